@@ -1,0 +1,22 @@
+// Builds a ready engine for every program: the desktop game, the headless runner, the
+// autopilot and the tests. Each folder's types are registered and the engine systems and
+// services (physics, prefs, clock, adverts, analytics ...) are attached here, in one place.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace app {
+
+struct GameOptions {
+    // Where the preference store and the analytics file live; empty = kept in memory.
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir = "content";
+};
+
+std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options);
+
+}  // namespace app

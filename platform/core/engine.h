@@ -1,0 +1,256 @@
+// The engine context: owns every object, the frame loop, time, routines and delayed calls,
+// scenes and their loading, the engine systems (physics, animation, drawing, audio) and
+// the services (prefs, ads, analytics ...). One Engine is current at a time; tests make a
+// fresh one per case. The frame order lives in Engine::Frame and nowhere else.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+
+namespace eng {
+
+// A part of the engine with its own place in the frame (physics, animation pass, drawing).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Once per fixed step, after every FixedUpdate: advance the simulation and deliver
+    // what it found (trigger enter/exit).
+    virtual void OnFixedStep(float /*dt*/) {}
+    // After LateUpdate: the animators' inverse-kinematics pass.
+    virtual void OnAnimationPass() {}
+    // Draws (or mixes) what the frame left; null in headless runs.
+    virtual void OnDraw() {}
+    // Before a scene's objects are destroyed on a scene change.
+    virtual void OnSceneUnload() {}
+};
+
+// A data file or code that builds a copy of an object tree; see Engine::Instantiate.
+class Template {
+public:
+    virtual ~Template() = default;
+    virtual std::string name() const = 0;
+    // Creates the objects inside the engine's open creation batch and returns the root.
+    virtual GameObject& Build(Engine& engine) const = 0;
+};
+using TemplateRef = std::shared_ptr<const Template>;
+
+// A template written in code, for tests and small built-in objects.
+class CodeTemplate final : public Template {
+public:
+    CodeTemplate(std::string name, std::function<GameObject&(Engine&)> build)
+        : name_(std::move(name)), build_(std::move(build)) {}
+    std::string name() const override { return name_; }
+    GameObject& Build(Engine& engine) const override { return build_(engine); }
+
+private:
+    std::string name_;
+    std::function<GameObject&(Engine&)> build_;
+};
+
+// Progress of an asynchronous scene load: `progress` climbs to 0.9 while loading, and the
+// scene replaces the current one in the next frame, when `isDone` is set.
+struct SceneLoad {
+    std::string sceneName;
+    float progress = 0;
+    bool isDone = false;
+    bool failed = false;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game is running in; null when there is none.
+    static Engine* Current() { return current_; }
+
+    // --- objects -------------------------------------------------------------------
+    GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Copy of a template at a world pose, parented under `parent` when given.
+    GameObject& Instantiate(const Template& source, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    // Queued; takes effect at the end of the frame. Destroying twice is harmless.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Keeps the object's root across scene changes.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // While a creation batch is open, new objects are not yet awoken; closing the outermost
+    // batch gives every object created in it Awake and OnEnable, in creation order.
+    void BeginCreation();
+    void EndCreation();
+
+    // Every live component of a type, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroyQueued_)
+                if (auto* t = dynamic_cast<T*>(c))
+                    if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(t);
+        return out;
+    }
+    std::size_t objectCount() const;
+
+    // --- frames --------------------------------------------------------------------
+    // One frame of `unscaledDelta` seconds of real time, in the documented order.
+    void Frame(float unscaledDelta);
+
+    // --- scenes --------------------------------------------------------------------
+    using SceneBuilder = std::function<bool(Engine&, const std::string& sceneName)>;
+    // A scene made by code, by name.
+    void RegisterScene(const std::string& name, SceneBuilder build);
+    // Builds scenes not registered by name (the data layer's scene files); returns false
+    // when it has no such scene or the scene has faults (having logged them).
+    void SetSceneSource(SceneBuilder source) { sceneSource_ = std::move(source); }
+    bool HasScene(const std::string& name) const;
+    // Starts loading a scene over the next frames; see SceneLoad.
+    std::shared_ptr<const SceneLoad> LoadSceneAsync(const std::string& name);
+    // Replaces the current scene now (for programs and tests, outside a frame).
+    bool LoadSceneImmediate(const std::string& name);
+    const std::string& activeSceneName() const { return activeSceneName_; }
+    std::uint32_t activeScene() const { return activeScene_; }
+
+    // --- time, input, log ------------------------------------------------------------
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    InputState& input() { return input_; }
+    EngineLog& log() { return log_; }
+
+    // --- systems and services -----------------------------------------------------------
+    // Adds a system or service, owned by the engine; one of each type. Systems also get
+    // their frame calls in the order they were added.
+    template <class T>
+    T& Add(std::unique_ptr<T> service) {
+        T& ref = *service;
+        if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(&ref);
+        services_.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service))});
+        return ref;
+    }
+    template <class T>
+    T* Find() const {
+        for (auto& s : services_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+        return nullptr;
+    }
+    template <class T>
+    T& Get() const {
+        if (T* t = Find<T>()) return *t;
+        throw MissingReference("engine service " + TypeNameOf(typeid(T)));
+    }
+
+    // Runs one hook, routine step or bound call: a MissingReference (or any other error)
+    // is logged with `what` and stops only that call.
+    bool SafeCall(const Component* owner, const char* what, const std::function<void()>& call);
+
+    std::uint32_t serial() const { return serial_; }
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend Object* detail::Resolve(const Handle&);
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    struct RoutineEntry {
+        std::uint64_t id;
+        Component* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct InvokeEntry {
+        std::uint64_t id;
+        Component* owner;
+        double due;
+        std::function<void()> operation;
+        bool cancelled = false;
+    };
+    struct ServiceEntry {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+
+    void Register(Object& o);
+    void Unregister(Object& o);
+    void Adopt(Component& c, GameObject& owner);
+    void Awaken(GameObject& go);
+    void RefreshActive(GameObject& go, bool parentActive);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void SetComponentEnabled(Component& c, bool enabled);
+    void EndRoutinesOf(const Component& c);
+    RoutineHandle StartRoutineFor(Component& owner, Routine routine);
+    void StopRoutineFor(const Component& owner, RoutineHandle h);
+    bool ResumeRoutine(RoutineEntry& e);
+    void AddInvoke(Component& owner, std::function<void()> op, float seconds);
+    void CancelInvokesOf(const Component& c);
+    bool HasInvokes(const Component& c) const;
+    void RunStarts();
+    void RunInvokesAndRoutines();
+    void FlushDestroyed();
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void CompactLists();
+    void AdvanceSceneLoads();
+    bool ReplaceScene(const std::string& name);
+    template <class F>
+    void ForEachLiveComponent(F&& f);
+
+    static inline Engine* current_ = nullptr;
+    static inline std::uint32_t nextSerial_ = 1;
+
+    std::uint32_t serial_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = removed
+    std::vector<Component*> components_;                // creation order; null = removed
+    std::uint64_t nextOrder_ = 1;
+    int batchDepth_ = 0;
+    std::vector<GameObject*> batch_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    bool listsDirty_ = false;
+
+    std::vector<RoutineEntry> routines_;
+    std::vector<InvokeEntry> invokes_;
+    std::uint64_t nextRoutineId_ = 1;
+
+    std::unordered_map<std::string, SceneBuilder> scenes_;
+    SceneBuilder sceneSource_;
+    std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
+    std::string activeSceneName_;
+    std::uint32_t activeScene_ = 1;
+    std::uint32_t nextScene_ = 2;
+
+    TimeState time_;
+    InputState input_;
+    EngineLog log_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<ServiceEntry> services_;
+};
+
+// Free functions that read like the engine scripting API.
+inline GameObject& Instantiate(const Template& source, Vector3 position, Quaternion rotation,
+                               Transform* parent = nullptr) {
+    return Engine::Current()->Instantiate(source, position, rotation, parent);
+}
+inline void Destroy(GameObject& object) { object.engine().Destroy(object); }
+inline void DontDestroyOnLoad(GameObject& object) { object.engine().DontDestroyOnLoad(object); }
+
+}  // namespace eng

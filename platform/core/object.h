@@ -1,0 +1,238 @@
+// The object model: GameObject, Component (with the lifecycle hooks), Behaviour and
+// Transform. The Engine owns every GameObject; a GameObject owns its components. Create
+// objects with Engine::CreateObject or Instantiate, never with new; Destroy only queues.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+
+// Anything a Ref can name.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    const Handle& handle() const { return handle_; }
+
+private:
+    friend class Engine;
+    Handle handle_;
+};
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    // Readable type name for logs, e.g. "GameplayManager".
+    std::string TypeName() const;
+
+    // Lifecycle hooks; see Engine for the order in which they come.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnAnimatorIK(int /*layerIndex*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Runs the routine at once up to its first wait; it then resumes after Update.
+    // Ends when stopped, when this component is destroyed or its object deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Calls `operation` after `seconds` of scaled time, also while the object is inactive;
+    // cancelled when this component is destroyed.
+    void Invoke(std::function<void()> operation, float seconds);
+    void CancelInvoke();
+    bool IsInvoking() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+    std::uint64_t order_ = 0;  // creation order across the whole engine
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableReported_ = false;  // OnEnable has been called without a matching OnDisable
+    bool started_ = false;
+    bool destroyQueued_ = false;
+};
+
+// Base of the game's components; carries the `enabled` switch.
+class Behaviour : public Component {};
+
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    // Product of the scales up the hierarchy (rotated scale is not modelled).
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 p);
+    void SetRotation(Quaternion q);
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const {
+        return Quaternion::Inverse(rotation()) * world;
+    }
+    void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+    // Turns by euler angles about the local axes.
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+    void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
+
+    Transform* parent() const { return parent_; }
+    // With worldPositionStays the object keeps its world pose under the new parent.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;
+
+    // Rises on every change of this transform's local pose; physics uses it to notice
+    // objects that code has moved.
+    std::uint64_t version() const { return version_; }
+
+private:
+    friend class Engine;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
+};
+
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() const { return *transform_; }
+    Engine& engine() const { return *engine_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    // The scene the object lives in; 0 for objects kept across scene changes.
+    std::uint32_t scene() const { return scene_; }
+    bool destroyQueued() const { return destroyQueued_; }
+
+    // Adds a component; on an active object it gets Awake and OnEnable at once (after the
+    // current creation batch, when one is open).
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object included.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitSubtree([&](const GameObject& go) {
+            if (found || (!includeInactive && !go.activeInHierarchy())) return;
+            found = go.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitSubtree([&](const GameObject& go) {
+            if (!includeInactive && !go.activeInHierarchy()) return;
+            for (T* t : go.GetComponents<T>()) out.push_back(t);
+        });
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* go = this; go; go = go->parentObject())
+            if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    GameObject* parentObject() const;
+    void VisitSubtree(const std::function<void(const GameObject&)>& visit) const;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    Component& Attach(std::unique_ptr<Component> component);
+
+    Engine* engine_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t scene_ = 0;
+    std::uint64_t order_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // set when the object enters the world
+    bool destroyQueued_ = false;
+    bool inBatch_ = false;  // created in an open creation batch, not yet awoken
+};
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace eng {
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++version_;
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    ++version_;
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++version_;
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 d = Quaternion::Inverse(rotation()) * (world - position());
+    Vector3 s = lossyScale();
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetRotation(q);
+    SetPosition(p);
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+    Vector3 d = worldTarget - position();
+    if (d.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
+    Vector3 p = position();
+    Quaternion r = rotation();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) SetPositionAndRotation(p, r);
+    ++version_;
+    GameObject& go = gameObject();
+    if (parent_ && go.scene() != 0) {
+        // Takes the scene of its new parent, so it goes with that scene.
+        std::uint32_t scene = parent_->gameObject().scene();
+        go.VisitSubtree([scene](const GameObject& g) { const_cast<GameObject&>(g).scene_ = scene; });
+    }
+    go.engine().RefreshActive(go, !parent_ || parent_->gameObject().activeInHierarchy());
+}
+
+}  // namespace eng
