@@ -1,0 +1,105 @@
+// GameplayManager: the hub of a running level, one per gameplay scene ("Gameplay",
+// "C_Gameplay"), placed by the designer with the level's screens. It places the chosen
+// tractor, shows the cash, holds the instruction stage flags and serves the level's buttons.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+class Text;
+class Slider;
+class Animator;
+class Rigidbody;
+}  // namespace eng
+
+namespace game {
+
+class GameplayManager : public eng::Behaviour {
+public:
+    // The manager of the loaded gameplay scene; set on creation, never cleared.
+    static inline eng::Ref<GameplayManager> instance;
+
+    // --- designer fields, in declared order -------------------------------------------
+    std::vector<eng::TemplateRef> Tractors;  // indexed by "SELECTEDTRACTOR", garage order
+    eng::Ref<eng::GameObject> Drive_MainCanvas;
+    eng::Ref<eng::GameObject> FarmerControls;
+    eng::Ref<eng::GameObject> Drive_Canvas;
+    eng::Ref<eng::GameObject> Drive_PlayingButtons;
+    eng::Ref<eng::GameObject> MissionStartInstructions;  // the instruction panel
+    eng::Ref<eng::Text> StartMissionInstructionsText;
+    eng::Ref<eng::GameObject> PetrolfullingPanel;
+    eng::Ref<eng::GameObject> PetrolpumpNotEnoughCash;
+    eng::Ref<eng::GameObject> PetrolfillingAnim;
+    eng::Ref<eng::GameObject> PetrolFillingButtons;
+    eng::Ref<eng::GameObject> DroneControls;
+    eng::Ref<eng::GameObject> ButtonCtrl;
+    eng::Ref<eng::GameObject> SteeringCtrl;
+    eng::Ref<eng::Text> playerCashText;
+    eng::Ref<eng::Text> DriveCashText;
+    eng::Ref<eng::Text> DroneCashText;
+    eng::Ref<eng::GameObject> CropsStatsBar;
+    eng::Ref<eng::GameObject> PausePanel;
+    eng::Ref<eng::GameObject> Petrolpump_1;
+    eng::Ref<eng::GameObject> Petrolpump_2;
+    eng::Ref<eng::GameObject> LevelCompletePanel;
+    eng::Ref<eng::GameObject> Drive_Camera;
+    eng::Ref<eng::Transform> tractorInstantiatePoint;
+    eng::Ref<eng::GameObject> CurrentTractor;  // placed here, or set by a level's own vehicle
+    eng::Ref<eng::GameObject> PlayerFarmer;
+    eng::Ref<eng::GameObject> FarmerCamera;
+    bool BoolAfterTractorStartInstruction = false;
+    bool BoolAfterMachineConnectedInstruction = false;
+    bool BoolAfterMachineDisconnectedInstruction = false;
+    bool BoolFieldIntroInstruction = false;
+    bool BoolFarmingCompleteInstruction = false;
+    eng::Ref<eng::GameObject> TractorTrigger;  // copy of the level's boarding point
+    bool TractorInstruction = false;
+    eng::Ref<eng::GameObject> Field;
+    eng::Ref<eng::Animator> StartBtnAnimator;
+    eng::Ref<eng::GameObject> Truck;
+    bool isCroping = false;
+    eng::Ref<eng::Slider> CropsStatsSlider;
+
+    // The refuelling stop ends by itself this long after the filling animation starts.
+    float PetrolFillingSeconds = 2.0f;  // seconds of game time
+
+    // --- lifecycle ----------------------------------------------------------------------
+    void Awake() override;  // places the tractor
+    void Start() override;  // cash labels, sound setting, "Start: " event
+
+    // --- operations bound to buttons and called by level components --------------------
+    void LevelComplete();
+    void AfterTractorStartInstructionsBegin();
+    void InstructionsNextBtn();
+    void CropingComplete();
+    void SprayingComplete();
+    void Pause();
+    void Resume();
+    void Restart();
+    void Home();
+    void Next();
+    void BuyPetrol();
+    void PetrolPumpCancel();
+    void PetrolPump_WatchAd();
+    // OK button of the not-enough-cash notice: ends the refuelling stop.
+    void PetrolPumpNotEnoughCashOk();
+    void ButtonControls();
+    void SteeringControls();
+    void StartCropingBtn();
+
+    // Holding the vehicle: the body of CurrentTractor made kinematic (true) or released.
+    // Throws MissingReference when there is no current vehicle or it has no body.
+    void SetTractorKinematic(bool kinematic) const;
+
+private:
+    void StartRefuelling();
+    void EndRefuellingStop();
+    eng::Routine CloseRefuellingAfterFilling();
+    eng::RoutineHandle refuelClose_;
+};
+
+}  // namespace game
