@@ -1,0 +1,53 @@
+// The game's keys in the engine's preference store, each spelled here and nowhere else,
+// with their meaning and the small typed reads the game repeats. Every integer read uses
+// the default 0 and every text read the empty text; the game never deletes a key.
+#pragma once
+
+#include <string>
+
+namespace game::keys {
+
+// integer: the player's cash
+inline constexpr char Earning[] = "Earning";
+// integer: 1 once the first-run cash has been granted
+inline constexpr char AddCash[] = "AddCash";
+// integer: 1 once the privacy notice has been accepted
+inline constexpr char PrivacyPanel[] = "PrivacyPanel";
+// integer: 1 once the player opened the store page from the rating reminder
+inline constexpr char RateUsDone[] = "RateUsDone";
+// integer: 1 = a level has been started during this launch
+inline constexpr char RateUsPanel[] = "RateUsPanel";
+// integer: 0 = sound on; any other value = all game audio paused
+inline constexpr char GameSound[] = "GameSound";
+// integer: graphics choice, 0 ultra, 1 high, 2 medium, 3 low
+inline constexpr char Graphics[] = "Graphics";
+// integer: control scheme, 0 arrow buttons, 1 steering wheel, 2 tilt
+inline constexpr char VehicleControls[] = "VehicleControls";
+// integer: index of the tractor to drive (garage order)
+inline constexpr char SelectedTractor[] = "SELECTEDTRACTOR";
+// integer: 0-based index of the level to play within the current series
+inline constexpr char SelectedLevel[] = "SELECTEDLEVEL";
+// integer: level series, 0 normal ("Gameplay"), 1 cotton ("C_Gameplay")
+inline constexpr char Mode[] = "Mode";
+// integer: highest unlocked level index of the normal series
+inline constexpr char TotalUnlockedLevels[] = "TOTALUNLOCKEDLEVELS";
+// integer: highest unlocked level index of the cotton series
+inline constexpr char CottonUnlocked[] = "Cotton_Unlocked";
+// integer: index of the driver figure in the tractor; never written, so it reads 0
+inline constexpr char SelectedFarmer[] = "SelectedFarmer";
+// integer: index of the next daily-reward day
+inline constexpr char NextRewardIndex[] = "Next_Reward_Index";
+// text: local date and time of the last daily-reward claim
+inline constexpr char RewardClaimDatetime[] = "Reward_Claim_Datetime";
+// text: the claim time plus one day, the end of the countdown
+inline constexpr char NextRewardDatetime[] = "NextReward_Datetime";
+
+// integer: 1 = the tractor with that index is owned. "Car0", "Car10": decimal, no
+// leading zeros.
+inline std::string Car(int tractorIndex) { return "Car" + std::to_string(tractorIndex); }
+
+// Level series values of Mode.
+inline constexpr int NormalSeries = 0;
+inline constexpr int CottonSeries = 1;
+
+}  // namespace game::keys
