@@ -1,0 +1,10 @@
+#include "frontend/loading.h"
+
+namespace game {
+
+void LoadingManager::LoadScene(std::string Scene) {
+    SceneName = std::move(Scene);
+    eng::Engine::Current()->LoadSceneAsync(SceneName);
+}
+
+}  // namespace game

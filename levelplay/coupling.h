@@ -1,0 +1,58 @@
+// Machine coupling: MachineState (which machine is mounted on the tractor, the trolley of
+// transport levels), MachinesToDisable (the free-standing machines) and OnFarmingComplete
+// (the level's completion objects). One of each per level content object.
+#pragma once
+
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace game {
+
+class MachineState : public eng::Behaviour {
+public:
+    static inline eng::Ref<MachineState> instance;  // set when the object is created
+
+    std::string MachineToConnect;
+    eng::Ref<eng::GameObject> currentMachine;
+    eng::Ref<eng::GameObject> currentMachineToDisable;
+    eng::Ref<eng::GameObject> Plaining;
+    eng::Ref<eng::GameObject> Ploughing;
+    eng::Ref<eng::GameObject> Seeding;
+    eng::Ref<eng::GameObject> Watering;
+    eng::Ref<eng::GameObject> Spraying;
+    eng::Ref<eng::GameObject> Harvesting;
+    eng::Ref<eng::GameObject> Trolly;  // transport levels; never coupled by name
+
+    void Awake() override { instance = this; }
+};
+
+class MachinesToDisable : public eng::Behaviour {
+public:
+    static inline eng::Ref<MachinesToDisable> instance;  // set before the first frame
+
+    eng::Ref<eng::GameObject> Plaining;
+    eng::Ref<eng::GameObject> Ploughing;
+    eng::Ref<eng::GameObject> Seeding;
+    eng::Ref<eng::GameObject> Watering;
+    eng::Ref<eng::GameObject> Spraying;
+    eng::Ref<eng::GameObject> Harvesting;
+
+    void Start() override { instance = this; }
+};
+
+class OnFarmingComplete : public eng::Behaviour {
+public:
+    static inline eng::Ref<OnFarmingComplete> instance;  // set before the first frame
+
+    eng::Ref<eng::GameObject> ObjectToEnable;   // optional
+    eng::Ref<eng::GameObject> ObjectToDisable;  // optional
+
+    void Start() override { instance = this; }
+
+    // The field is done: the progress bar goes, the completion objects switch, and in a
+    // drone level the drone controls go.
+    void FarmingCompleteFunction();
+};
+
+}  // namespace game
