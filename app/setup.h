@@ -15,6 +15,8 @@ struct GameOptions {
     // Where the preference store and the analytics file live; empty = kept in memory.
     std::filesystem::path dataDir;
     std::filesystem::path contentDir = "content";
+    // Links go to the system's handler (the desktop game); otherwise they are only recorded.
+    bool openLinks = false;
 };
 
 std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options);
