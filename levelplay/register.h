@@ -1,0 +1,12 @@
+// Registration of the level-play component types (fields and bindable operations) in the
+// type registry, so scene and level files can place them and bind buttons to them.
+// Called once by app/setup.cpp.
+#pragma once
+
+#include "platform/data/registry.h"
+
+namespace game {
+
+void RegisterLevelplayTypes(eng::TypeRegistry& registry);
+
+}  // namespace game
