@@ -1,0 +1,27 @@
+#include "fieldwork/register.h"
+
+#include "fieldwork/arrows.h"
+
+namespace game {
+
+namespace {
+
+void RegisterArrows(eng::TypeRegistry& registry) {
+    registry.Register<TractorArrow>("TractorArrow").Field("target", &TractorArrow::target);
+    registry.Register<PlayerNavigation>("PlayerNavigation");
+    registry.Register<ArrowLookAt>("ArrowLookAt");
+    registry.Register<ArrowLookAt_2>("ArrowLookAt_2");
+    registry.Register<ArrowLookAt_3>("ArrowLookAt_3").Field("Target", &ArrowLookAt_3::Target);
+    registry.Register<TractorNavigation>("TractorNavigation")
+        .Field("Arrow", &TractorNavigation::Arrow)
+        .Field("Machine_Wheat", &TractorNavigation::Machine_Wheat)
+        .Field("Machine_Cotton", &TractorNavigation::Machine_Cotton);
+}
+
+}  // namespace
+
+void RegisterFieldworkTypes(eng::TypeRegistry& registry) {
+    RegisterArrows(registry);
+}
+
+}  // namespace game
