@@ -1,1 +1,12 @@
-int main() { return 0; }
+// farmsim: every program of the game behind one command line. Each mode is one line here
+// that hands the arguments (without the program name) to the code that runs it.
+#include <string>
+#include <vector>
+
+#include "app/prefs_command.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (app::IsPrefsCommand(args)) return app::RunPrefsCommand(args);
+    return 0;
+}

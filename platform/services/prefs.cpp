@@ -284,8 +284,10 @@ void SqlitePrefsStore::Write(const std::string& key, const PrefValue& value) {
         sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
     int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        ++writeFailures_;
         Log::Error("prefs: could not save \"" + key + "\" to " + file_.string() + ": " + sqlite3_errmsg(db_));
+    }
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
 }

@@ -84,6 +84,8 @@ public:
     const std::filesystem::path& setAsidePath() const { return setAside_; }
     // False when the store could keep no file and lives in memory only.
     bool persistent() const { return db_ != nullptr; }
+    // Writes that could not be committed to the file (each one logged).
+    int writeFailures() const { return writeFailures_; }
 
 private:
     enum class OpenResult { Ok, NotOurs, Failed };
@@ -97,6 +99,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, PrefValue> values_;
+    int writeFailures_ = 0;
 };
 
 // The game's way to the store of the current engine. With no store attached, reads give
