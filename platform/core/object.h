@@ -46,6 +46,8 @@ public:
     bool isActiveAndEnabled() const;
     // Readable type name for logs, e.g. "GameplayManager".
     std::string TypeName() const;
+    // Rises with every component made, across the whole engine (stable event order).
+    std::uint64_t creationOrder() const { return order_; }
 
     // Lifecycle hooks; see Engine for the order in which they come.
     virtual void Awake() {}

@@ -1,0 +1,39 @@
+// The walking character (the farmer): a capsule body moved by a direction input at walking
+// speed. It keeps to the ground under gravity, turns to face where it walks and enters
+// trigger volumes like any body. It adds the Rigidbody and CapsuleCollider it needs on its
+// own object when they are missing; the on-screen joystick or keys set the input.
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+
+class Rigidbody;
+
+class WalkingCharacter final : public Behaviour {
+public:
+    float walkSpeed = 3.0f;    // metres per second at full input
+    float turnSpeed = 720.0f;  // degrees per second towards the walking direction
+    // When set, the input is taken relative to this transform's yaw (a following camera);
+    // otherwise x is world x and y is world z.
+    Ref<Transform> view;
+
+    // x sideways, y forward, each -1..1 (longer inputs are cut to length 1).
+    void SetMoveInput(Vector2 input);
+    Vector2 moveInput() const { return input_; }
+    // The walking velocity the character asked for in the last step (metres per second).
+    Vector3 desiredVelocity() const { return desired_; }
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+
+private:
+    Rigidbody* body_ = nullptr;
+    Vector2 input_;
+    Vector3 desired_;
+};
+
+}  // namespace eng
