@@ -1,0 +1,50 @@
+// The media system: the engine system that runs the animators' inverse-kinematics pass and
+// keeps the playing voices with the global audio pause. app/setup.cpp adds one to every
+// engine; MediaSystem::Of adds one on first use where a test built a bare engine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/media/audio.h"
+
+namespace eng {
+
+class MediaSystem final : public EngineSystem {
+public:
+    static MediaSystem& Of(Engine& engine);
+    // The current engine's system; null when there is no engine.
+    static MediaSystem* Current();
+
+    // After LateUpdate: the IK pass of every active, enabled animator in creation order,
+    // then the voices advance by the frame's real time.
+    void OnAnimationPass() override;
+    void OnSceneUnload() override;
+
+    // --- audio state read by the desktop mixer ---------------------------------------
+    bool paused = false;       // the global audio pause
+    float masterVolume = 1;    // 0..1
+    const std::vector<Voice>& voices() const { return voices_; }
+    // What a voice is heard at now: 0 while paused or muted, else the source's volume times
+    // the one-shot scale and its group's volume.
+    float Loudness(const Voice& voice) const;
+    // The playback speed of a voice (its source's pitch).
+    float Speed(const Voice& voice) const;
+    // Moves every voice on by `seconds` of real time; ends voices that reach the end.
+    void AdvanceVoices(float seconds);
+
+    // Used by AudioSource.
+    std::uint64_t StartVoice(AudioSource& source, std::shared_ptr<const ClipSamples> clip, float volumeScale,
+                             bool oneShot);
+    void StopVoices(const AudioSource& source, bool oneShotsToo);
+    const Voice* MainVoice(const AudioSource& source) const;
+    int VoiceCount(const AudioSource& source) const;
+
+private:
+    std::vector<Voice> voices_;
+    std::uint64_t nextVoice_ = 1;
+};
+
+}  // namespace eng

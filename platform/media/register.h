@@ -1,0 +1,12 @@
+// Registration of the media components (sound, animation, effects, renderers, cameras),
+// their designer fields and bindable operations in the type registry, so scene files can
+// place them. Called once by app/setup.cpp.
+#pragma once
+
+#include "platform/data/registry.h"
+
+namespace eng {
+
+void RegisterMediaTypes(TypeRegistry& registry);
+
+}  // namespace eng

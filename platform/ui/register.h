@@ -1,0 +1,11 @@
+// Registration of the widget components, their designer fields and bindable operations in
+// the type registry, so scene files can place them. Called once by app/setup.cpp.
+#pragma once
+
+#include "platform/data/registry.h"
+
+namespace eng {
+
+void RegisterUiTypes(TypeRegistry& registry);
+
+}  // namespace eng
