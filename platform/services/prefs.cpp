@@ -161,6 +161,28 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& why) {
         return OpenResult::NotOurs;
     }
 
+    if (version == 0) {
+        Statement count(db_, "SELECT count(*) FROM sqlite_master");
+        rc = count.prepareResult() == SQLITE_OK ? count.Step() : count.prepareResult();
+        if (rc != SQLITE_ROW) return failed(rc);
+        if (sqlite3_column_int(count.get(), 0) > 0) {
+            why = "a database that is not a preference store";
+            return OpenResult::NotOurs;
+        }
+    } else {
+        Statement check(db_, "PRAGMA quick_check");
+        rc = check.prepareResult() == SQLITE_OK ? check.Step() : check.prepareResult();
+        if (rc != SQLITE_ROW) return failed(rc);
+        std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (verdict != "ok") {
+            why = "damaged: " + verdict;
+            return OpenResult::NotOurs;
+        }
+        Statement table(db_, "SELECT key, value FROM prefs LIMIT 0");
+        if (table.prepareResult() != SQLITE_OK) return failed(table.prepareResult());
+    }
+
+    // Only a file known to be ours is changed: journal mode and schema come after the checks.
     bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     if (!readOnly) {
         // WAL keeps the file readable and whole if the process dies mid-write; FULL makes
@@ -175,13 +197,6 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& why) {
     }
 
     if (version == 0) {
-        Statement count(db_, "SELECT count(*) FROM sqlite_master");
-        rc = count.prepareResult() == SQLITE_OK ? count.Step() : count.prepareResult();
-        if (rc != SQLITE_ROW) return failed(rc);
-        if (sqlite3_column_int(count.get(), 0) > 0) {
-            why = "a database that is not a preference store";
-            return OpenResult::NotOurs;
-        }
         if (readOnly) {
             why = "read-only and empty";
             return OpenResult::Failed;
@@ -198,15 +213,6 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& why) {
             OpenResult r = failed(rc);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return r;
-        }
-    } else {
-        Statement check(db_, "PRAGMA quick_check");
-        rc = check.prepareResult() == SQLITE_OK ? check.Step() : check.prepareResult();
-        if (rc != SQLITE_ROW) return failed(rc);
-        std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (verdict != "ok") {
-            why = "damaged: " + verdict;
-            return OpenResult::NotOurs;
         }
     }
 
