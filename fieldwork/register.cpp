@@ -1,6 +1,7 @@
 #include "fieldwork/register.h"
 
 #include "fieldwork/arrows.h"
+#include "fieldwork/transport_things.h"
 
 namespace game {
 
@@ -18,10 +19,20 @@ void RegisterArrows(eng::TypeRegistry& registry) {
         .Field("Machine_Cotton", &TractorNavigation::Machine_Cotton);
 }
 
+void RegisterCargo(eng::TypeRegistry& registry) {
+    registry.Register<TransporterThings>("TransporterThings")
+        .Field("Wheat", &TransporterThings::Wheat)
+        .Field("Cow", &TransporterThings::Cow)
+        .Field("Milk", &TransporterThings::Milk)
+        .Operation("ShowTransportThings", &TransporterThings::ShowTransportThings)
+        .Operation("HideTranspoerThings", &TransporterThings::HideTranspoerThings);
+}
+
 }  // namespace
 
 void RegisterFieldworkTypes(eng::TypeRegistry& registry) {
     RegisterArrows(registry);
+    RegisterCargo(registry);
 }
 
 }  // namespace game
