@@ -116,6 +116,7 @@ public:
 
 private:
     friend void RegisterUiTypes(TypeRegistry&);
+    void Store(float v);
     void Clamp();
     float minValue_ = 0;
     float maxValue_ = 1;

@@ -1,0 +1,90 @@
+#include "platform/ui/register.h"
+
+#include "platform/ui/widgets.h"
+
+namespace eng {
+
+namespace {
+
+// A designer field the builder cannot bind by member pointer (a 2D vector written in files
+// as [x, y, z] with z ignored, or a member of a nested struct).
+template <class T>
+void AddField(TypeRegistry& registry, const std::string& typeName, const char* name, FieldKind kind,
+              std::function<void(T&, FieldValue&&)> assign) {
+    for (auto& type : registry.types()) {
+        if (type->name != typeName) continue;
+        FieldInfo& f = type->fields.emplace_back();
+        f.name = name;
+        f.label = PermanentText(typeName + "." + name);
+        f.kind = kind;
+        f.assign = [assign](Component& c, FieldValue&& v) { assign(static_cast<T&>(c), std::move(v)); };
+        return;
+    }
+}
+
+template <class T>
+void AddVector2(TypeRegistry& registry, const std::string& typeName, const char* name, Vector2 T::*member) {
+    AddField<T>(registry, typeName, name, FieldKind::Vector3, [member](T& c, FieldValue&& v) {
+        Vector3 p = std::get<Vector3>(v);
+        c.*member = Vector2(p.x, p.y);
+    });
+}
+
+}  // namespace
+
+void RegisterUiTypes(TypeRegistry& registry) {
+    registry.Register<Canvas>("Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("referenceWidth", &Canvas::referenceWidth)
+        .Field("referenceHeight", &Canvas::referenceHeight)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+
+    registry.Register<RectLayout>("RectLayout");
+    AddVector2(registry, "RectLayout", "anchorMin", &RectLayout::anchorMin);
+    AddVector2(registry, "RectLayout", "anchorMax", &RectLayout::anchorMax);
+    AddVector2(registry, "RectLayout", "pivot", &RectLayout::pivot);
+    AddVector2(registry, "RectLayout", "anchoredPosition", &RectLayout::anchoredPosition);
+    AddVector2(registry, "RectLayout", "sizeDelta", &RectLayout::sizeDelta);
+
+    registry.Register<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("color", &Text::color)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment, kTextAnchorCount);
+
+    registry.Register<Image>("Image")
+        .Field("color", &Image::color)
+        .Field("sprite", &Image::sprite)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("raycastTarget", &Image::raycastTarget);
+
+    registry.Register<Slider>("Slider")
+        .Field("minValue", &Slider::minValue_)
+        .Field("maxValue", &Slider::maxValue_)
+        .Field("value", &Slider::value_)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("interactable", &Slider::interactable);
+
+    registry.Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick);
+    AddField<Button>(registry, "Button", "normalColor", FieldKind::Color,
+                     [](Button& b, FieldValue&& v) { b.colors.normalColor = std::get<Color>(v); });
+    AddField<Button>(registry, "Button", "highlightedColor", FieldKind::Color,
+                     [](Button& b, FieldValue&& v) { b.colors.highlightedColor = std::get<Color>(v); });
+    AddField<Button>(registry, "Button", "pressedColor", FieldKind::Color,
+                     [](Button& b, FieldValue&& v) { b.colors.pressedColor = std::get<Color>(v); });
+    AddField<Button>(registry, "Button", "disabledColor", FieldKind::Color,
+                     [](Button& b, FieldValue&& v) { b.colors.disabledColor = std::get<Color>(v); });
+
+    registry.Register<PointerEvents>("PointerEvents")
+        .Field("onPointerDown", &PointerEvents::onPointerDown)
+        .Field("onPointerUp", &PointerEvents::onPointerUp);
+
+    registry.Register<Outline>("Outline").Field("effectColor", &Outline::effectColor);
+    AddVector2(registry, "Outline", "effectDistance", &Outline::effectDistance);
+
+    registry.Register<EventSystem>("EventSystem");
+}
+
+}  // namespace eng

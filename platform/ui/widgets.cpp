@@ -1,0 +1,153 @@
+#include "platform/ui/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/data/registry.h"
+
+namespace eng {
+
+// --- layout ------------------------------------------------------------------------------
+
+float Canvas::ScaleFactor(float screenWidth, float screenHeight) const {
+    if (referenceWidth <= 0 || referenceHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
+    // Blend in log space, so a screen twice as wide and half as tall keeps scale 1 at 0.5.
+    float logW = std::log2(screenWidth / referenceWidth);
+    float logH = std::log2(screenHeight / referenceHeight);
+    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+ScreenRect LayoutInside(const RectLayout& l, const ScreenRect& parent, float scale) {
+    // Worked out with y upwards from the parent's bottom edge, then turned to y downwards.
+    float minX = l.anchorMin.x * parent.width, maxX = l.anchorMax.x * parent.width;
+    float minY = l.anchorMin.y * parent.height, maxY = l.anchorMax.y * parent.height;
+    float w = (maxX - minX) + l.sizeDelta.x * scale;
+    float h = (maxY - minY) + l.sizeDelta.y * scale;
+    float pivotX = minX + (maxX - minX) * l.pivot.x + l.anchoredPosition.x * scale;
+    float pivotY = minY + (maxY - minY) * l.pivot.y + l.anchoredPosition.y * scale;
+    float left = pivotX - l.pivot.x * w;
+    float bottom = pivotY - l.pivot.y * h;
+    return ScreenRect{parent.x + left, parent.y + parent.height - (bottom + h), w, h};
+}
+
+ScreenRect RectLayout::ScreenRectangle(float screenWidth, float screenHeight) const {
+    ScreenRect screen{0, 0, screenWidth, screenHeight};
+    // The chain of layouts from the canvas down to this widget; objects without a layout
+    // stretch over their parent.
+    std::vector<const RectLayout*> chain;
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        const GameObject& go = t->gameObject();
+        if ((canvas = go.GetComponent<Canvas>())) break;
+        if (const auto* layout = go.GetComponent<RectLayout>()) chain.push_back(layout);
+    }
+    float scale = canvas ? canvas->ScaleFactor(screenWidth, screenHeight) : 1.0f;
+    ScreenRect rect = screen;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = LayoutInside(**it, rect, scale);
+    return rect;
+}
+
+// --- slider ------------------------------------------------------------------------------
+
+void Slider::Store(float v) {
+    if (wholeNumbers) v = std::round(v);
+    // A maximum set below the minimum wins: the bar then shows at most its maximum.
+    v = std::min(std::max(v, minValue_), maxValue_);
+    if (v == value_) return;
+    value_ = v;
+    auto listeners = listeners_;  // a listener may add another
+    for (auto& l : listeners) gameObject().engine().SafeCall(this, "onValueChanged", [&] { l(value_); });
+}
+
+void Slider::Clamp() { Store(value_); }
+
+void Slider::SetValue(float v) {
+    if (std::isnan(v)) return;
+    Store(v);
+}
+
+void Slider::SetMinValue(float v) {
+    minValue_ = v;
+    Clamp();
+}
+
+void Slider::SetMaxValue(float v) {
+    maxValue_ = v;
+    Clamp();
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue_ <= minValue_) return 0;
+    return std::clamp((value_ - minValue_) / (maxValue_ - minValue_), 0.0f, 1.0f);
+}
+
+void Slider::Awake() { Clamp(); }
+
+// --- buttons -----------------------------------------------------------------------------
+
+void InvokeBinding(const Binding& binding, const Component& owner) {
+    Engine& engine = owner.gameObject().engine();
+    if (auto* registry = engine.Find<TypeRegistry>()) {
+        registry->Invoke(binding);
+        return;
+    }
+    engine.log().Write(LogLevel::Error,
+                       owner.TypeName() + " on \"" + owner.gameObject().name + "\": no type registry to call " +
+                           binding.component + "." + binding.operation,
+                       engine.time().time);
+}
+
+namespace {
+bool Reacts(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().destroyQueued(); }
+
+void RunAll(Component& owner, const std::vector<Binding>& bindings,
+            const std::vector<std::function<void()>>& listeners, const char* what) {
+    // Copies: a call may change the lists (a screen rebinding its buttons).
+    auto b = bindings;
+    auto l = listeners;
+    for (const Binding& binding : b) InvokeBinding(binding, owner);
+    for (auto& listener : l) owner.gameObject().engine().SafeCall(&owner, what, listener);
+}
+}  // namespace
+
+bool Button::Click() {
+    if (!interactable || !Reacts(*this)) return false;
+    RunAll(*this, onClick, listeners_, "onClick");
+    return true;
+}
+
+bool PointerEvents::CanReact() const {
+    if (!Reacts(*this)) return false;
+    if (const auto* button = gameObject().GetComponent<Button>())
+        if (!button->interactable) return false;
+    return true;
+}
+
+bool PointerEvents::Press() {
+    if (!CanReact()) return false;
+    held_ = true;
+    RunAll(*this, onPointerDown, pressListeners_, "onPointerDown");
+    return true;
+}
+
+bool PointerEvents::Release() {
+    // A release only follows a press; it is delivered even if the button was made
+    // non-interactable meanwhile, so a held flag in the game cannot stick.
+    if (!held_ || !Reacts(*this)) return false;
+    held_ = false;
+    RunAll(*this, onPointerUp, releaseListeners_, "onPointerUp");
+    return true;
+}
+
+// --- event system ------------------------------------------------------------------------
+
+GameObject* CurrentSelectedGameObject() {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    EventSystem* system = EventSystem::current.get();
+    if (!system || &system->gameObject().engine() != engine) return nullptr;
+    return system->currentSelectedGameObject();
+}
+
+}  // namespace eng
