@@ -6,15 +6,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/core/object.h"
-#include "platform/core/ref.h"
-
-namespace eng {
-class Text;
-class Slider;
-class Animator;
-class Rigidbody;
-}  // namespace eng
+#include "platform/media/animation.h"
+#include "platform/ui/widgets.h"
 
 namespace game {
 

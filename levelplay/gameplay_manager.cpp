@@ -1,0 +1,275 @@
+#include "levelplay/gameplay_manager.h"
+
+#include <string>
+
+#include "fieldwork/ambient.h"
+#include "fieldwork/arrows.h"
+#include "frontend/loading.h"
+#include "levelplay/coupling.h"
+#include "levelplay/level_script.h"
+#include "levelplay/prefs_keys.h"
+#include "platform/media/animation.h"
+#include "platform/media/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/controls.h"
+
+namespace game {
+
+namespace {
+
+// Scene names of the front end and of the two series' gameplay scenes.
+constexpr char kGameplayScene[] = "Gameplay";
+constexpr char kCottonGameplayScene[] = "C_Gameplay";
+constexpr char kMainMenuScene[] = "MainMenu";
+
+// Levels that bring their own vehicle with the level data (the drone levels and the
+// loader's special vehicles), as 0-based indices within either series.
+bool BringsOwnVehicle(int levelIndex) {
+    switch (levelIndex) {
+        case 5: case 16: case 21: case 22: case 27: case 32: case 33: return true;
+        default: return false;
+    }
+}
+
+// The refuelling stop sells fuel to anyone holding at least this much cash.
+constexpr int kPetrolPrice = 100;
+
+int Level() { return eng::PlayerPrefs::GetInt(keys::SelectedLevel, 0); }
+
+void AddToInt(const char* key, int delta) {
+    eng::PlayerPrefs::SetInt(key, eng::PlayerPrefs::GetInt(key, 0) + delta);
+}
+
+// The gameplay scene of the current series: any non-zero "Mode" is the cotton series.
+const char* CurrentSeriesScene() {
+    return eng::PlayerPrefs::GetInt(keys::Mode, 0) != keys::NormalSeries ? kCottonGameplayScene
+                                                                          : kGameplayScene;
+}
+
+// The ads facade and analytics live on the object kept across scenes; a gameplay scene
+// started on its own (tests, the level editor's preview) runs without them.
+void SendAnalytics(const char* name) {
+    (void)name;  // ADS-PENDING
+}
+void ShowInterstitial() {}
+void DestroyLargeBanner() {}
+void ShowRewarded() {}
+
+eng::Transform& PlaceOf(const eng::Ref<eng::GameObject>& object) { return object->transform(); }
+
+}  // namespace
+
+// --- creation and first frame ------------------------------------------------------------
+
+void GameplayManager::Awake() {
+    instance = this;
+    DestroyLargeBanner();
+
+    const int level = Level();
+    if (BringsOwnVehicle(level)) return;
+
+    const int number = eng::PlayerPrefs::GetInt(keys::SelectedTractor, 0);
+    if (number < 0 || number >= static_cast<int>(Tractors.size())) {
+        eng::Log::Warning("GameplayManager: no tractor template " + std::to_string(number) +
+                          " (" + std::to_string(Tractors.size()) + " in Tractors); none placed");
+        return;
+    }
+    const eng::TemplateRef& tractor = Tractors[static_cast<std::size_t>(number)];
+    if (!tractor) throw eng::MissingReference("GameplayManager.Tractors[" + std::to_string(number) + "]");
+    eng::Transform& point = *tractorInstantiatePoint;
+    CurrentTractor = &eng::Instantiate(*tractor, point.position(), point.rotation());
+}
+
+void GameplayManager::Start() {
+    eng::PlayerPrefs::SetInt(keys::RateUsPanel, 1);
+
+    const std::string cash = std::to_string(eng::PlayerPrefs::GetInt(keys::Earning, 0));
+    playerCashText->text = cash;
+    DriveCashText->text = cash;
+    DroneCashText->text = cash;
+
+    eng::AudioListener::SetPause(eng::PlayerPrefs::GetInt(keys::GameSound, 0) != 0);
+
+    SendAnalytics("Start: ");
+}
+
+// --- level flow ---------------------------------------------------------------------------
+
+void GameplayManager::LevelComplete() {
+    SendAnalytics("Complete: ");
+
+    const int level = Level();
+    const int mode = eng::PlayerPrefs::GetInt(keys::Mode, 0);
+    if (mode == keys::NormalSeries) {
+        if (level == eng::PlayerPrefs::GetInt(keys::TotalUnlockedLevels, 0)) AddToInt(keys::TotalUnlockedLevels, 1);
+    } else if (mode == keys::CottonSeries) {
+        if (level == eng::PlayerPrefs::GetInt(keys::CottonUnlocked, 0)) AddToInt(keys::CottonUnlocked, 1);
+    }
+    // Paid on every completion, replays included.
+    AddToInt(keys::Earning, level == 0 ? 500 : 300);
+
+    LevelCompletePanel->SetActive(true);
+}
+
+void GameplayManager::AfterTractorStartInstructionsBegin() {
+    BoolAfterTractorStartInstruction = true;
+    LevelScript::instance->AfterTractorStartNextInstruction();
+    MissionStartInstructions->SetActive(true);
+}
+
+void GameplayManager::InstructionsNextBtn() {
+    LevelScript& script = *LevelScript::instance;
+    // The field introduction is asked before farming-complete, after-uncoupling last.
+    if (BoolAfterTractorStartInstruction)
+        script.AfterTractorStartNextInstruction();
+    else if (BoolAfterMachineConnectedInstruction)
+        script.AfterMachineConnectedtNextInstruction();
+    else if (BoolFieldIntroInstruction)
+        script.StartFieldIntroInstruction();
+    else if (BoolFarmingCompleteInstruction)
+        script.StartFarmingCompleteInstruction();
+    else if (BoolAfterMachineDisconnectedInstruction)
+        script.StartAfterMachineDisconnectedtInstruction();
+    else
+        script.StartNextInstruction();
+}
+
+void GameplayManager::CropingComplete() {
+    LevelScript& script = *LevelScript::instance;
+    if (script.DirectionsTowardsGarage) script.DirectionsTowardsGarage->SetActive(true);
+    if (script.DirectionsTowardsField) script.DirectionsTowardsField->SetActive(false);
+    OnFarmingComplete::instance->FarmingCompleteFunction();
+    script.StartFarmingCompleteInstruction();
+    Drive_PlayingButtons->SetActive(false);
+    MissionStartInstructions->SetActive(true);
+    BoolFarmingCompleteInstruction = true;
+    SetTractorKinematic(true);
+    script.DisConnectorTrigger->SetActive(true);
+    TractorArrow::instance->target = PlaceOf(script.DisConnectorTrigger);
+}
+
+void GameplayManager::SprayingComplete() {
+    LevelScript& script = *LevelScript::instance;
+    if (script.DirectionsTowardsGarage) script.DirectionsTowardsGarage->SetActive(true);
+    if (script.DirectionsTowardsField) script.DirectionsTowardsField->SetActive(false);
+    script.TractorParkingTrigger->SetActive(true);
+    TractorNavigation::instance->Arrow->SetActive(true);
+    TractorArrow::instance->target = PlaceOf(script.TractorParkingTrigger);
+    SUVScript::instance->DroneAreaColliders->SetActive(false);
+    OnFarmingComplete::instance->FarmingCompleteFunction();
+    script.StartFarmingCompleteInstruction();
+    Drive_PlayingButtons->SetActive(false);
+    MissionStartInstructions->SetActive(true);
+    BoolFarmingCompleteInstruction = true;
+    // The car stays free: in a drone level the player drives it on to the parking spot.
+    SetTractorKinematic(false);
+    script.DisConnectorTrigger->SetActive(true);
+    TractorArrow::instance->target = PlaceOf(script.TractorParkingTrigger);
+}
+
+// --- pause and leaving ----------------------------------------------------------------------
+
+void GameplayManager::Pause() {
+    eng::Time::SetTimeScale(0);
+    eng::AudioListener::SetPause(true);
+    PausePanel->SetActive(true);
+}
+
+void GameplayManager::Resume() {
+    eng::Time::SetTimeScale(1);
+    if (eng::PlayerPrefs::GetInt(keys::GameSound, 0) == 0) eng::AudioListener::SetPause(false);
+    PausePanel->SetActive(false);
+}
+
+// The loading screen puts the time scale and the sound setting back when it starts loading,
+// so leaving from the pause panel does not carry the pause into the next scene.
+void GameplayManager::Restart() {
+    ShowInterstitial();
+    LoadingManager::instance->LoadScene(CurrentSeriesScene());
+    SendAnalytics("Restart: ");
+}
+
+void GameplayManager::Home() {
+    ShowInterstitial();
+    LoadingManager::instance->LoadScene(kMainMenuScene);
+}
+
+void GameplayManager::Next() {
+    AddToInt(keys::SelectedLevel, 1);
+    ShowInterstitial();
+    LoadingManager::instance->LoadScene(CurrentSeriesScene());
+}
+
+// --- refuelling panel -----------------------------------------------------------------------
+// The pump holds the tractor and hides the driving buttons before opening the panel. Every
+// way out of the panel (filling done, the notice's OK, cancel) gives both back.
+
+void GameplayManager::BuyPetrol() {
+    const int cash = eng::PlayerPrefs::GetInt(keys::Earning, 0);
+    PetrolFillingButtons->SetActive(false);
+    // Fuel is free: the cash only decides whether the pump serves.
+    if (cash < kPetrolPrice)
+        PetrolpumpNotEnoughCash->SetActive(true);
+    else
+        StartRefuelling();
+}
+
+void GameplayManager::PetrolPumpCancel() { EndRefuellingStop(); }
+
+void GameplayManager::PetrolPump_WatchAd() {
+    ShowRewarded();
+    PetrolFillingButtons->SetActive(false);
+    StartRefuelling();
+}
+
+void GameplayManager::PetrolPumpNotEnoughCashOk() { EndRefuellingStop(); }
+
+void GameplayManager::StartRefuelling() {
+    PetrolfillingAnim->SetActive(true);
+    StopRoutine(refuelClose_);
+    refuelClose_ = StartRoutine(CloseRefuellingAfterFilling());
+}
+
+eng::Routine GameplayManager::CloseRefuellingAfterFilling() {
+    co_await eng::Wait(PetrolFillingSeconds);
+    refuelClose_ = {};
+    EndRefuellingStop();
+}
+
+void GameplayManager::EndRefuellingStop() {
+    if (refuelClose_) {
+        StopRoutine(refuelClose_);
+        refuelClose_ = {};
+    }
+    PetrolfullingPanel->SetActive(false);
+    Drive_PlayingButtons->SetActive(true);
+    SetTractorKinematic(false);
+}
+
+// --- control scheme and the rest ------------------------------------------------------------
+
+// The choice lasts until it is set again; it is not stored ("VehicleControls" belongs to
+// the settings screen).
+void GameplayManager::ButtonControls() {
+    ButtonCtrl->SetActive(false);
+    SteeringCtrl->SetActive(true);
+    eng::VehicleSettings::Current().mobileController = eng::MobileControllerMode::TouchScreen;
+}
+
+void GameplayManager::SteeringControls() {
+    ButtonCtrl->SetActive(true);
+    SteeringCtrl->SetActive(false);
+    eng::VehicleSettings::Current().mobileController = eng::MobileControllerMode::SteeringWheel;
+}
+
+void GameplayManager::StartCropingBtn() { isCroping = !isCroping; }
+
+void GameplayManager::SetTractorKinematic(bool kinematic) const {
+    auto* body = CurrentTractor->GetComponent<eng::Rigidbody>();
+    if (!body) throw eng::MissingReference("Rigidbody of GameplayManager.CurrentTractor");
+    body->isKinematic = kinematic;
+}
+
+}  // namespace game
