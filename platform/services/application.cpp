@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/core/engine.h"
@@ -22,15 +23,23 @@ void SystemLinkLauncher::ReapFinished() {
     std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
+void SystemLinkLauncher::WaitForChildren() {
+    for (pid_t pid : children_)
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    children_.clear();
+}
+
 bool SystemLinkLauncher::Launch(const std::string& url) {
     ReapFinished();
     // The address travels as one argument vector entry; no shell ever sees it.
-    std::string program = "xdg-open";
-    std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    std::string program = program_;
+    std::string address = url;
+    std::vector<char*> argv = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
-        Log::Error("could not start xdg-open for " + url + ": " + std::strerror(rc));
+        Log::Error("could not start " + program_ + " for " + url + ": " + std::strerror(rc));
         return false;
     }
     children_.push_back(pid);

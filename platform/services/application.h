@@ -19,14 +19,19 @@ public:
     virtual bool Launch(const std::string& url) = 0;
 };
 
-// Starts `xdg-open URL` as a child process, without a shell.
+// Starts `xdg-open URL` as a child process, without a shell: the address is one argument.
 class SystemLinkLauncher final : public LinkLauncher {
 public:
+    // `program` is looked up on PATH unless it names a file.
+    explicit SystemLinkLauncher(std::string program = "xdg-open") : program_(std::move(program)) {}
     ~SystemLinkLauncher() override;
     bool Launch(const std::string& url) override;
+    // Blocks until every started handler has exited (tests, shutdown).
+    void WaitForChildren();
 
 private:
     void ReapFinished();
+    std::string program_;
     std::vector<pid_t> children_;
 };
 
