@@ -1,0 +1,285 @@
+#include "platform/vehicle/car_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/vehicle/registry.h"
+
+namespace eng {
+
+namespace {
+constexpr float kGravity = 9.81f;
+constexpr float kKmh = 3.6f;
+// Below this forward speed (m/s) the brake pedal selects reverse and gas selects forward.
+constexpr float kGearChangeSpeed = 0.5f;
+// Share of a wheel's sideways slip its tyre cancels in one step; below 1 keeps it stable.
+constexpr float kLateralStiffness = 0.6f;
+// Rolling resistance (m/s² of slowing) and engine braking off the gas (per second).
+constexpr float kRollingResistance = 0.2f;
+constexpr float kEngineBraking = 0.1f;
+}  // namespace
+
+// --- engine ----------------------------------------------------------------------------
+
+void CarController::StartEngine() {
+    if (engineRunning_ || startTimer_ > 0) return;
+    if (engineStartDelay <= 0) {
+        engineRunning_ = true;
+        Notify(EngineEvent::StartBegun);
+        return;
+    }
+    startTimer_ = engineStartDelay;
+    Notify(EngineEvent::StartBegun);
+}
+
+void CarController::StartEngineInstantly() {
+    startTimer_ = 0;
+    engineRunning_ = true;
+}
+
+void CarController::KillEngine() {
+    startTimer_ = 0;
+    engineRunning_ = false;
+    Notify(EngineEvent::Stopped);
+}
+
+void CarController::KillOrStartEngine() {
+    if (engineRunning_ || startTimer_ > 0)
+        KillEngine();
+    else
+        StartEngine();
+}
+
+CarController::ListenerId CarController::AddEngineListener(std::function<void(CarController&, EngineEvent)> listener,
+                                                           const Component* owner) {
+    ListenerId id = nextListener_++;
+    listeners_.push_back({id, std::move(listener), Ref<Component>(const_cast<Component*>(owner)), owner != nullptr});
+    return id;
+}
+
+void CarController::RemoveEngineListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void CarController::Notify(EngineEvent event) {
+    Engine& engine = gameObject().engine();
+    // Listeners on the vehicle itself, found now so that none is kept past its life.
+    for (EngineListener* l : gameObject().GetComponentsInChildren<EngineListener>()) {
+        auto* c = dynamic_cast<Component*>(l);
+        engine.SafeCall(c, event == EngineEvent::Stopped ? "OnEngineStopped" : "OnEngineStartBegun", [&] {
+            if (event == EngineEvent::Stopped)
+                l->OnEngineStopped(*this);
+            else
+                l->OnEngineStartBegun(*this);
+        });
+    }
+    std::erase_if(listeners_, [](const Listener& l) { return l.owned && !l.owner; });
+    // Copy: a listener may add or remove listeners.
+    auto calls = listeners_;
+    for (auto& l : calls) {
+        if (l.owned && !l.owner) continue;
+        engine.SafeCall(this, "engine listener", [&] { l.call(*this, event); });
+    }
+}
+
+void CarController::Update() {
+    if (startTimer_ <= 0) return;
+    startTimer_ -= Time::deltaTime();
+    if (startTimer_ <= 0) {
+        startTimer_ = 0;
+        engineRunning_ = true;
+    }
+}
+
+// --- setup -----------------------------------------------------------------------------
+
+void CarController::Awake() {
+    body_ = gameObject().GetComponent<Rigidbody>();
+    if (!body_) Log::Warning("CarController on \"" + gameObject().name + "\" has no Rigidbody; it cannot drive");
+    if (runEngineAtAwake) StartEngineInstantly();
+}
+
+void CarController::Start() { BuildWheels(); }
+
+void CarController::BuildWheels() {
+    wheelsBuilt_ = true;
+    wheels_.clear();
+    // At rest each spring is pressed in by the weight on it; mounting the suspension top that
+    // much higher leaves a placed wheel where the designer put it.
+    float omega = 2.0f * Mathf::PI * std::max(suspensionFrequency, 0.1f);
+    float restCompression = std::min(kGravity / (omega * omega), suspensionDistance);
+    const Transform& car = transform();
+    for (CarWheel* cw : gameObject().GetComponentsInChildren<CarWheel>(true)) {
+        Wheel w;
+        w.visual = cw;
+        w.radius = cw->radius;
+        w.steer = cw->steer;
+        w.power = cw->power;
+        w.handbrake = cw->handbrake;
+        Vector3 rest = car.InverseTransformPoint(cw->transform().position());
+        w.mount = rest + Vector3::up() * (suspensionDistance - restCompression);
+        wheels_.push_back(w);
+    }
+    if (!wheels_.empty()) return;
+    float x = wheelTrack * 0.5f, z = wheelBase * 0.5f;
+    struct Spot {
+        float x, z;
+        bool front;
+    };
+    for (Spot s : {Spot{-x, z, true}, Spot{x, z, true}, Spot{-x, -z, false}, Spot{x, -z, false}}) {
+        Wheel w;
+        w.mount = Vector3(s.x, wheelMountHeight, s.z);
+        w.radius = wheelRadius;
+        w.steer = s.front;
+        w.power = wheelDrive == WheelDrive::All || (wheelDrive == WheelDrive::Front) == s.front;
+        w.handbrake = !s.front;
+        wheels_.push_back(w);
+    }
+}
+
+int CarController::groundedWheels() const {
+    return static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), [](const Wheel& w) { return w.grounded; }));
+}
+
+// --- driving ---------------------------------------------------------------------------
+
+DriveCommand CarController::ReadCommand() const {
+    if (!canControl) return {};
+    CarController* player = VehicleRegistry::ActivePlayerVehicle();
+    if (player && player != this) return {};
+    Engine& engine = gameObject().engine();
+    return DriveInput::Of(engine).Command(VehicleSettings::Of(engine));
+}
+
+bool CarController::CastWheel(Vector3 origin, Vector3 down, float length, RaycastHit& hit) const {
+    // The car's own colliders are passed through: the cast goes on from just beyond them.
+    float travelled = 0;
+    for (int i = 0; i < 8 && travelled < length; ++i) {
+        if (!Physics::Raycast(origin, down, hit, length - travelled, static_cast<std::uint32_t>(groundLayers)))
+            return false;
+        if (hit.rigidbody != body_ || !body_) {
+            hit.distance += travelled;
+            return true;
+        }
+        float advance = hit.distance + 0.02f;
+        origin += down * advance;
+        travelled += advance;
+    }
+    return false;
+}
+
+void CarController::UpdateGear(const DriveCommand& c) {
+    if (direction_ == 1 && c.brake > 0.1f && c.throttle < 0.1f && forwardSpeed_ < kGearChangeSpeed)
+        direction_ = -1;
+    else if (direction_ == -1 && c.throttle > 0.1f && forwardSpeed_ > -kGearChangeSpeed)
+        direction_ = 1;
+}
+
+void CarController::FixedUpdate() {
+    if (!wheelsBuilt_) BuildWheels();
+    const float dt = Time::fixedDeltaTime();
+    command_ = ReadCommand();
+    steer_ = Mathf::MoveTowards(steer_, command_.steer, steerSpeed * dt);
+
+    if (!body_ || body_->isKinematic || wheels_.empty() || dt <= 0) {
+        speed_ = 0;
+        forwardSpeed_ = 0;
+        for (Wheel& w : wheels_) w.grounded = false;
+        return;
+    }
+
+    const Transform& car = transform();
+    const Vector3 up = car.up();
+    const Vector3 velocity = body_->velocity();
+    forwardSpeed_ = Vector3::Dot(velocity, car.forward());
+    speed_ = velocity.magnitude() * kKmh;
+    UpdateGear(command_);
+
+    // Pedals in the selected gear: in reverse the brake pedal drives backwards and the gas
+    // pedal brakes.
+    float drive = direction_ == 1 ? command_.throttle : -command_.brake;
+    float braking = direction_ == 1 ? command_.brake : command_.throttle;
+    if (!engineRunning_) drive = 0;
+    float kmh = forwardSpeed_ * kKmh;
+    if (drive > 0) drive *= Mathf::Clamp01((maxspeed - kmh) / 5.0f);
+    if (drive < 0) drive *= Mathf::Clamp01((maxReverseSpeed + kmh) / 5.0f);
+
+    const float lock = Mathf::Lerp(steerAngle, highSpeedSteerAngle, std::fabs(kmh) / std::max(maxspeed, 1.0f));
+    const float steerDegrees = steer_ * lock;
+
+    const int count = static_cast<int>(wheels_.size());
+    const int powered = std::max(1, static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(),
+                                                                   [](const Wheel& w) { return w.power; })));
+    const float share = body_->mass / static_cast<float>(count);
+    const float omega = 2.0f * Mathf::PI * std::max(suspensionFrequency, 0.1f);
+    const float k = share * omega * omega;
+    const float c = 2.0f * suspensionDamping * std::sqrt(k * share);
+
+    for (Wheel& w : wheels_) {
+        Vector3 mount = car.TransformPoint(w.mount);
+        float length = suspensionDistance + w.radius;
+        RaycastHit hit;
+        w.grounded = CastWheel(mount, -up, length, hit);
+        if (!w.grounded) {
+            w.compression = 0;
+            PlaceVisual(w, w.steer ? steerDegrees : 0, dt);
+            continue;
+        }
+        w.compression = Mathf::Clamp(length - hit.distance, 0.0f, suspensionDistance);
+
+        // Suspension: spring on the compression, damper on the mount's speed along the car's up.
+        float along = Vector3::Dot(body_->GetPointVelocity(mount), up);
+        float load = std::max(0.0f, k * w.compression - c * along);
+        body_->AddForceAtPosition(up * load, mount);
+
+        // Tyre: the wheel's heading laid on the ground it stands on.
+        Vector3 n = hit.normal.sqrMagnitude() > 0 ? hit.normal : up;
+        Quaternion turn = Quaternion::AngleAxis(w.steer ? steerDegrees : 0, up);
+        Vector3 fwd = Vector3::ProjectOnPlane(turn * car.forward(), n).normalized();
+        Vector3 right = Vector3::Cross(n, fwd).normalized();
+        Vector3 contact = hit.point + n * std::min(w.radius, 0.3f);
+        Vector3 v = body_->GetPointVelocity(contact);
+        float vLong = Vector3::Dot(v, fwd);
+        float vLat = Vector3::Dot(v, right);
+
+        float grip = tyreGrip * load;
+        float lateralShare = (w.handbrake && command_.handbrake > 0.5f) ? 0.35f : 1.0f;
+        float fLat = -vLat * share / dt * kLateralStiffness * lateralShare;
+
+        float fLong = 0;
+        if (w.power) fLong += drive * engineForce / static_cast<float>(powered);
+        float stop = braking * brakeForce / static_cast<float>(count);
+        if (w.handbrake && command_.handbrake > 0.5f) stop = std::max(stop, brakeForce / static_cast<float>(count));
+        float resist = share * (kRollingResistance + (drive == 0 ? kEngineBraking * std::fabs(vLong) : 0.0f));
+        // Braking never pushes the wheel past standstill within one step.
+        float maxStop = std::fabs(vLong) * share / dt;
+        fLong -= Mathf::Sign(vLong) * std::min(stop + resist, maxStop);
+
+        // Friction circle: together the tyre forces cannot exceed the grip of the load.
+        float total = std::sqrt(fLong * fLong + fLat * fLat);
+        if (total > grip && total > 0) {
+            fLong *= grip / total;
+            fLat *= grip / total;
+        }
+        body_->AddForceAtPosition(fwd * fLong + right * fLat, contact);
+
+        w.spin += vLong / std::max(w.radius, 0.05f) * Mathf::Rad2Deg * dt;
+        PlaceVisual(w, w.steer ? steerDegrees : 0, dt);
+    }
+}
+
+void CarController::PlaceVisual(Wheel& w, float steerDegrees, float /*dt*/) {
+    CarWheel* visual = w.visual.get();
+    if (!visual) return;
+    float drop = suspensionDistance - w.compression;
+    Vector3 centre = w.mount + Vector3::down() * drop;
+    Transform& t = visual->transform();
+    const Transform& car = transform();
+    t.SetPositionAndRotation(car.TransformPoint(centre),
+                             car.rotation() * Quaternion::Euler(std::fmod(w.spin, 360.0f), steerDegrees, 0));
+}
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+// The driving dashboard: the engine start/stop button, which the game extends with its own
+// steps on each press, and the on-screen driving controls that write the player's touch
+// input (held arrow buttons and pedals, the steering wheel's angle).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/data/binding.h"
+
+namespace eng {
+
+class PointerEvents;
+
+// Bound to the dashboard's start/stop button. A press does nothing while there is no active
+// player vehicle; otherwise it toggles that vehicle's engine and then runs the game's
+// steps: the `onPress` bindings (scene data), then the steps added in code, each guarded on
+// its own. A game component may also derive from it and override the two hooks.
+class EngineStartButton : public Behaviour {
+public:
+    std::vector<Binding> onPress;
+
+    // Returns whether the press reached a vehicle.
+    bool Press();
+    // The bindable form of Press.
+    void KillOrStartEngine() { Press(); }
+
+    // A step run after the toggle on each press; when `owner` is given it ends with it.
+    void AddPressStep(std::function<void()> step, const Component* owner = nullptr);
+    int pressCount() const { return pressCount_; }
+
+protected:
+    virtual void BeforeToggle() {}
+    virtual void AfterToggle() {}
+
+private:
+    struct Step {
+        std::function<void()> call;
+        Ref<Component> owner;
+        bool owned;
+    };
+    std::vector<Step> steps_;
+    int pressCount_ = 0;
+};
+
+// The on-screen driving controls. Held widgets named in the fields are read every frame
+// (a hidden widget lets go, so nothing stays held); the operations serve scenes that bind
+// press and release events instead. Switching the controls off releases everything.
+class MobileDriveControls final : public Behaviour {
+public:
+    Ref<PointerEvents> gasButton;
+    Ref<PointerEvents> brakeButton;
+    Ref<PointerEvents> leftButton;
+    Ref<PointerEvents> rightButton;
+    Ref<PointerEvents> handbrakeButton;
+
+    void GasDown();
+    void GasUp();
+    void BrakeDown();
+    void BrakeUp();
+    void LeftDown();
+    void LeftUp();
+    void RightDown();
+    void RightUp();
+    void HandbrakeDown();
+    void HandbrakeUp();
+    // The on-screen steering wheel's turn in degrees, + to the right.
+    void SetWheelAngle(int degrees);
+    void ReleaseAll();
+
+    void Update() override;
+    void OnDisable() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,12 @@
+// Registration of the vehicle package's components, their designer fields and bindable
+// operations in the type registry, so scene and template files can place them. Called once
+// by app/setup.cpp.
+#pragma once
+
+#include "platform/data/registry.h"
+
+namespace eng {
+
+void RegisterVehicleTypes(TypeRegistry& registry);
+
+}  // namespace eng
