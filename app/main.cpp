@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/prefs_command.h"
+#include "app/runner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (app::IsPrefsCommand(args)) return app::RunPrefsCommand(args);
+    if (app::IsHeadlessCommand(args)) return app::RunHeadless(args);
     return 0;
 }

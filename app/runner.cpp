@@ -1,0 +1,102 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/setup.h"
+#include "platform/data/content.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr double kMaxSeconds = 24 * 3600.0;
+
+const char* kUsage =
+    "usage: farmsim --headless --scene FILE [--seconds N] [--data-dir DIR] [--content-dir DIR]\n"
+    "  runs the scene file for N seconds of game time (default 10), printing the engine log\n";
+
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > kMaxSeconds)
+        return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool IsHeadlessCommand(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--headless") != args.end();
+}
+
+int RunHeadless(const std::vector<std::string>& args) { return RunHeadless(args, std::cout, std::cerr); }
+
+int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string scene;
+    double seconds = 10;
+    GameOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--headless") continue;
+        if (a == "--scene" && hasValue) {
+            scene = args[++i];
+        } else if (a == "--seconds" && hasValue) {
+            if (!ParseSeconds(args[++i], seconds)) {
+                err << "farmsim: --seconds wants a number of seconds from 0 to " << kMaxSeconds << ", not \""
+                    << args[i] << "\"\n"
+                    << kUsage;
+                return 2;
+            }
+        } else if (a == "--data-dir" && hasValue) {
+            options.dataDir = args[++i];
+        } else if (a == "--content-dir" && hasValue) {
+            options.contentDir = args[++i];
+        } else {
+            err << "farmsim: unexpected argument \"" << a << "\"\n" << kUsage;
+            return 2;
+        }
+    }
+    if (scene.empty()) {
+        err << "farmsim: --headless needs --scene FILE\n" << kUsage;
+        return 2;
+    }
+
+    auto engine = CreateGame(options);
+    engine->log().SetSink([&out](const eng::LogEntry& e) { out << eng::FormatLogLine(e) << std::endl; });
+
+    auto& library = engine->Get<eng::ContentLibrary>();
+    std::vector<std::string> faults;
+    auto tree = library.LoadFile(scene, faults);
+    if (!tree) {
+        for (auto& f : faults) engine->log().Write(eng::LogLevel::Error, f, 0);
+        engine->log().Write(eng::LogLevel::Error, "Scene file " + scene + " was not loaded", 0);
+        return 1;
+    }
+    std::string name = std::filesystem::path(scene).stem().string();
+    engine->RegisterScene(name, [tree](eng::Engine& e, const std::string&) {
+        eng::BuildObjects(e, *tree);
+        return true;
+    });
+    if (!engine->LoadSceneImmediate(name)) return 1;
+    engine->log().Write(eng::LogLevel::Info,
+                        "Running " + scene + " (" + std::to_string(tree->objects.size()) + " objects)",
+                        engine->time().time);
+
+    auto frames = static_cast<long>(std::ceil(seconds / kFrameTime - 1e-6));
+    for (long i = 0; i < frames; ++i) engine->Frame(static_cast<float>(kFrameTime));
+    char done[64];
+    std::snprintf(done, sizeof done, "Ran %.3f s of game time in %ld frames", engine->time().time, frames);
+    engine->log().Write(eng::LogLevel::Info, done, engine->time().time);
+    return 0;
+}
+
+}  // namespace app
