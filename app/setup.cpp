@@ -1,9 +1,15 @@
 #include "app/setup.h"
 
+#include "fieldwork/register.h"
+#include "levelplay/register.h"
+#include "ads/register.h"
 #include "platform/data/content.h"
 #include "platform/data/core_types.h"
 #include "platform/physics/physics.h"
+#include "platform/services/ad_simulators.h"
+#include "platform/services/service_types.h"
 #include "platform/services/services.h"
+#include "vehicles/register.h"
 
 namespace app {
 
@@ -11,9 +17,15 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     auto engine = std::make_unique<eng::Engine>();
     auto& types = engine->Add(std::make_unique<eng::TypeRegistry>());
     eng::RegisterCoreTypes(types);
+    game::RegisterAdsTypes(types);
+    game::RegisterLevelplayTypes(types);
+    game::RegisterFieldworkTypes(types);
+    game::RegisterVehiclesTypes(types);
+    eng::RegisterServiceTypes(types);
     engine->Add(std::make_unique<eng::ContentLibrary>(types, options.contentDir)).Install(*engine);
     engine->Add(std::make_unique<eng::PhysicsWorld>());
     eng::AttachServices(*engine, {options.dataDir, options.openLinks});
+    eng::AttachAdSimulators(*engine);
     return engine;
 }
 

@@ -1,0 +1,90 @@
+#include "ads/ads_manager.h"
+
+#include "ads/admob.h"
+#include "ads/second_network.h"
+#include "platform/services/ads_sdk.h"
+
+namespace game {
+
+void AdsManager::Awake() {
+    instance = this;
+
+    eng::GameObject& go = gameObject();
+    admobInterstitial = go.GetComponent<AdmobInterstitial>();
+    admobInterstitial.Label("AdsManager.admobInterstitial");
+    admobBanner = go.GetComponent<AdmobBanner>();
+    admobBanner.Label("AdsManager.admobBanner");
+    admobBannerCustom = go.GetComponent<AdmobBannerCustom>();
+    admobBannerCustom.Label("AdsManager.admobBannerCustom");
+    admobRewarded = go.GetComponent<AdmobRewarded>();
+    admobRewarded.Label("AdsManager.admobRewarded");
+    adsInitializer = go.GetComponent<AdsInitializer>();
+    adsInitializer.Label("AdsManager.adsInitializer");
+    altInterstitial = go.GetComponent<AltInterstitial>();
+    altInterstitial.Label("AdsManager.altInterstitial");
+
+    admobInterstitial->interstitialId_lf = InterstitialID_LF;
+    admobInterstitial->interstitialId_mf = InterstitialID_MF;
+    admobInterstitial->interstitialId_hf = InterstitialID_HF;
+    admobBanner->bannerId_lf = BannerID_LF;
+    admobBanner->bannerId_mf = BannerID_MF;
+    admobBanner->bannerId_hf = BannerID_HF;
+    admobBannerCustom->customBannerId_lf = CustomBannerID_LF;
+    admobBannerCustom->customBannerId_mf = CustomBannerID_MF;
+    admobBannerCustom->customBannerId_hf = CustomBannerID_HF;
+    admobRewarded->rewardedId_lf = RewardedID_LF;
+    admobRewarded->rewardedId_mf = RewardedID_MF;
+    admobRewarded->rewardedId_hf = RewardedID_HF;
+    adsInitializer->androidGameId = AltAdsID;
+    adsInitializer->iOSGameId = AltAdsID;
+
+    if (adsType == AdsType::TestAds) {
+        adsInitializer->androidGameId = adsInitializer->testAndroidGameId;
+        adsInitializer->iOSGameId = adsInitializer->testIOSGameId;
+        admobInterstitial->TestAds = true;
+        admobBanner->TestAds = true;
+        admobBannerCustom->TestAds = true;
+        admobRewarded->TestAds = true;
+        adsInitializer->testMode = true;
+    }
+    if (bannerPosition == BannerPosition::Top) admobBanner->TopBanner = true;
+}
+
+void AdsManager::Start() {
+    try {
+        gameObject().engine().Get<eng::AdsSdk>().Initialize([](const eng::InitializationStatus&) {});
+    } catch (...) {
+        // No SDK adverts for the rest of the run; the player is told nothing.
+        adsLoaded = false;
+    }
+}
+
+void AdsManager::_ShowInterstitialAd() {
+    if (adsLoaded) admobInterstitial->ShowInterstitial();
+}
+
+void AdsManager::_ShowBannerAd() {
+    if (adsLoaded) admobBanner->ShowBanner();
+}
+
+void AdsManager::_ShowCustomBanner() {
+    if (adsLoaded) admobBannerCustom->ShowCustomBanner();
+}
+
+void AdsManager::_DestroyCustomBannerAd() {
+    if (adsLoaded) admobBannerCustom->DestroyCustomBanner();
+}
+
+void AdsManager::_DestroyBannerAd() {
+    if (adsLoaded) admobBanner->DestroyBanner();
+}
+
+void AdsManager::_ShowRewardedAd() {
+    if (adsLoaded) admobRewarded->ShowRewardedVideo();
+}
+
+void AdsManager::_ShowAltAd() {
+    if (adsInitializer->canShowAd) altInterstitial->ShowAd();
+}
+
+}  // namespace game
