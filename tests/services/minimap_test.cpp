@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/data/registry.h"
+#include "testkit/headless.h"
 
 namespace {
 
@@ -59,6 +61,22 @@ TEST(Minimap, ACompassWithoutAMapRaisesMissingReference) {
     eng::Engine engine;
     auto& compass = engine.CreateObject("Compass").AddComponent<MinimapCompass>();
     EXPECT_THROW(compass.RefreshTarget(), eng::MissingReference);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Minimap, SceneFilesCanPlaceTheMapAndBindTheCompassRefresh) {
+    testkit::HeadlessGame game;
+    auto& types = game->Get<eng::TypeRegistry>();
+    const eng::ComponentType* map = types.Find("Minimap");
+    const eng::ComponentType* compass = types.Find("MinimapCompass");
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(compass, nullptr);
+    EXPECT_NE(map->FindField("target"), nullptr);
+    EXPECT_NE(map->FindField("worldSize"), nullptr);
+    EXPECT_NE(compass->FindOperation("RefreshTarget"), nullptr);
 }
 
 }  // namespace
