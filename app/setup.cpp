@@ -8,7 +8,6 @@
 #include "platform/physics/physics.h"
 #include "platform/services/ad_simulators.h"
 #include "platform/services/service_types.h"
-#include "platform/services/service_types.h"
 #include "platform/services/services.h"
 #include "vehicles/register.h"
 
@@ -18,7 +17,6 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     auto engine = std::make_unique<eng::Engine>();
     auto& types = engine->Add(std::make_unique<eng::TypeRegistry>());
     eng::RegisterCoreTypes(types);
-    eng::RegisterServiceTypes(types);
     game::RegisterAdsTypes(types);
     game::RegisterLevelplayTypes(types);
     game::RegisterFieldworkTypes(types);
