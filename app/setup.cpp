@@ -9,6 +9,7 @@
 #include "platform/services/ad_simulators.h"
 #include "platform/services/service_types.h"
 #include "platform/services/services.h"
+#include "platform/vehicle/register.h"
 #include "vehicles/register.h"
 
 namespace app {
@@ -17,6 +18,7 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     auto engine = std::make_unique<eng::Engine>();
     auto& types = engine->Add(std::make_unique<eng::TypeRegistry>());
     eng::RegisterCoreTypes(types);
+    eng::RegisterVehicleTypes(types);
     game::RegisterAdsTypes(types);
     game::RegisterLevelplayTypes(types);
     game::RegisterFieldworkTypes(types);
