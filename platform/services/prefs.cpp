@@ -57,6 +57,12 @@ bool MeansNotOurs(int rc) {
            primary == SQLITE_AUTH;
 }
 
+std::string ColumnText(sqlite3_stmt* s, int column) {
+    const unsigned char* text = sqlite3_column_text(s, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
+                : std::string();
+}
+
 // A prepared statement owned for the length of one query.
 class Statement {
 public:
@@ -133,7 +139,10 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& why) {
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return existed ? OpenResult::NotOurs : OpenResult::Failed;
+        // A file we may read and write that still does not open (no file handles left, a
+        // full disk) is left alone; one we are not allowed to open is set aside.
+        bool accessible = access(file_.c_str(), R_OK | W_OK) == 0;
+        return existed && !accessible ? OpenResult::NotOurs : OpenResult::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the game or the maintenance command may be writing at the same moment.
@@ -173,7 +182,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& why) {
         Statement check(db_, "PRAGMA quick_check");
         rc = check.prepareResult() == SQLITE_OK ? check.Step() : check.prepareResult();
         if (rc != SQLITE_ROW) return failed(rc);
-        std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        std::string verdict = ColumnText(check.get(), 0);
         if (verdict != "ok") {
             why = "damaged: " + verdict;
             return OpenResult::NotOurs;
@@ -190,7 +199,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& why) {
         Statement wal(db_, "PRAGMA journal_mode=WAL");
         rc = wal.prepareResult() == SQLITE_OK ? wal.Step() : wal.prepareResult();
         if (rc != SQLITE_ROW) return failed(rc);
-        std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(wal.get(), 0));
+        std::string mode = ColumnText(wal.get(), 0);
         if (mode != "wal") Log::Warning("prefs: " + file_.string() + " journal mode is " + mode + ", not wal");
         rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return failed(rc);
@@ -225,8 +234,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& why) {
                 Log::Warning("prefs: " + file_.string() + ": skipped an entry whose key is not text");
                 continue;
             }
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            std::string key = ColumnText(s, 0);
             int type = sqlite3_column_type(s, 1);
             if (type == SQLITE_INTEGER) {
                 sqlite3_int64 v = sqlite3_column_int64(s, 1);
@@ -237,8 +245,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& why) {
                 }
                 values_[key] = static_cast<std::int32_t>(v);
             } else if (type == SQLITE_TEXT) {
-                values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-                                           static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+                values_[key] = ColumnText(s, 1);
             } else {
                 Log::Warning("prefs: " + file_.string() + ": skipped \"" + key + "\": value is neither integer nor text");
             }

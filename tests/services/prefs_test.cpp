@@ -346,6 +346,20 @@ TEST(SqlitePrefs, AStoreThatCannotBeCreatedRunsInMemoryAndSaysSo) {
     EXPECT_TRUE(engine.log().Contains("will not be saved"));
 }
 
+TEST(SqlitePrefs, AReadOnlyStoreIsReadButNotSetAside) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    TempDir dir;
+    fs::path file = dir / "prefs.db";
+    { SqlitePrefsStore(file).SetInt("Earning", 250); }
+    fs::permissions(file, fs::perms::owner_read);
+    eng::Engine engine;
+    SqlitePrefsStore s(file);
+    EXPECT_TRUE(s.setAsidePath().empty());
+    EXPECT_EQ(s.GetInt("Earning"), 250);
+    EXPECT_FALSE(s.persistent());
+    EXPECT_TRUE(engine.log().Contains("is read-only"));
+}
+
 // --- the facade and the game's wiring --------------------------------------------------------
 
 TEST(PlayerPrefs, ReachesTheStoreOfTheCurrentEngine) {
