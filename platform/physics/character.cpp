@@ -1,5 +1,8 @@
 #include "platform/physics/character.h"
 
+#include <cmath>
+
+#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
 namespace eng {
@@ -8,8 +11,48 @@ void WalkingCharacter::SetMoveInput(Vector2 input) {
     float m = input.magnitude();
     input_ = m > 1.0f ? input * (1.0f / m) : input;
 }
-void WalkingCharacter::Awake() {}
-void WalkingCharacter::FixedUpdate() {}
-void WalkingCharacter::OnDisable() { input_ = {}; }
+
+void WalkingCharacter::Awake() {
+    GameObject& go = gameObject();
+    if (!go.GetComponent<CapsuleCollider>()) {
+        auto& capsule = go.AddComponent<CapsuleCollider>();
+        capsule.radius = 0.35f;
+        capsule.height = 1.8f;
+        capsule.center = {0, 0.9f, 0};
+    }
+    // Walking speed is set outright each step; ground friction would only eat into it.
+    for (CapsuleCollider* c : go.GetComponents<CapsuleCollider>()) c->friction = 0;
+    body_ = go.GetComponent<Rigidbody>();
+    if (!body_) {
+        body_ = &go.AddComponent<Rigidbody>();
+        body_->mass = 70.0f;
+    }
+    body_->SetFreezeRotation(true);
+}
+
+void WalkingCharacter::FixedUpdate() {
+    if (!enabled() || !body_ || body_->isKinematic) return;
+    Vector3 dir{input_.x, 0, input_.y};
+    if (Transform* v = view.get()) {
+        float yaw = v->eulerAngles().y;
+        dir = Quaternion::Euler(0, yaw, 0) * dir;
+    }
+    desired_ = dir * walkSpeed;
+    Vector3 v = body_->velocity();
+    // Gravity keeps the vertical part; the walk sets the rest.
+    body_->SetVelocity({desired_.x, v.y, desired_.z});
+    if (dir.sqrMagnitude() > 1e-6f) {
+        Quaternion want = Quaternion::LookRotation({dir.x, 0, dir.z});
+        Quaternion now = transform().rotation();
+        float step = turnSpeed * Time::fixedDeltaTime();
+        Quaternion turned = Quaternion::RotateTowards(now, want, step);
+        if (!Approximately(turned, now, 1e-6f)) transform().SetRotation(turned);
+    }
+}
+
+void WalkingCharacter::OnDisable() {
+    input_ = {};
+    desired_ = {};
+}
 
 }  // namespace eng

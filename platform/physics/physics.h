@@ -51,7 +51,8 @@ public:
     // Designer fields, read when the collider is switched on and checked again each step
     // for colliders of moving bodies (static ones: see PhysicsWorld).
     bool isTrigger = false;
-    Vector3 center;  // metres, in the object's own axes
+    Vector3 center;         // metres, in the object's own axes
+    float friction = 0.6f;  // 0 = ice; a body takes the friction of its first solid collider
 
     // The body this collider moves with; null for a static collider.
     Rigidbody* attachedRigidbody() const;

@@ -1,0 +1,198 @@
+#include <algorithm>
+
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using Triggers = PhysicsFixture;
+
+std::vector<std::string> Lines(const std::vector<std::string>& log, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto& l : log)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+}
+
+TEST_F(Triggers, BodyDrivenThroughVolumeEntersAndExitsOnceOnBothSides) {
+    Volume("gate", {0, 0, 0}, {1, 2, 1}, "Gate");
+    Rigidbody& car = Box("car", {-3, 0, 0}, {1, 1, 1}, "PlayerCollider");
+    car.SetVelocity({5, 0, 0});
+    Steps(100);
+    std::vector<std::string> expected = {"enter gate PlayerCollider", "enter car Gate", "exit gate PlayerCollider",
+                                         "exit car Gate"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(Triggers, ExitArrivesInTheStepTheBodiesPart) {
+    Volume("gate", {0, 0, 0}, {1, 2, 1});
+    Rigidbody& car = Box("car", {-3, 0, 0}, {1, 1, 1});
+    car.SetVelocity({5, 0, 0});
+    // The boxes part when the car's centre passes x = 1 (half widths 0.5 + 0.5).
+    float exitX = 0, enterX = 0;
+    for (int i = 0; i < 100 && exitX == 0; ++i) {
+        std::size_t before = log.size();
+        Steps(1);
+        for (std::size_t k = before; k < log.size(); ++k) {
+            if (log[k].rfind("enter car", 0) == 0) enterX = car.transform().position().x;
+            if (log[k].rfind("exit car", 0) == 0) exitX = car.transform().position().x;
+        }
+    }
+    float travel = 5 * 0.02f;
+    EXPECT_GE(enterX, -1.0f - 1e-3f);
+    EXPECT_LT(enterX, -1.0f + travel + 1e-3f);
+    EXPECT_GT(exitX, 1.0f);
+    EXPECT_LT(exitX, 1.0f + travel + 1e-3f);
+}
+
+struct SwitchOffCase {
+    const char* name;
+    void (*switchOff)(GameObject& volume);
+};
+
+class VolumeSwitchedOff : public PhysicsFixture, public ::testing::WithParamInterface<SwitchOffCase> {};
+
+TEST_P(VolumeSwitchedOff, MidOverlapGivesNoExitAndNoFurtherCalls) {
+    GameObject& gate = Volume("gate", {0, 0, 0}, {2, 2, 2});
+    Rigidbody& car = Box("car", {-3, 0, 0}, {1, 1, 1});
+    car.SetVelocity({5, 0, 0});
+    Steps(25);  // inside now
+    ASSERT_EQ(Lines(log, "enter").size(), 2u);
+    GetParam().switchOff(gate);
+    Steps(100);  // drives out and away
+    EXPECT_TRUE(Lines(log, "exit").empty());
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(world().overlapCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, VolumeSwitchedOff,
+    ::testing::Values(SwitchOffCase{"ColliderDisabled", [](GameObject& g) { g.GetComponent<BoxCollider>()->SetEnabled(false); }},
+                      SwitchOffCase{"ObjectDeactivated", [](GameObject& g) { g.SetActive(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Triggers, VolumeSwitchedOffInsideItsOwnEnterCallGetsNothingMore) {
+    struct OneShot final : Behaviour {
+        int calls = 0;
+        void OnTriggerEnter(Collider&) override {
+            ++calls;
+            gameObject().GetComponent<BoxCollider>()->SetEnabled(false);
+        }
+        void OnTriggerExit(Collider&) override { ++calls; }
+    };
+    GameObject& pump = engine().CreateObject("pump");
+    pump.AddComponent<BoxCollider>().isTrigger = true;
+    auto& shot = pump.AddComponent<OneShot>();
+    Rigidbody& car = Box("car", {-3, 0, 0}, {1, 1, 1});
+    car.SetVelocity({5, 0, 0});
+    Steps(100);
+    EXPECT_EQ(shot.calls, 1);
+    // The pump was made first, so its side is told first and the car's call never comes.
+    EXPECT_TRUE(Lines(log, "enter car").empty());
+}
+
+TEST_F(Triggers, TwoBodiesInsideOneLeavesGivesOneExit) {
+    Volume("field", {0, 0, 0}, {10, 2, 10});
+    Rigidbody& a = Box("a", {0, 0, 0}, {1, 1, 1}, "A");
+    Box("b", {2, 0, 0}, {1, 1, 1}, "B");
+    Steps(2);
+    ASSERT_EQ(Lines(log, "enter field").size(), 2u);
+    a.SetVelocity({0, 0, 20});
+    Steps(30);
+    std::vector<std::string> exits = {"exit field A", "exit a Volume"};
+    EXPECT_EQ(Lines(log, "exit"), exits);
+}
+
+TEST_F(Triggers, CallsWithinOneStepComeInCreationOrder) {
+    // Made in an order that is neither left-to-right nor by name.
+    Volume("t2", {1, 0, 0}, {1, 1, 1}, "T2");
+    Volume("t0", {-1, 0, 0}, {1, 1, 1}, "T0");
+    Volume("t1", {0, 0, 0}, {1, 1, 1}, "T1");
+    Box("machine", {0, 0, 0}, {3, 1, 1}, "Machine");
+    Steps(1);
+    std::vector<std::string> expected = {"enter t2 Machine", "enter machine T2", "enter t0 Machine",
+                                         "enter machine T0", "enter t1 Machine", "enter machine T1"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(Triggers, StaticVolumesNeverPair) {
+    Volume("a", {0, 0, 0}, {2, 2, 2});
+    Volume("b", {0.5f, 0, 0}, {2, 2, 2});
+    GameObject& wall = engine().CreateObject("wall");
+    wall.AddComponent<BoxCollider>().size = {3, 3, 3};
+    Steps(10);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(world().overlapCount(), 0u);
+}
+
+TEST_F(Triggers, TriggerOnAMovingBodyEntersStaticVolumesAndTellsTheBodyToo) {
+    Volume("tile", {0, 0, 0}, {1, 0.2f, 1}, "Tile");
+    Rigidbody& tractor = Box("tractor", {-4, 0.5f, 0}, {1, 1, 1}, "PlayerCollider");
+    GameObject& hitch = engine().CreateObject("hitch", &tractor.transform());
+    hitch.tag = "Machine";
+    hitch.transform().SetLocalPosition({0, -0.5f, 0});
+    auto& zone = hitch.AddComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = {0.5f, 0.5f, 0.5f};
+    tractor.SetVelocity({5, 0, 0});
+    Steps(100);
+    // The tractor's own box is solid, its hitch a trigger; both meet the tile.
+    EXPECT_NE(std::find(log.begin(), log.end(), "enter tile Machine"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "enter tile PlayerCollider"), log.end());
+    // The hitch's calls reach the tractor's components (the body's object).
+    EXPECT_EQ(std::count(log.begin(), log.end(), "enter tractor Tile"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "exit tractor Tile"), 2);
+}
+
+TEST_F(Triggers, TwoMovingBodiesMeetAtATriggerOnOneOfThem) {
+    Rigidbody& a = Box("a", {-3, 0, 0}, {1, 1, 1}, "A");
+    a.gameObject().GetComponent<BoxCollider>()->isTrigger = true;
+    Rigidbody& b = Box("b", {3, 0, 0}, {1, 1, 1}, "B");
+    a.SetVelocity({5, 0, 0});
+    b.SetVelocity({-5, 0, 0});
+    Steps(100);
+    EXPECT_EQ(Lines(log, "enter").size(), 2u);
+    EXPECT_EQ(Lines(log, "exit").size(), 2u);
+}
+
+TEST_F(Triggers, StaticVolumeMovedByCodeIsFound) {
+    GameObject& gate = Volume("gate", {0, 0, 50}, {1, 2, 1});
+    Box("car", {0, 0, 0}, {1, 1, 1});
+    Steps(2);
+    ASSERT_TRUE(log.empty());
+    gate.transform().SetPosition({0, 0, 0});
+    Steps(2);
+    EXPECT_EQ(Lines(log, "enter").size(), 2u);
+}
+
+TEST_F(Triggers, ThousandsOfTilesEachEnteredOnceAsABodyCrossesThem) {
+    const int n = 40;
+    for (int x = 0; x < n; ++x)
+        for (int z = 0; z < n; ++z) {
+            GameObject& t = engine().CreateObject("tile");
+            t.transform().SetPosition({x + 0.5f, 0.1f, z + 0.5f});
+            auto& box = t.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = {1, 0.2f, 1};
+        }
+    struct Counter final : Behaviour {
+        int enters = 0, exits = 0;
+        void OnTriggerEnter(Collider&) override { ++enters; }
+        void OnTriggerExit(Collider&) override { ++exits; }
+    };
+    GameObject& m = engine().CreateObject("machine");
+    m.transform().SetPosition({-2, 1.05f, 10});
+    auto& rb = m.AddComponent<Rigidbody>();
+    rb.useGravity = false;
+    m.AddComponent<BoxCollider>().size = {2, 2, 2};
+    auto& counter = m.AddComponent<Counter>();
+    rb.SetVelocity({3, 0, 0});
+    Steps(60 * 15);
+    // A 2 m box centred on the line z = 10 touches the rows z in 9..11 (edges included).
+    EXPECT_GE(counter.enters, n * 2);
+    EXPECT_LE(counter.enters, n * 4);
+    EXPECT_EQ(counter.enters, counter.exits);
+}
+
+}  // namespace
+}  // namespace physics_test
