@@ -1,15 +1,19 @@
 #include "app/setup.h"
 
+#include "frontend/register.h"
 #include "fieldwork/register.h"
 #include "levelplay/register.h"
 #include "ads/register.h"
 #include "platform/data/content.h"
 #include "platform/data/core_types.h"
+#include "platform/media/media_system.h"
+#include "platform/media/register.h"
 #include "platform/physics/physics.h"
 #include "platform/services/ad_simulators.h"
 #include "platform/services/service_types.h"
 #include "platform/services/services.h"
 #include "platform/vehicle/register.h"
+#include "platform/ui/register.h"
 #include "vehicles/register.h"
 
 namespace app {
@@ -19,13 +23,17 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     auto& types = engine->Add(std::make_unique<eng::TypeRegistry>());
     eng::RegisterCoreTypes(types);
     eng::RegisterVehicleTypes(types);
+    eng::RegisterUiTypes(types);
+    eng::RegisterMediaTypes(types);
     game::RegisterAdsTypes(types);
     game::RegisterLevelplayTypes(types);
     game::RegisterFieldworkTypes(types);
     game::RegisterVehiclesTypes(types);
+    game::RegisterFrontendTypes(types);
     eng::RegisterServiceTypes(types);
     engine->Add(std::make_unique<eng::ContentLibrary>(types, options.contentDir)).Install(*engine);
     engine->Add(std::make_unique<eng::PhysicsWorld>());
+    engine->Add(std::make_unique<eng::MediaSystem>(*engine));
     eng::AttachServices(*engine, {options.dataDir, options.openLinks});
     eng::AttachAdSimulators(*engine);
     return engine;

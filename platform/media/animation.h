@@ -54,6 +54,7 @@ public:
     int ikPassCount() const { return ikPasses_; }
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     std::map<std::string, bool> bools_;
@@ -66,6 +67,7 @@ struct Keyframe {
     float time = 0;  // seconds from the start
     Vector3 position;
     Quaternion rotation;
+    bool hasRotation = true;  // false: the object keeps its own rotation
 };
 
 // A call that a timeline makes at its time: a named operation of a component type on the
@@ -111,8 +113,9 @@ public:
 
 private:
     void ApplyPose(float t);
-    void Fire(TimelineEvent& e);
+    void Fire(const TimelineEvent& e);
     bool playing_ = false;
+    unsigned playCount_ = 0;  // rises on every Play, so a call that restarts is noticed
     float time_ = 0;
     std::size_t nextEvent_ = 0;
 };

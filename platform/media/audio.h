@@ -37,6 +37,8 @@ struct AudioClipDesc {
     float noiseMix = 0;        // 0..1 of noise blended into a tonal waveform
     int sampleRate = 22050;    // samples per second
     std::uint32_t seed = 1;    // noise is the same on every run
+
+    bool operator==(const AudioClipDesc&) const = default;
 };
 
 // Mono float samples in -1..1; shared by every voice that plays it, so a playing sound
@@ -101,7 +103,7 @@ public:
     void Play();
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1);
     void Stop();
-    // Whether the source's own clip is playing (not counting one-shots); stays true while
+    // Whether anything of this source plays (its clip or a one-shot); stays true while
     // muted or while the global pause holds it.
     bool isPlaying() const;
     // Seconds into the clip that `Play` started.

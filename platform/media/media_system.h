@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/media/animation.h"
 #include "platform/media/audio.h"
 
 namespace eng {
 
 class MediaSystem final : public EngineSystem {
 public:
+    explicit MediaSystem(Engine& engine) : engine_(engine) {}
     static MediaSystem& Of(Engine& engine);
     // The current engine's system; null when there is no engine.
     static MediaSystem* Current();
@@ -35,6 +37,10 @@ public:
     // Moves every voice on by `seconds` of real time; ends voices that reach the end.
     void AdvanceVoices(float seconds);
 
+    // Animators join when they awake and leave when destroyed.
+    void AddAnimator(Animator& animator);
+    void RemoveAnimator(const Animator& animator);
+
     // Used by AudioSource.
     std::uint64_t StartVoice(AudioSource& source, std::shared_ptr<const ClipSamples> clip, float volumeScale,
                              bool oneShot);
@@ -43,6 +49,8 @@ public:
     int VoiceCount(const AudioSource& source) const;
 
 private:
+    Engine& engine_;
+    std::vector<Ref<Animator>> animators_;  // in the order they awoke
     std::vector<Voice> voices_;
     std::uint64_t nextVoice_ = 1;
 };

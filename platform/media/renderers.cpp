@@ -1,0 +1,140 @@
+#include "platform/media/renderers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+void Bounds::Encapsulate(Vector3 point) {
+    Vector3 lo = Vector3::Min(min(), point), hi = Vector3::Max(max(), point);
+    center = (lo + hi) * 0.5f;
+    extents = (hi - lo) * 0.5f;
+}
+
+void Bounds::Encapsulate(const Bounds& other) {
+    Encapsulate(other.min());
+    Encapsulate(other.max());
+}
+
+Bounds Renderer::WorldBox(Vector3 localCenter, Vector3 localExtents) const {
+    const Transform& t = transform();
+    Bounds b{t.TransformPoint(localCenter), Vector3::zero()};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner{(i & 1) ? localExtents.x : -localExtents.x, (i & 2) ? localExtents.y : -localExtents.y,
+                       (i & 4) ? localExtents.z : -localExtents.z};
+        b.Encapsulate(t.TransformPoint(localCenter + corner));
+    }
+    return b;
+}
+
+Vector3 MeshRenderer::UnitExtents(PrimitiveShape shape) {
+    switch (shape) {
+        case PrimitiveShape::Box: return {0.5f, 0.5f, 0.5f};
+        case PrimitiveShape::Sphere: return {0.5f, 0.5f, 0.5f};
+        case PrimitiveShape::Cylinder: return {0.5f, 1.0f, 0.5f};
+        case PrimitiveShape::Capsule: return {0.5f, 1.0f, 0.5f};
+        case PrimitiveShape::Plane: return {5.0f, 0.0f, 5.0f};
+    }
+    return {0.5f, 0.5f, 0.5f};
+}
+
+Bounds MeshRenderer::bounds() const { return WorldBox(center, Vector3::Scale(UnitExtents(shape), size)); }
+
+// --- trails ------------------------------------------------------------------------------
+
+void TrailRenderer::LateUpdate() {
+    float dt = Time::deltaTime();
+    for (float& age : ages_) age += dt;
+    while (!ages_.empty() && ages_.front() > time) {
+        ages_.erase(ages_.begin());
+        points_.erase(points_.begin());
+    }
+    if (!emitting) return;
+    Vector3 p = transform().position();
+    // A new point only once the object has moved a little, so a parked vehicle adds nothing.
+    if (points_.empty() || Vector3::Distance(points_.back(), p) > 0.1f) {
+        points_.push_back(p);
+        ages_.push_back(0);
+    }
+}
+
+Bounds TrailRenderer::bounds() const {
+    if (points_.empty()) return {transform().position(), Vector3::zero()};
+    Bounds b{points_.front(), Vector3::zero()};
+    for (Vector3 p : points_) b.Encapsulate(p);
+    b.extents += Vector3::one() * (width * 0.5f);
+    return b;
+}
+
+// --- particles ---------------------------------------------------------------------------
+
+void ParticleSystem::Play() {
+    if (playing_) return;
+    playing_ = true;
+    cycleTime_ = 0;
+    carry_ = 0;
+    emitted_ = 0;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Clear() {
+    particles_.clear();
+    carry_ = 0;
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    // A hidden effect shows nothing when it comes back, as a freshly started one.
+    playing_ = false;
+    Clear();
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [&](const Particle& p) { return p.age >= startLifetime; });
+    if (!playing_) return;
+    cycleTime_ += dt;
+    carry_ += std::max(0.0f, rateOverTime) * dt;
+    auto due = static_cast<long long>(std::floor(carry_));
+    carry_ -= static_cast<float>(due);
+    Vector3 origin = transform().position();
+    Vector3 velocity = transform().forward() * startSpeed;
+    for (long long i = 0; i < due; ++i) {
+        ++emitted_;
+        if (static_cast<int>(particles_.size()) >= maxParticles) continue;
+        particles_.push_back({origin, velocity, 0});
+    }
+    if (!loop && cycleTime_ >= duration) playing_ = false;
+}
+
+Bounds ParticleSystemRenderer::bounds() const {
+    const auto* system = gameObject().GetComponent<ParticleSystem>();
+    if (!system || system->particles().empty()) return {transform().position(), Vector3::zero()};
+    Bounds b{system->particles().front().position, Vector3::zero()};
+    for (const auto& p : system->particles()) b.Encapsulate(p.position);
+    b.extents += Vector3::one() * (system->startSize * 0.5f);
+    return b;
+}
+
+// --- cameras -----------------------------------------------------------------------------
+
+Camera* Camera::main() {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : engine->FindObjectsOfType<Camera>())
+        if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+    return best;
+}
+
+}  // namespace eng
