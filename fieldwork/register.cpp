@@ -1,6 +1,9 @@
 #include "fieldwork/register.h"
 
 #include "fieldwork/arrows.h"
+#include "fieldwork/checkpoints.h"
+#include "fieldwork/fuel.h"
+#include "fieldwork/ploughing.h"
 #include "fieldwork/transport_things.h"
 
 namespace game {
@@ -28,11 +31,24 @@ void RegisterCargo(eng::TypeRegistry& registry) {
         .Operation("HideTranspoerThings", &TransporterThings::HideTranspoerThings);
 }
 
+void RegisterObjectives(eng::TypeRegistry& registry) {
+    registry.Register<Plowing_Trigger>("Plowing_Trigger");
+    registry.Register<Tile_Trigger>("Tile_Trigger");
+    registry.Register<Trigger_CheckPoint>("Trigger_CheckPoint")
+        .Field("NextCheckPoint", &Trigger_CheckPoint::NextCheckPoint)
+        .Field("Last_CheckPoint", &Trigger_CheckPoint::Last_CheckPoint)
+        .Field("Parent_", &Trigger_CheckPoint::Parent_)
+        .Operation("After1sec", &Trigger_CheckPoint::After1sec);
+    registry.Register<TractorParking_Trigger>("TractorParking_Trigger");
+    registry.Register<Petrolpump_Trigger>("Petrolpump_Trigger");
+}
+
 }  // namespace
 
 void RegisterFieldworkTypes(eng::TypeRegistry& registry) {
     RegisterArrows(registry);
     RegisterCargo(registry);
+    RegisterObjectives(registry);
 }
 
 }  // namespace game

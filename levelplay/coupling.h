@@ -1,6 +1,7 @@
 // Machine coupling: MachineState (which machine is mounted on the tractor, the trolley of
-// transport levels), MachinesToDisable (the free-standing machines) and OnFarmingComplete
-// (the level's completion objects). One of each per level content object.
+// transport levels), MachinesToDisable (the free-standing machines), the coupling and
+// uncoupling points, and OnFarmingComplete (the level's completion objects). One of each
+// per level content object.
 #pragma once
 
 #include <string>
@@ -25,6 +26,31 @@ public:
     eng::Ref<eng::GameObject> Trolly;  // transport levels; never coupled by name
 
     void Awake() override { instance = this; }
+
+    // Couples the machine named in MachineToConnect: the mounted copy shows, the
+    // free-standing one hides and the chase camera is set for the pair. Any other name does
+    // nothing at all.
+    void ConnectMachine();
+};
+
+// The coupling point at a free-standing machine; reacts to the tractor's hitch.
+class Connector_Trigger : public eng::Behaviour {
+public:
+    std::string Machine;  // the machine this point couples
+
+    void OnTriggerEnter(eng::Collider& other) override;
+
+private:
+    eng::Routine delay();
+};
+
+// The uncoupling point, switched on when the field is done; reacts to the tractor's body.
+class Disconnector_Trigger : public eng::Behaviour {
+public:
+    void OnTriggerEnter(eng::Collider& other) override;
+
+private:
+    eng::Routine delay();
 };
 
 class MachinesToDisable : public eng::Behaviour {

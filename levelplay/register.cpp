@@ -1,6 +1,10 @@
 #include "levelplay/register.h"
 
+#include "frontend/sounds.h"
+#include "levelplay/coupling.h"
 #include "levelplay/gameplay_manager.h"
+#include "levelplay/handover.h"
+#include "platform/media/audio.h"
 #include "levelplay/level_script.h"
 
 namespace game {
@@ -87,11 +91,60 @@ void RegisterLevelScript(eng::TypeRegistry& registry) {
                    &LevelScript::StartAfterMachineDisconnectedtInstruction);
 }
 
+void RegisterHandover(eng::TypeRegistry& registry) {
+    registry.Register<TractorTrigger>("TractorTrigger").Field("arrows", &TractorTrigger::arrows);
+    registry.Register<DriverState>("DriverState")
+        .Field("Drivers", &DriverState::Drivers)
+        .Field("Confetti", &DriverState::Confetti)
+        .Field("driver", &DriverState::driver)
+        .Field("src", &DriverState::src)
+        .Field("fireworks", &DriverState::fireworks)
+        .Field("Collector", &DriverState::Collector)
+        .Operation("ShowDriver", &DriverState::ShowDriver);
+    registry.Register<VehicleAudioMixer>("VehicleAudioMixer")
+        .Field("Mixer", &VehicleAudioMixer::Mixer)
+        .Operation("PauseCarAudio", &VehicleAudioMixer::PauseCarAudio)
+        .Operation("ResumeCarAudio", &VehicleAudioMixer::ResumeCarAudio);
+    registry.Register<TractorStartButton>("TractorStartButton")
+        .Field("onPress", &TractorStartButton::onPress)
+        .Operation("KillOrStartEngine", &TractorStartButton::KillOrStartEngine);
+}
+
+void RegisterCoupling(eng::TypeRegistry& registry) {
+    using M = MachineState;
+    registry.Register<M>("MachineState")
+        .Field("MachineToConnect", &M::MachineToConnect)
+        .Field("Plaining", &M::Plaining)
+        .Field("Ploughing", &M::Ploughing)
+        .Field("Seeding", &M::Seeding)
+        .Field("Watering", &M::Watering)
+        .Field("Spraying", &M::Spraying)
+        .Field("Harvesting", &M::Harvesting)
+        .Field("Trolly", &M::Trolly)
+        .Operation("ConnectMachine", &M::ConnectMachine);
+    using D = MachinesToDisable;
+    registry.Register<D>("MachinesToDisable")
+        .Field("Plaining", &D::Plaining)
+        .Field("Ploughing", &D::Ploughing)
+        .Field("Seeding", &D::Seeding)
+        .Field("Watering", &D::Watering)
+        .Field("Spraying", &D::Spraying)
+        .Field("Harvesting", &D::Harvesting);
+    registry.Register<Connector_Trigger>("Connector_Trigger").Field("Machine", &Connector_Trigger::Machine);
+    registry.Register<Disconnector_Trigger>("Disconnector_Trigger");
+    registry.Register<OnFarmingComplete>("OnFarmingComplete")
+        .Field("ObjectToEnable", &OnFarmingComplete::ObjectToEnable)
+        .Field("ObjectToDisable", &OnFarmingComplete::ObjectToDisable)
+        .Operation("FarmingCompleteFunction", &OnFarmingComplete::FarmingCompleteFunction);
+}
+
 }  // namespace
 
 void RegisterLevelplayTypes(eng::TypeRegistry& registry) {
     RegisterGameplayManager(registry);
     RegisterLevelScript(registry);
+    RegisterHandover(registry);
+    RegisterCoupling(registry);
 }
 
 }  // namespace game

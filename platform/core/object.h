@@ -185,6 +185,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // The component of type T; throws MissingReference when the object has none.
+    template <class T>
+    T& GetRequiredComponent() const {
+        if (T* t = GetComponent<T>()) return *t;
+        throw MissingReference(TypeNameOf(typeid(T)) + " on \"" + name + "\" is not there");
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
