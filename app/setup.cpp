@@ -9,6 +9,7 @@
 #include "platform/media/media_system.h"
 #include "platform/media/register.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/register.h"
 #include "platform/services/ad_simulators.h"
 #include "platform/services/service_types.h"
 #include "platform/services/services.h"
@@ -22,6 +23,7 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     auto engine = std::make_unique<eng::Engine>();
     auto& types = engine->Add(std::make_unique<eng::TypeRegistry>());
     eng::RegisterCoreTypes(types);
+    eng::RegisterPhysicsTypes(types);
     eng::RegisterVehicleTypes(types);
     eng::RegisterUiTypes(types);
     eng::RegisterMediaTypes(types);

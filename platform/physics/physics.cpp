@@ -221,8 +221,8 @@ Dims ReadDims(const Collider& c) {
             break;
         }
         case Collider::Kind::Ground: {
-            Vector2 s = static_cast<const GroundCollider&>(c).size;
-            d.a = s.x, d.b = s.y;
+            Vector3 s = static_cast<const GroundCollider&>(c).size;
+            d.a = s.x, d.b = s.y, d.c = s.z;
             break;
         }
     }
@@ -252,10 +252,12 @@ LocalShape MakeLocal(Collider::Kind kind, const Dims& d, const Pose& objectPose,
             s.halfSeg = halfLen - s.radius;
             break;
         }
-        case Collider::Kind::Ground:
-            s.half = {std::fabs(d.a) * as.x * 0.5f, 0.5f, std::fabs(d.b) * as.z * 0.5f};
-            offset += Vector3{0, -0.5f, 0};
+        case Collider::Kind::Ground: {
+            float thick = std::max(std::fabs(d.b) * as.y, 0.01f);
+            s.half = {std::fabs(d.a) * as.x * 0.5f, thick * 0.5f, std::fabs(d.c) * as.z * 0.5f};
+            offset += Vector3{0, -thick * 0.5f, 0};
             break;
+        }
     }
     s.pose = objectPose * Pose{offset, Quaternion::identity()};
     return s;

@@ -103,13 +103,13 @@ public:
     int direction = 1;
 };
 
-// Flat ground: its top surface lies at the object's height plus center.y, spanning `size`
-// (x, z) metres around the centre; a 1 m thick slab underneath keeps fast bodies out.
-// Always static.
+// Flat ground: its top surface lies at the object's height plus center.y, spanning size.x
+// by size.z metres around the centre, with a slab of size.y metres underneath that keeps
+// fast bodies out. Always static.
 class GroundCollider final : public Collider {
 public:
     GroundCollider() : Collider(Kind::Ground) {}
-    Vector2 size = {1000.0f, 1000.0f};  // metres along x and z
+    Vector3 size = {1000.0f, 1.0f, 1000.0f};  // metres
 };
 
 // A moving body. Its pose follows physics after each step; code that moves its transform
