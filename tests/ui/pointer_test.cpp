@@ -1,0 +1,99 @@
+// Pointer routing: the topmost widget takes the hit, a click needs press and release over
+// the same button, held buttons get press and release, sliders follow a drag, and the
+// selection follows the presses.
+#include <gtest/gtest.h>
+
+#include "platform/ui/pointer.h"
+#include "testkit/headless.h"
+
+namespace {
+
+using eng::GameObject;
+
+class PointerTest : public ::testing::Test {
+protected:
+    testkit::HeadlessGame game;
+    GameObject& canvas = game->CreateObject("Canvas");
+    eng::EventSystem& events = game->CreateObject("EventSystem").AddComponent<eng::EventSystem>();
+    eng::PointerRouter router;
+
+    void SetUp() override {
+        canvas.AddComponent<eng::Canvas>();  // 1920 x 1080 reference: scale 1 below
+        router.SetScreen(1920, 1080);
+    }
+
+    // A widget with its top-left corner at (x, y) pixels, y downwards.
+    GameObject& Widget(const char* name, float x, float y, float w, float h, GameObject* parent = nullptr) {
+        GameObject& go = game->CreateObject(name, &(parent ? *parent : canvas).transform());
+        auto& l = go.AddComponent<eng::RectLayout>();
+        l.anchorMin = l.anchorMax = {0, 1};
+        l.pivot = {0, 1};
+        l.anchoredPosition = {x, -y};
+        l.sizeDelta = {w, h};
+        go.AddComponent<eng::Image>();
+        return go;
+    }
+};
+
+TEST_F(PointerTest, ClickNeedsPressAndReleaseOverTheSameButton) {
+    GameObject& play = Widget("Play", 100, 100, 200, 80);
+    auto& button = play.AddComponent<eng::Button>();
+    int clicks = 0;
+    button.AddListener([&] { ++clicks; });
+
+    EXPECT_TRUE(router.Down(game.engine(), 150, 120));
+    EXPECT_EQ(events.currentSelectedGameObject(), &play);
+    router.Up(game.engine(), 160, 130);
+    EXPECT_EQ(clicks, 1);
+
+    router.Down(game.engine(), 150, 120);
+    router.Up(game.engine(), 900, 900);  // slid off before letting go
+    EXPECT_EQ(clicks, 1);
+
+    EXPECT_FALSE(router.Down(game.engine(), 900, 900));
+    EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
+    router.Up(game.engine(), 900, 900);
+}
+
+TEST_F(PointerTest, TopmostWidgetTakesTheHit) {
+    GameObject& under = Widget("Under", 0, 0, 400, 400);
+    auto& hidden = under.AddComponent<eng::Button>();
+    GameObject& panel = Widget("Panel", 0, 0, 400, 400);  // drawn later, over it
+    int clicks = 0;
+    hidden.AddListener([&] { ++clicks; });
+    router.Down(game.engine(), 10, 10);
+    router.Up(game.engine(), 10, 10);
+    EXPECT_EQ(clicks, 0) << "the panel over the button blocks it";
+
+    panel.SetActive(false);
+    router.Down(game.engine(), 10, 10);
+    router.Up(game.engine(), 10, 10);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(eng::WidgetAt(game.engine(), 500, 500, 1920, 1080), nullptr);
+}
+
+TEST_F(PointerTest, HeldButtonIsPressedUntilThePointerLetsGo) {
+    GameObject& left = Widget("Left", 0, 900, 150, 150);
+    auto& held = left.AddComponent<eng::PointerEvents>();
+    router.Down(game.engine(), 50, 950);
+    EXPECT_TRUE(held.isHeld());
+    router.Move(game.engine(), 600, 300);
+    EXPECT_TRUE(held.isHeld());
+    router.Up(game.engine(), 600, 300);  // released anywhere: let go
+    EXPECT_FALSE(held.isHeld());
+}
+
+TEST_F(PointerTest, SliderFollowsTheDrag) {
+    GameObject& bar = Widget("Volume", 100, 500, 1000, 40);
+    auto& slider = bar.AddComponent<eng::Slider>();
+    slider.SetMaxValue(10);
+    router.Down(game.engine(), 350, 510);
+    EXPECT_NEAR(slider.value(), 2.5f, 1e-4);
+    router.Move(game.engine(), 5000, 510);
+    EXPECT_FLOAT_EQ(slider.value(), 10);
+    router.Up(game.engine(), 5000, 510);
+    router.Move(game.engine(), 100, 510);
+    EXPECT_FLOAT_EQ(slider.value(), 10) << "no drag after the release";
+}
+
+}  // namespace
