@@ -48,6 +48,8 @@ public:
     std::string CustomBannerID_LF, CustomBannerID_MF, CustomBannerID_HF;
     std::string RewardedID_LF, RewardedID_MF, RewardedID_HF;
 
+    // Finds the wrappers on its own object, so they must be there when it wakes: the object
+    // is made in one creation batch, as scene files make it.
     void Awake() override;
     void Start() override;
 
