@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/ads_manager.h"
+#include "ads/analytics_manager.h"
 #include "fieldwork/ambient.h"
 #include "fieldwork/arrows.h"
 #include "frontend/loading.h"
@@ -51,11 +53,17 @@ const char* CurrentSeriesScene() {
 // The ads facade and analytics live on the object kept across scenes; a gameplay scene
 // started on its own (tests, the level editor's preview) runs without them.
 void SendAnalytics(const char* name) {
-    (void)name;  // ADS-PENDING
+    if (AnalyticsManager::instance) AnalyticsManager::instance->PellAnalyticsEvent(name, Level());
 }
-void ShowInterstitial() {}
-void DestroyLargeBanner() {}
-void ShowRewarded() {}
+void ShowInterstitial() {
+    if (AdsManager::instance) AdsManager::instance->_ShowInterstitialAd();
+}
+void DestroyLargeBanner() {
+    if (AdsManager::instance) AdsManager::instance->_DestroyCustomBannerAd();
+}
+void ShowRewarded() {
+    if (AdsManager::instance) AdsManager::instance->_ShowRewardedAd();
+}
 
 eng::Transform& PlaceOf(const eng::Ref<eng::GameObject>& object) { return object->transform(); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fieldwork/ambient.h"
+#include "gameplay_run_long.h"
 #include "fieldwork/arrows.h"
 #include "frontend/loading.h"
 #include "levelplay/coupling.h"
@@ -57,6 +58,13 @@ public:
         if (!types->Find("GameplayManager")) game::RegisterLevelplayTypes(*types);
         eng::AudioListener::SetPause(false);
         eng::Time::SetTimeScale(1);
+    }
+
+    // The objects that live for the whole run, made by the first scene: the ads facade with
+    // its wrappers and analytics. Call before Load.
+    void MakeRunLongObjects() {
+        MakeAdsAndAnalytics(engine);
+        game.Step(0.5);  // the ads SDK has started
     }
 
     void Pref(const char* key, int value) { eng::PlayerPrefs::SetInt(key, value); }
