@@ -1,7 +1,6 @@
-// LevelScript: one per level content object. Owns the level's six instruction lists, the
-// level objects the story switches (boarding, coupling, uncoupling and parking points,
-// direction markers, the field introduction), the field progress target and count, and the
-// stage machine that steps the lists in the instruction panel of the gameplay manager.
+// LevelScript: one per level content object, made by the level loader. Owns the level's six
+// instruction lists, the level objects the story switches, the field progress target and
+// count, and the stage machine that steps the lists in the gameplay manager's panel.
 #pragma once
 
 #include <cstdint>

@@ -214,6 +214,22 @@ TEST_F(LevelScriptTest, EachStageStepsItsOwnListAndEndsWithItsActions) {
     EXPECT_EQ(game->log().Count("MissingReference"), 0);
 }
 
+TEST_F(LevelScriptTest, AMissingDesignerReferenceStopsAnEndAtThatStep) {
+    LevelScript& script = StartLevel([](LevelScript& s, eng::GameObject&) { s.AfterMachineConnectedInstructions = {"x"}; });
+    Next();
+    gm->Drive_PlayingButtons.Reset();  // forgotten in the scene
+    gm->BoolAfterMachineConnectedInstruction = true;
+    tractorBody->isKinematic = true;
+    script.AfterMachineConnectedtNextInstruction();
+    panel->SetActive(true);
+    Next();  // the end: flag, panel, then the buttons are missing
+    EXPECT_FALSE(gm->BoolAfterMachineConnectedInstruction);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(tractorBody->isKinematic) << "the steps after the missing one do not run";
+    EXPECT_EQ(game->log().Count("MissingReference"), 1);
+    EXPECT_EQ(script.instructionCounter(), 0);
+}
+
 TEST_F(LevelScriptTest, FarmingCompleteMarksTheFieldDoneAtTheFirstCall) {
     LevelScript& script = StartLevel([](LevelScript& s, eng::GameObject&) { s.FarmingCompleteInstructions = {"x"}; });
     EXPECT_FALSE(script.isFieldInstructionComplete);
