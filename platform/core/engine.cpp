@@ -454,8 +454,10 @@ RoutineHandle Engine::StartRoutineFor(Component& owner, Routine routine) {
 }
 
 // Runs one step; false when the routine is over (finished, failed or stopped meanwhile).
-bool Engine::ResumeRoutine(RoutineEntry& e) {
-    auto find = [this](std::uint64_t id) {
+bool Engine::ResumeRoutine(RoutineEntry& e, std::size_t at) {
+    // Looking the entry up by position first keeps a frame of many waking routines linear.
+    auto find = [this, at](std::uint64_t id) {
+        if (at < routines_.size() && routines_[at].id == id) return routines_.begin() + static_cast<long>(at);
         return std::find_if(routines_.begin(), routines_.end(), [id](auto& r) { return r.id == id; });
     };
     if (auto it = find(e.id); it != routines_.end()) it->running = true;
@@ -538,8 +540,10 @@ void Engine::RunInvokesAndRoutines() {
             case WaitKind::Frame: ready = time_.frameCount > w.frame; break;
         }
         if (!ready) continue;
-        if (!ResumeRoutine(e)) {
-            auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == e.id; });
+        if (!ResumeRoutine(e, i)) {
+            auto it = i < routines_.size() && routines_[i].id == e.id
+                          ? routines_.begin() + static_cast<long>(i)
+                          : std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == e.id; });
             if (it != routines_.end()) {
                 it->cancelled = true;
                 if (it->handle) {

@@ -197,7 +197,8 @@ private:
     void EndRoutinesOf(const Component& c);
     RoutineHandle StartRoutineFor(Component& owner, Routine routine);
     void StopRoutineFor(const Component& owner, RoutineHandle h);
-    bool ResumeRoutine(RoutineEntry& e);
+    // `at` is where the entry is expected in routines_ (checked; searched when it moved).
+    bool ResumeRoutine(RoutineEntry& e, std::size_t at = SIZE_MAX);
     void AddInvoke(Component& owner, std::function<void()> op, float seconds);
     void CancelInvokesOf(const Component& c);
     bool HasInvokes(const Component& c) const;

@@ -1,0 +1,105 @@
+// Loading a 5,000-object scene file (parse, check every field and reference, build the
+// objects) against parsing the same text with nlohmann JSON alone; the ratio is what counts.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+
+namespace {
+
+class Plot : public eng::Behaviour {
+public:
+    float Speed = 1;
+    int Index = 0;
+    std::string Label;
+    eng::Vector3 Offset;
+    eng::Ref<eng::GameObject> Field;
+    std::vector<std::string> Lines;
+};
+
+void Register(eng::TypeRegistry& r) {
+    r.Register<Plot>("Plot")
+        .Field("Speed", &Plot::Speed)
+        .Field("Index", &Plot::Index)
+        .Field("Label", &Plot::Label)
+        .Field("Offset", &Plot::Offset)
+        .Field("Field", &Plot::Field)
+        .Field("Lines", &Plot::Lines);
+}
+
+// 5,000 objects written out one by one: 50 fields of 99 plots each, every plot a child of
+// its field and referring to it.
+const std::string& SceneText() {
+    static const std::string text = [] {
+        std::string s = "{\"format\": 1, \"objects\": [\n";
+        int n = 0;
+        for (int f = 0; f < 50; ++f) {
+            std::string field = "field" + std::to_string(f);
+            s += "{\"id\": \"" + field + "\", \"position\": [" + std::to_string(f * 40) + ", 0, 0]},\n";
+            ++n;
+            for (int p = 0; p < 99; ++p, ++n) {
+                std::string id = field + "_plot" + std::to_string(p);
+                s += "{\"id\": \"" + id + "\", \"name\": \"Plot\", \"tag\": \"Tile\", \"parent\": \"" + field +
+                     "\", \"position\": [" + std::to_string(p % 11 * 2) + ", 0, " + std::to_string(p / 11 * 2) +
+                     "], \"rotation\": [0, 90, 0], \"components\": [{\"type\": \"Plot\", \"fields\": {\"Speed\": 1.5, "
+                     "\"Index\": " + std::to_string(p) + ", \"Label\": \"plot " + std::to_string(p) +
+                     "\", \"Offset\": [0, 0.5, 0], \"Field\": \"" + field + "\", \"Lines\": [\"a\", \"b\"]}}]}";
+                s += (f == 49 && p == 98) ? "\n" : ",\n";
+            }
+        }
+        s += "]}\n";
+        if (n != 5000) std::abort();
+        return s;
+    }();
+    return text;
+}
+
+void BM_ParseWithJsonLibraryAlone(benchmark::State& state) {
+    const std::string& text = SceneText();
+    for (auto _ : state) {
+        auto j = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseWithJsonLibraryAlone)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndCheckScene(benchmark::State& state) {
+    const std::string& text = SceneText();
+    eng::TypeRegistry types;
+    Register(types);
+    eng::ContentLibrary library(types, "content");
+    for (auto _ : state) {
+        std::vector<std::string> faults;
+        auto tree = library.Parse(text, "bench.json", faults);
+        if (!tree) state.SkipWithError(faults.front().c_str());
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadAndCheckScene)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCheckAndBuildScene(benchmark::State& state) {
+    const std::string& text = SceneText();
+    eng::TypeRegistry types;
+    Register(types);
+    eng::ContentLibrary library(types, "content");
+    for (auto _ : state) {
+        auto engine = std::make_unique<eng::Engine>();
+        std::vector<std::string> faults;
+        auto tree = library.Parse(text, "bench.json", faults);
+        if (!tree) state.SkipWithError(faults.front().c_str());
+        eng::BuildObjects(*engine, *tree);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadCheckAndBuildScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
