@@ -21,11 +21,6 @@ namespace game {
 
 namespace {
 
-// Scene names of the front end and of the two series' gameplay scenes.
-constexpr char kGameplayScene[] = "Gameplay";
-constexpr char kCottonGameplayScene[] = "C_Gameplay";
-constexpr char kMainMenuScene[] = "MainMenu";
-
 // Levels that bring their own vehicle with the level data (the drone levels and the
 // loader's special vehicles), as 0-based indices within either series.
 bool BringsOwnVehicle(int levelIndex) {
@@ -38,22 +33,12 @@ bool BringsOwnVehicle(int levelIndex) {
 // The refuelling stop sells fuel to anyone holding at least this much cash.
 constexpr int kPetrolPrice = 100;
 
-int Level() { return eng::PlayerPrefs::GetInt(keys::SelectedLevel, 0); }
-
-void AddToInt(const char* key, int delta) {
-    eng::PlayerPrefs::SetInt(key, eng::PlayerPrefs::GetInt(key, 0) + delta);
-}
-
-// The gameplay scene of the current series: any non-zero "Mode" is the cotton series.
-const char* CurrentSeriesScene() {
-    return eng::PlayerPrefs::GetInt(keys::Mode, 0) != keys::NormalSeries ? kCottonGameplayScene
-                                                                          : kGameplayScene;
-}
+const char* CurrentSeriesScene() { return prefs::CottonSeriesScene() ? scenes::CottonGameplay : scenes::Gameplay; }
 
 // The ads facade and analytics live on the object kept across scenes; a gameplay scene
-// started on its own (tests, the level editor's preview) runs without them.
+// started on its own runs without them.
 void SendAnalytics(const char* name) {
-    if (AnalyticsManager::instance) AnalyticsManager::instance->PellAnalyticsEvent(name, Level());
+    if (AnalyticsManager::instance) AnalyticsManager::instance->PellAnalyticsEvent(name, prefs::SelectedLevel());
 }
 void ShowInterstitial() {
     if (AdsManager::instance) AdsManager::instance->_ShowInterstitialAd();
@@ -75,10 +60,10 @@ void GameplayManager::Awake() {
     instance = this;
     DestroyLargeBanner();
 
-    const int level = Level();
+    const int level = prefs::SelectedLevel();
     if (BringsOwnVehicle(level)) return;
 
-    const int number = eng::PlayerPrefs::GetInt(keys::SelectedTractor, 0);
+    const int number = prefs::Int(keys::SelectedTractor);
     if (number < 0 || number >= static_cast<int>(Tractors.size())) {
         eng::Log::Warning("GameplayManager: no tractor template " + std::to_string(number) +
                           " (" + std::to_string(Tractors.size()) + " in Tractors); none placed");
@@ -93,12 +78,12 @@ void GameplayManager::Awake() {
 void GameplayManager::Start() {
     eng::PlayerPrefs::SetInt(keys::RateUsPanel, 1);
 
-    const std::string cash = std::to_string(eng::PlayerPrefs::GetInt(keys::Earning, 0));
+    const std::string cash = std::to_string(prefs::Int(keys::Earning));
     playerCashText->text = cash;
     DriveCashText->text = cash;
     DroneCashText->text = cash;
 
-    eng::AudioListener::SetPause(eng::PlayerPrefs::GetInt(keys::GameSound, 0) != 0);
+    eng::AudioListener::SetPause(prefs::SoundOff());
 
     SendAnalytics("Start: ");
 }
@@ -108,15 +93,15 @@ void GameplayManager::Start() {
 void GameplayManager::LevelComplete() {
     SendAnalytics("Complete: ");
 
-    const int level = Level();
-    const int mode = eng::PlayerPrefs::GetInt(keys::Mode, 0);
+    const int level = prefs::SelectedLevel();
+    const int mode = prefs::Int(keys::Mode);
     if (mode == keys::NormalSeries) {
-        if (level == eng::PlayerPrefs::GetInt(keys::TotalUnlockedLevels, 0)) AddToInt(keys::TotalUnlockedLevels, 1);
+        if (level == prefs::Int(keys::TotalUnlockedLevels)) prefs::Add(keys::TotalUnlockedLevels, 1);
     } else if (mode == keys::CottonSeries) {
-        if (level == eng::PlayerPrefs::GetInt(keys::CottonUnlocked, 0)) AddToInt(keys::CottonUnlocked, 1);
+        if (level == prefs::Int(keys::CottonUnlocked)) prefs::Add(keys::CottonUnlocked, 1);
     }
     // Paid on every completion, replays included.
-    AddToInt(keys::Earning, level == 0 ? 500 : 300);
+    prefs::Add(keys::Earning, level == 0 ? 500 : 300);
 
     LevelCompletePanel->SetActive(true);
 }
@@ -187,7 +172,7 @@ void GameplayManager::Pause() {
 
 void GameplayManager::Resume() {
     eng::Time::SetTimeScale(1);
-    if (eng::PlayerPrefs::GetInt(keys::GameSound, 0) == 0) eng::AudioListener::SetPause(false);
+    if (!prefs::SoundOff()) eng::AudioListener::SetPause(false);
     PausePanel->SetActive(false);
 }
 
@@ -201,11 +186,11 @@ void GameplayManager::Restart() {
 
 void GameplayManager::Home() {
     ShowInterstitial();
-    LoadingManager::instance->LoadScene(kMainMenuScene);
+    LoadingManager::instance->LoadScene(scenes::MainMenu);
 }
 
 void GameplayManager::Next() {
-    AddToInt(keys::SelectedLevel, 1);
+    prefs::Add(keys::SelectedLevel, 1);
     ShowInterstitial();
     LoadingManager::instance->LoadScene(CurrentSeriesScene());
 }
@@ -215,7 +200,7 @@ void GameplayManager::Next() {
 // way out of the panel (filling done, the notice's OK, cancel) gives both back.
 
 void GameplayManager::BuyPetrol() {
-    const int cash = eng::PlayerPrefs::GetInt(keys::Earning, 0);
+    const int cash = prefs::Int(keys::Earning);
     PetrolFillingButtons->SetActive(false);
     // Fuel is free: the cash only decides whether the pump serves.
     if (cash < kPetrolPrice)

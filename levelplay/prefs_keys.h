@@ -3,7 +3,10 @@
 // the default 0 and every text read the empty text; the game never deletes a key.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "platform/services/prefs.h"
 
 namespace game::keys {
 
@@ -51,3 +54,18 @@ inline constexpr int NormalSeries = 0;
 inline constexpr int CottonSeries = 1;
 
 }  // namespace game::keys
+
+namespace game::prefs {
+
+// An integer key; 0 when it was never written.
+inline std::int32_t Int(const char* key) { return eng::PlayerPrefs::GetInt(key, 0); }
+// Adds `delta` to an integer key (the cash, the unlock counters, the level index).
+inline void Add(const char* key, std::int32_t delta) { eng::PlayerPrefs::SetInt(key, Int(key) + delta); }
+// The level index within the current series.
+inline std::int32_t SelectedLevel() { return Int(keys::SelectedLevel); }
+// Whether the player switched the sound off: any non-zero "GameSound".
+inline bool SoundOff() { return Int(keys::GameSound) != 0; }
+// Whether the cotton series is being played: scene choices treat any non-zero "Mode" so.
+inline bool CottonSeriesScene() { return Int(keys::Mode) != keys::NormalSeries; }
+
+}  // namespace game::prefs
