@@ -95,4 +95,30 @@ void MediaSystem::AdvanceVoices(float seconds) {
     });
 }
 
+void MediaSystem::Mix(float* out, int frames, int sampleRate) const {
+    if (frames <= 0 || sampleRate <= 0) return;
+    for (const Voice& v : voices_) {
+        float gain = Loudness(v);
+        if (gain <= 0 || !v.clip || v.clip->samples.empty()) continue;
+        const auto& samples = v.clip->samples;
+        const AudioSource* s = v.source.get();
+        bool loop = s && s->loop && !v.oneShot;
+        double length = static_cast<double>(samples.size());
+        // Clip samples per output sample.
+        double step = static_cast<double>(v.clip->sampleRate) / sampleRate * Speed(v);
+        double at = v.position * v.clip->sampleRate;
+        for (int i = 0; i < frames; ++i, at += step) {
+            if (at >= length) {
+                if (!loop) break;
+                at = std::fmod(at, length);
+            }
+            auto k = static_cast<std::size_t>(at);
+            float frac = static_cast<float>(at - static_cast<double>(k));
+            float a = samples[k];
+            float b = k + 1 < samples.size() ? samples[k + 1] : (loop ? samples[0] : 0.0f);
+            out[i] += (a + (b - a) * frac) * gain;
+        }
+    }
+}
+
 }  // namespace eng

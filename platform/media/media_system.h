@@ -36,6 +36,10 @@ public:
     float Speed(const Voice& voice) const;
     // Moves every voice on by `seconds` of real time; ends voices that reach the end.
     void AdvanceVoices(float seconds);
+    // Adds to `out` (mono, `frames` samples at `sampleRate`) what the voices play from where
+    // they are now, without moving them; the desktop player calls it on the main thread
+    // after each frame's advance and queues the result to the device.
+    void Mix(float* out, int frames, int sampleRate) const;
 
     // Animators join when they awake and leave when destroyed.
     void AddAnimator(Animator& animator);

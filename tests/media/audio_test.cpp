@@ -179,4 +179,29 @@ TEST(AudioSynthesis, ClipsAreMadeFromTheirDescriptionAlike) {
     }
 }
 
+TEST_F(AudioTest, MixSumsAudibleVoicesAndLeavesMutedOnesOut) {
+    AudioClip& tone = Clip("Tone", 1);
+    tone.desc.waveform = eng::Waveform::Square;
+    tone.desc.attack = tone.desc.decay = tone.desc.release = 0;
+    tone.desc.sustain = 1;
+    tone.desc.volume = 0.5f;
+    AudioSource& a = Source("A");
+    AudioSource& b = Source("B");
+    a.PlayOneShot(tone);
+    b.PlayOneShot(tone);
+    std::vector<float> out(64, 0.0f);
+    media.Mix(out.data(), 64, 22050);
+    EXPECT_NEAR(out[1], 1.0f, 1e-4) << "two voices at 0.5 add up";
+
+    b.mute = true;
+    std::fill(out.begin(), out.end(), 0.0f);
+    media.Mix(out.data(), 64, 22050);
+    EXPECT_NEAR(out[1], 0.5f, 1e-4);
+
+    eng::AudioListener::SetPause(true);
+    std::fill(out.begin(), out.end(), 0.0f);
+    media.Mix(out.data(), 64, 22050);
+    EXPECT_FLOAT_EQ(out[1], 0);
+}
+
 }  // namespace
