@@ -1,0 +1,72 @@
+// The headless runner as a tester uses it: farmsim --headless --scene FILE [--seconds N].
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/runner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string kContent = std::string(FARMSIM_SOURCE_DIR) + "/content";
+
+TEST(HeadlessRunner, RunsASceneFilePrintingTheLogStampedWithGameTime) {
+    std::ostringstream out, err;
+    int rc = app::RunHeadless({"--headless", "--scene", kContent + "/scenes/Demo.json", "--seconds", "4.5",
+                               "--content-dir", kContent},
+                              out, err);
+    EXPECT_EQ(rc, 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("[    2.000] info: The sun is up; hour 1\n"));
+    EXPECT_THAT(out.str(), HasSubstr("[    4.000] info: The sun is up; hour 2\n"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("hour 3")));
+    EXPECT_THAT(out.str(), HasSubstr("info: Ran 4.500 s of game time in 270 frames"));
+}
+
+TEST(HeadlessRunner, FileWithFaultsPrintsEachAndFails) {
+    auto file = std::filesystem::temp_directory_path() / ("farmsim-runner-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"objects": [{"id": "a", "components": [{"type": "Heartbeat", "fields": {"mesage": "x", "interval": "1"}}]}]})";
+    std::ostringstream out, err;
+    int rc = app::RunHeadless({"--headless", "--scene", file.string()}, out, err);
+    std::filesystem::remove(file);
+    EXPECT_EQ(rc, 1);
+    EXPECT_THAT(out.str(), HasSubstr(file.string() + ": object \"a\", component Heartbeat: field \"interval\": "
+                                                     "expected a number, found a string"));
+    EXPECT_THAT(out.str(), HasSubstr(file.string() + ": object \"a\", component Heartbeat: unknown field \"mesage\""));
+    EXPECT_THAT(out.str(), HasSubstr("was not loaded"));
+}
+
+TEST(HeadlessRunner, BadUsageIsExplained) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--headless"}, "--headless needs --scene FILE"},
+        {{"--headless", "--scene"}, "unexpected argument \"--scene\""},
+        {{"--headless", "--scene", "x.json", "--seconds", "ten"}, "--seconds wants a number of seconds"},
+        {{"--headless", "--scene", "x.json", "--seconds", "-1"}, "--seconds wants a number of seconds"},
+        {{"--headless", "--scene", "x.json", "--seconds", "nan"}, "--seconds wants a number of seconds"},
+        {{"--headless", "--scene", "x.json", "--fast"}, "unexpected argument \"--fast\""},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunHeadless(c.args, out, err), 2) << c.message;
+        EXPECT_THAT(err.str(), HasSubstr(c.message));
+        EXPECT_THAT(err.str(), HasSubstr("usage: farmsim --headless --scene FILE"));
+    }
+}
+
+TEST(HeadlessRunner, RecognisesItsCommand) {
+    EXPECT_TRUE(app::IsHeadlessCommand({"--headless", "--scene", "x"}));
+    EXPECT_TRUE(app::IsHeadlessCommand({"--data-dir", "d", "--headless"}));
+    EXPECT_FALSE(app::IsHeadlessCommand({"prefs", "list"}));
+}
+
+}  // namespace
