@@ -119,14 +119,24 @@ struct BodyRec {
     bool shapeDirty = true;
     // Values last given to Bullet.
     float mass = -1, drag = -1, angularDrag = -1, dt = 0;
-    bool useGravity = true, kinematic = false;
+    bool useGravity = true, kinematic = false, autoCom = true;
     int constraints = -1;
     Vector3 com;
+    btVector3 inertia{0, 0, 0};  // per the body's mass, about the centre of mass
     Vector3 scale = Vector3::one();
     std::uint64_t stamp = 0;
     bool moveTarget = false;
     Pose target;
     Pose frame;  // the body's object pose this step
+};
+
+struct JointRec {
+    BallJoint* j = nullptr;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    Vector3 comA, comB;
+    bool configured = false;
+    std::unique_ptr<btPoint2PointConstraint> constraint;
 };
 
 struct Pair {
@@ -154,6 +164,7 @@ struct WorldImpl {
     bool aabbsStale = false;
 
     std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<std::unique_ptr<JointRec>> joints;
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // owned, unordered
     std::vector<std::unique_ptr<ColliderRec>> graveyard;  // removed, freed between steps
     std::vector<ColliderRec*> statics;
@@ -191,9 +202,12 @@ struct WorldImpl {
     void SyncBody(BodyRec& b);
     void ApplyProps(BodyRec& b, bool force);
     void RebuildShape(BodyRec& b);
+    void MoveCenterOfMass(BodyRec& b, Vector3 com);
     void Teleport(BodyRec& b, const Pose& objectPose, bool keepVelocity);
     void WriteBack(BodyRec& b);
     void SyncAll();
+    void SyncJoint(JointRec& j);
+    void DropConstraint(JointRec& j);
     // steps
     void Step(float step);
     void FindOverlaps();
@@ -424,6 +438,79 @@ float Damping(float drag, float dt) {
     return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+// How the solid colliders share a body's mass: by volume, at uniform density.
+struct MassShape {
+    Vector3 center;
+    float volume = 0;
+    std::vector<float> volumes;
+};
+
+float Volume(const LocalShape& l) {
+    switch (l.kind) {
+        case Collider::Kind::Box:
+        case Collider::Kind::Ground: return 8 * l.half.x * l.half.y * l.half.z;
+        case Collider::Kind::Sphere: return 4.0f / 3.0f * Mathf::PI * l.radius * l.radius * l.radius;
+        case Collider::Kind::Capsule:
+            return Mathf::PI * l.radius * l.radius * (2 * l.halfSeg + 4.0f / 3.0f * l.radius);
+    }
+    return 0;
+}
+
+MassShape MeasureMass(const std::vector<ColliderRec*>& solids) {
+    MassShape m;
+    Vector3 sum;
+    for (ColliderRec* r : solids) {
+        float v = std::max(Volume(r->local), 1e-9f);
+        m.volumes.push_back(v);
+        m.volume += v;
+        sum += r->local.pose.p * v;
+    }
+    if (m.volume > 0) m.center = sum / m.volume;
+    return m;
+}
+
+// Inertia per unit of the body's mass about `com`, on the body's axes (principal parts
+// only; Bullet takes a diagonal tensor).
+btVector3 InertiaAbout(const std::vector<ColliderRec*>& solids, const MassShape& m, Vector3 com) {
+    if (solids.empty()) return btVector3(0.1f, 0.1f, 0.1f);  // a half-metre ball's
+    Vector3 total;
+    for (std::size_t i = 0; i < solids.size(); ++i) {
+        const LocalShape& l = solids[i]->local;
+        float share = m.volumes[i] / m.volume;
+        Vector3 own;  // about the shape's centre, on its own axes, per unit mass
+        switch (l.kind) {
+            case Collider::Kind::Box:
+            case Collider::Kind::Ground: {
+                Vector3 h2 = Vector3::Scale(l.half, l.half);
+                own = {(h2.y + h2.z) / 3, (h2.x + h2.z) / 3, (h2.x + h2.y) / 3};
+                break;
+            }
+            case Collider::Kind::Sphere: {
+                float i2 = 0.4f * l.radius * l.radius;
+                own = {i2, i2, i2};
+                break;
+            }
+            case Collider::Kind::Capsule: {
+                float r2 = l.radius * l.radius, len = 2 * (l.halfSeg + l.radius);
+                float across = (3 * r2 + len * len) / 12;
+                own = {across, across, across};
+                own[l.axis] = r2 / 2;
+                break;
+            }
+        }
+        // Turned onto the body's axes (diagonal of R·I·Rᵀ), then moved to the centre of mass.
+        Vector3 ax[3] = {l.pose.q * Vector3::right(), l.pose.q * Vector3::up(), l.pose.q * Vector3::forward()};
+        Vector3 d = l.pose.p - com;
+        for (int a = 0; a < 3; ++a) {
+            float turned = 0;
+            for (int j = 0; j < 3; ++j) turned += ax[j][a] * ax[j][a] * own[j];
+            float offset = d.sqrMagnitude() - d[a] * d[a];
+            total[a] += share * (turned + offset);
+        }
+    }
+    return B(total);
+}
+
 constexpr int kTagBody = 1;
 constexpr int kTagStatic = 2;
 
@@ -444,6 +531,10 @@ WorldImpl::WorldImpl() {
 }
 
 WorldImpl::~WorldImpl() {
+    for (auto& j : joints) {
+        DropConstraint(*j);
+        j->j->rec_ = nullptr;
+    }
     for (auto& b : bodies)
         if (b->body) world->removeRigidBody(b->body.get());
     for (auto& r : colliders)
@@ -644,6 +735,10 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     b.scale = t.lossyScale();
     b.frame = WorldPose(t);
     b.kinematic = rb.isKinematic;
+    // A centre of mass given before the body joins (a designer value) is kept.
+    if (rb.automaticCenterOfMass && rb.centerOfMass != Vector3::zero()) rb.automaticCenterOfMass = false;
+    b.com = rb.centerOfMass;
+    b.autoCom = rb.automaticCenterOfMass;
     ApplyProps(b, true);
     SyncBody(b);
     Teleport(b, b.frame, false);
@@ -661,6 +756,8 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     rb.pendingAngularVelocity_ = {};
     world->removeRigidBody(b->body.get());
     rb.rec_ = nullptr;
+    for (auto& j : joints)
+        if (j->a == b || j->b == b) DropConstraint(*j);
     // Its colliders go to the next body up, or become static; their pairs end silently.
     std::vector<ColliderRec*> orphans = b->colliders;
     b->colliders.clear();
@@ -681,18 +778,21 @@ void WorldImpl::ApplyProps(BodyRec& b, bool force) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     bool kinematicChange = rb.isKinematic != b.kinematic;
-    bool massChange = rb.mass != b.mass || rb.centerOfMass != b.com;
+    bool massChange = rb.mass != b.mass || rb.centerOfMass != b.com || rb.automaticCenterOfMass != b.autoCom;
     if (!force && !kinematicChange && !massChange && rb.drag == b.drag && rb.angularDrag == b.angularDrag &&
         rb.useGravity == b.useGravity && rb.constraints == b.constraints && dt == b.dt)
         return;
     bool inWorld = body.isInWorld();
     if (kinematicChange && inWorld) world->removeRigidBody(&body);
     if (rb.centerOfMass != b.com) {
-        Pose frame = FromBT(body.getWorldTransform()) * Pose{-b.com, Quaternion::identity()};
-        b.com = rb.centerOfMass;
+        // Code chose its own centre of mass (as a designer value does).
+        rb.automaticCenterOfMass = false;
+        MoveCenterOfMass(b, rb.centerOfMass);
         b.shapeDirty = true;
-        body.setWorldTransform(BT(frame * Pose{b.com, Quaternion::identity()}));
-        body.setInterpolationWorldTransform(body.getWorldTransform());
+    }
+    if (rb.automaticCenterOfMass != b.autoCom) {
+        b.autoCom = rb.automaticCenterOfMass;
+        b.shapeDirty = true;
     }
     b.mass = rb.mass;
     b.drag = rb.drag;
@@ -717,10 +817,7 @@ void WorldImpl::ApplyProps(BodyRec& b, bool force) {
     } else {
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         float mass = std::max(b.mass, 1e-4f);
-        btVector3 inertia(0, 0, 0);
-        if (body.getCollisionShape() && body.getCollisionShape() != &emptyShape)
-            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
-        body.setMassProps(mass, inertia);
+        body.setMassProps(mass, b.inertia * mass);
         body.updateInertiaTensor();
         body.setGravity(b.useGravity ? B(gravity) : btVector3(0, 0, 0));
         if (kinematicChange) {
@@ -746,6 +843,12 @@ void WorldImpl::RebuildShape(BodyRec& b) {
     bool inWorld = body.isInWorld();
     if (inWorld) world->removeRigidBody(&body);
     std::unique_ptr<btCompoundShape> old = std::move(b.compound);
+    MassShape ms = MeasureMass(solids);
+    if (b.autoCom) {
+        MoveCenterOfMass(b, ms.center);
+        b.rb->centerOfMass = b.com;
+    }
+    b.inertia = InertiaAbout(solids, ms, b.com);
     Pose toCom = Pose{-b.com, Quaternion::identity()};
     for (ColliderRec* r : solids) r->shape = MakeBulletShape(r->local);
     if (solids.empty()) {
@@ -764,9 +867,7 @@ void WorldImpl::RebuildShape(BodyRec& b) {
     }
     if (!b.kinematic) {
         float mass = std::max(b.mass, 1e-4f);
-        btVector3 inertia(0, 0, 0);
-        if (body.getCollisionShape() != &emptyShape) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
-        body.setMassProps(mass, inertia);
+        body.setMassProps(mass, b.inertia * mass);
         body.updateInertiaTensor();
         body.setGravity(b.useGravity ? B(gravity) : btVector3(0, 0, 0));
     }
@@ -777,6 +878,17 @@ void WorldImpl::RebuildShape(BodyRec& b) {
         body.activate(true);
     }
     old.reset();
+}
+
+// Keeps the object where it is while the body's centre moves within it.
+void WorldImpl::MoveCenterOfMass(BodyRec& b, Vector3 com) {
+    if (com == b.com) return;
+    btRigidBody& body = *b.body;
+    Pose frame = FromBT(body.getWorldTransform()) * Pose{-b.com, Quaternion::identity()};
+    b.com = com;
+    btTransform t = BT(frame * Pose{b.com, Quaternion::identity()});
+    body.setWorldTransform(t);
+    body.setInterpolationWorldTransform(t);
 }
 
 void WorldImpl::Teleport(BodyRec& b, const Pose& objectPose, bool keepVelocity) {
@@ -850,6 +962,46 @@ void WorldImpl::WriteBack(BodyRec& b) {
 
 void WorldImpl::SyncAll() {
     for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
+    for (auto& j : joints) SyncJoint(*j);
+}
+
+void WorldImpl::DropConstraint(JointRec& j) {
+    if (j.constraint) world->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+// (Re)makes a joint's constraint when its bodies or their centres of mass changed.
+void WorldImpl::SyncJoint(JointRec& j) {
+    BallJoint& joint = *j.j;
+    Rigidbody* own = joint.gameObject().GetComponent<Rigidbody>();
+    BodyRec* a = own ? own->rec_ : nullptr;
+    Rigidbody* other = joint.connectedBody.get();
+    BodyRec* b = other ? other->rec_ : nullptr;
+    if (j.constraint && a == j.a && b == j.b && a->com == j.comA && (!b || b->com == j.comB)) return;
+    DropConstraint(j);
+    if (!a || a == b || (other && !b)) return;
+    const Transform& ta = own->transform();
+    Vector3 worldAnchor = ta.TransformPoint(joint.anchor);
+    if (joint.autoConfigureConnectedAnchor && !j.configured)
+        joint.connectedAnchor = other ? other->transform().InverseTransformPoint(worldAnchor) : worldAnchor;
+    j.configured = true;
+    btVector3 pivotA = B(Vector3::Scale(joint.anchor, ta.lossyScale()) - a->com);
+    if (b) {
+        const Transform& tb = other->transform();
+        btVector3 pivotB = B(Vector3::Scale(joint.connectedAnchor, tb.lossyScale()) - b->com);
+        j.constraint = std::make_unique<btPoint2PointConstraint>(*a->body, *b->body, pivotA, pivotB);
+    } else {
+        j.constraint = std::make_unique<btPoint2PointConstraint>(*a->body, pivotA);
+        j.constraint->setPivotB(B(joint.connectedAnchor));
+    }
+    j.a = a;
+    j.b = b;
+    j.comA = a->com;
+    j.comB = b ? b->com : Vector3{};
+    world->addConstraint(j.constraint.get(), !joint.enableCollision);
+    a->body->activate(true);
+    if (b) b->body->activate(true);
 }
 
 void WorldImpl::Step(float step) {
@@ -968,10 +1120,21 @@ void WorldImpl::Deliver(Engine& engine) {
 
 namespace {
 
+bool Contains(const WorldShape& w, Vector3 p) {
+    if (w.box) {
+        Vector3 d = p - w.c;
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(Vector3::Dot(d, w.ax[i])) >= w.half[i]) return false;
+        return true;
+    }
+    return SegmentDistSq(p, p, w.p0, w.p1) < w.r * w.r;
+}
+
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, std::uint32_t m)
-        : ClosestRayResultCallback(from, to), mask(m) {}
+        : ClosestRayResultCallback(from, to), mask(m), origin(V(from)) {}
     std::uint32_t mask;
+    Vector3 origin;
     ColliderRec* rec = nullptr;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -990,6 +1153,10 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         if (!hitRec || !hitRec->live) return m_closestHitFraction;
         int layer = hitRec->c->gameObject().layer & 31;
         if (!(mask & LayerBit(layer))) return m_closestHitFraction;
+        // A ray that starts inside a collider does not see it (wheel and lift rays start
+        // inside their own vehicle).
+        WorldShape here = hitRec->body ? Place(hitRec->local, hitRec->body->frame) : hitRec->world;
+        if (Contains(here, origin)) return m_closestHitFraction;
         rec = hitRec;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
     }
@@ -1242,6 +1409,34 @@ bool Rigidbody::IsSleeping() const { return rec_ && !isKinematic && !rec_->body-
 void Rigidbody::WakeUp() {
     if (rec_) rec_->body->activate(true);
 }
+
+// --- BallJoint ---------------------------------------------------------------------------
+
+BallJoint::~BallJoint() { OnDisable(); }
+
+void BallJoint::OnEnable() {
+    world_ = PhysicsWorld::Of(gameObject().engine());
+    if (!world_ || rec_) return;
+    auto rec = std::make_unique<physics_detail::JointRec>();
+    rec->j = this;
+    rec_ = rec.get();
+    world_->impl_->joints.push_back(std::move(rec));
+}
+
+void BallJoint::OnDisable() {
+    if (!world_ || !rec_) return;
+    auto& joints = world_->impl_->joints;
+    for (auto& j : joints)
+        if (j.get() == rec_) {
+            world_->impl_->DropConstraint(*j);
+            std::swap(j, joints.back());
+            joints.pop_back();
+            break;
+        }
+    rec_ = nullptr;
+}
+
+void BallJoint::OnDestroy() { OnDisable(); }
 
 // --- Physics -----------------------------------------------------------------------------
 

@@ -20,6 +20,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct ColliderRec;
 struct BodyRec;
+struct JointRec;
 struct WorldImpl;
 }  // namespace physics_detail
 
@@ -128,7 +129,10 @@ public:
     // dynamic bodies when code moves it. Switching back releases it from rest.
     bool isKinematic = false;
     int constraints = FreezeNone;  // RigidbodyConstraints bits
-    Vector3 centerOfMass;           // metres, in the object's own axes
+    // Metres, in the object's own axes. While automaticCenterOfMass is on, physics puts the
+    // centre of the solid colliders' volume here; writing another value turns it off.
+    Vector3 centerOfMass;
+    bool automaticCenterOfMass = true;
 
     bool freezeRotation() const { return (constraints & FreezeRotation) == FreezeRotation; }
     void SetFreezeRotation(bool freeze) {
@@ -174,6 +178,31 @@ private:
     // Kept while the body is not in a world (before Awake, while inactive).
     Vector3 pendingVelocity_;
     Vector3 pendingAngularVelocity_;
+};
+
+// Holds a point of its object's body to a point of another body (or of the world) while
+// both stay free to turn about it: a towing hitch. Needs a Rigidbody on its own object.
+// Solved by physics together with the bodies, so it stays stiff whatever they weigh.
+class BallJoint final : public Component {
+public:
+    ~BallJoint() override;
+
+    Ref<Rigidbody> connectedBody;  // none: held to a fixed point of the world
+    Vector3 anchor;                // metres, in this object's axes
+    // Metres, in the connected body's object axes (world coordinates without a body).
+    Vector3 connectedAnchor;
+    // Takes connectedAnchor from where the bodies stand when the joint first holds them.
+    bool autoConfigureConnectedAnchor = true;
+    bool enableCollision = false;  // whether the two joined bodies still collide
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend struct physics_detail::WorldImpl;
+    physics_detail::JointRec* rec_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
 };
 
 struct RaycastHit {
@@ -235,6 +264,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class BallJoint;
     std::unique_ptr<physics_detail::WorldImpl> impl_;
 };
 

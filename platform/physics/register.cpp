@@ -27,7 +27,8 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("constraints", &Rigidbody::constraints)
-        .Field("centerOfMass", &Rigidbody::centerOfMass);
+        .Field("centerOfMass", &Rigidbody::centerOfMass)
+        .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass);
     ColliderType<BoxCollider>(registry, "BoxCollider").Field("size", &BoxCollider::size);
     ColliderType<SphereCollider>(registry, "SphereCollider").Field("radius", &SphereCollider::radius);
     ColliderType<CapsuleCollider>(registry, "CapsuleCollider")
@@ -35,6 +36,12 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
     ColliderType<GroundCollider>(registry, "GroundCollider").Field("size", &GroundCollider::size);
+    registry.Register<BallJoint>("BallJoint")
+        .Field("connectedBody", &BallJoint::connectedBody)
+        .Field("anchor", &BallJoint::anchor)
+        .Field("connectedAnchor", &BallJoint::connectedAnchor)
+        .Field("autoConfigureConnectedAnchor", &BallJoint::autoConfigureConnectedAnchor)
+        .Field("enableCollision", &BallJoint::enableCollision);
     registry.Register<WalkingCharacter>("WalkingCharacter")
         .Field("walkSpeed", &WalkingCharacter::walkSpeed)
         .Field("turnSpeed", &WalkingCharacter::turnSpeed)

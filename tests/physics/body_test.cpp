@@ -169,6 +169,47 @@ TEST_F(Bodies, ColliderAddedOnAChildJoinsTheBodysShape) {
     EXPECT_EQ(leg.GetComponent<BoxCollider>()->attachedRigidbody(), &cart);
 }
 
+TEST_F(Bodies, BallJointTowsAHeavyTrailerBehindItsHitch) {
+    Ground();
+    Rigidbody& car = Box("car", {0, 0.6f, 0}, {2, 1, 4}, "Body", true);
+    car.mass = 800;
+    Rigidbody& trailer = Box("trailer", {0, 0.6f, -4.5f}, {2, 1, 3}, "Body", true);
+    trailer.mass = 3000;  // far heavier than what pulls it
+    auto& hitch = trailer.gameObject().AddComponent<BallJoint>();
+    hitch.connectedBody = Ref<Rigidbody>(car);
+    hitch.anchor = {0, 0, 2.5f};  // half a metre ahead of the trailer's front
+    Steps(50);
+    auto separation = [&] {
+        return Vector3::Distance(trailer.transform().TransformPoint(hitch.anchor),
+                                 car.transform().TransformPoint(hitch.connectedAnchor));
+    };
+    EXPECT_TRUE(Approximately(hitch.connectedAnchor, {0, 0, -2.0f}, 0.05f));
+    EXPECT_LT(separation(), 0.05f);
+    for (int i = 0; i < 150; ++i) {
+        car.AddForce({0, 0, 30000});
+        Steps(1);
+    }
+    EXPECT_GT(car.transform().position().z, 2.0f);
+    EXPECT_LT(separation(), 0.05f);
+    EXPECT_NEAR(trailer.transform().position().z, car.transform().position().z - 4.5f, 0.2f);
+    EXPECT_LT(trailer.velocity().magnitude(), 50.0f);
+
+    // A held car holds its trailer.
+    car.isKinematic = true;
+    Steps(100);
+    EXPECT_LT(trailer.velocity().magnitude(), 0.05f);
+    EXPECT_LT(separation(), 0.05f);
+
+    // Unhitched, the trailer no longer follows.
+    hitch.SetEnabled(false);
+    car.isKinematic = false;
+    Steps(1);
+    car.SetVelocity({0, 0, 5});
+    float z = trailer.transform().position().z;
+    Steps(50);
+    EXPECT_NEAR(trailer.transform().position().z, z, 0.1f);
+}
+
 using Casts = PhysicsFixture;
 
 TEST_F(Casts, RaysAndLinesSeeOnlyTheLayersInTheirMask) {
@@ -235,6 +276,22 @@ TEST_F(Casts, RayNamesTheChildColliderOfABodyItHits) {
     ASSERT_TRUE(Physics::Raycast({0, 10, 1.5f}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider->gameObject().name, "car");
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+}
+
+TEST_F(Casts, RayStartingInsideAColliderPassesThroughIt) {
+    Ground();
+    Rigidbody& car = Box("car", {0, 1, 0}, {2, 1, 4});
+    GameObject& roof = engine().CreateObject("roof");
+    roof.transform().SetPosition({0, 5, 0});
+    roof.AddComponent<SphereCollider>().radius = 1;
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit));  // from the car's middle
+    EXPECT_EQ(hit.collider->gameObject().name, "ground");
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));  // from inside the ball
+    EXPECT_EQ(hit.rigidbody, &car);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }
 
 TEST_F(Casts, RaySeesABodyWhereItIsNowNotWhereItWas) {
