@@ -178,6 +178,8 @@ public:
     void OnAnimationPass() override;
 
     // --- what the desktop player draws and presses ----------------------------------
+    // Banners go where PlaceAdvert puts them. A full-screen advert covers the game and takes
+    // every click; only its close button (once there) does anything.
     std::vector<VisibleBanner> visibleBanners() const;
     std::optional<FullScreenAdvert> fullScreenAdvert() const;
     // The close button; false when no advert is up or its button is not there yet.
