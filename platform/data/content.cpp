@@ -133,6 +133,7 @@ const char* Expected(FieldKind k) {
         case FieldKind::Template: return "a template file name or null";
         case FieldKind::Binding: return "a binding {\"object\", \"component\", \"operation\"[, \"argument\"]}";
         case FieldKind::BindingList: return "a list of bindings";
+        case FieldKind::Vector2: return "[x, y]";
     }
     return "?";
 }
@@ -517,6 +518,12 @@ private:
                 Vector3 x;
                 if (!GetVector(v, x)) return wrong();
                 out.value = x;
+                return true;
+            }
+            case FieldKind::Vector2: {
+                float xy[2];
+                if (!GetFloats(v, 2, xy)) return wrong();
+                out.value = Vector2(xy[0], xy[1]);
                 return true;
             }
             case FieldKind::Quaternion: {

@@ -22,6 +22,7 @@ const char* ToString(FieldKind kind) {
         case FieldKind::Template: return "template";
         case FieldKind::Binding: return "binding";
         case FieldKind::BindingList: return "binding list";
+        case FieldKind::Vector2: return "Vector2";
     }
     return "?";
 }

@@ -40,13 +40,14 @@ enum class FieldKind {
     Template,
     Binding,
     BindingList,
+    Vector2,  // written [x, y]
 };
 const char* ToString(FieldKind kind);
 
 // A field value on its way into a component, references already made into objects.
 using FieldValue = std::variant<bool, int, float, std::string, Vector3, Quaternion, Color,
                                 std::vector<std::string>, Object*, std::vector<Object*>, TemplateRef,
-                                Binding, std::vector<Binding>>;
+                                Binding, std::vector<Binding>, Vector2>;
 
 struct FieldInfo {
     std::string name;
@@ -162,6 +163,9 @@ private:
         } else if constexpr (std::is_same_v<M, Vector3>) {
             f.kind = FieldKind::Vector3;
             f.assign = [get](Component& c, FieldValue&& v) { get(c) = std::get<Vector3>(v); };
+        } else if constexpr (std::is_same_v<M, Vector2>) {
+            f.kind = FieldKind::Vector2;
+            f.assign = [get](Component& c, FieldValue&& v) { get(c) = std::get<Vector2>(v); };
         } else if constexpr (std::is_same_v<M, Quaternion>) {
             f.kind = FieldKind::Quaternion;
             f.assign = [get](Component& c, FieldValue&& v) { get(c) = std::get<Quaternion>(v); };

@@ -67,6 +67,8 @@ std::vector<BadFile> Cases() {
          {C + "field \"Count\": expected an integer, found 4294967296"}},
         {"bool given a number", Crop("\"Ready\": 1"), {C + "field \"Ready\": expected true or false, found 1"}},
         {"vector of two", Crop("\"Offset\": [1, 2]"), {C + "field \"Offset\": expected [x, y, z], found a list"}},
+        {"Vector2 of three", Crop("\"Anchored\": [1, 2, 3]"),
+         {C + "field \"Anchored\": expected [x, y], found a list"}},
         {"colour of five", Crop("\"Tint\": [1, 1, 1, 1, 1]"),
          {C + "field \"Tint\": expected [r, g, b] or [r, g, b, a], found a list"}},
         {"string list with a number", Crop("\"Lines\": [\"a\", 2]"),

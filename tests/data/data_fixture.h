@@ -26,6 +26,7 @@ public:
     bool Ready = false;
     std::string Label;
     eng::Vector3 Offset;
+    eng::Vector2 Anchored;
     eng::Quaternion Turn;
     eng::Color Tint;
     std::vector<std::string> Lines;
@@ -63,6 +64,7 @@ inline void RegisterTestTypes(eng::TypeRegistry& r) {
         .Field("Ready", &Crop::Ready)
         .Field("Label", &Crop::Label)
         .Field("Offset", &Crop::Offset)
+        .Field("Anchored", &Crop::Anchored)
         .Field("Turn", &Crop::Turn)
         .Field("Tint", &Crop::Tint)
         .Field("Lines", &Crop::Lines)

@@ -16,7 +16,7 @@ TEST_F(DataTest, EveryFieldKindReachesItsMember) {
          "rotation": [0, 90, 0], "scale": [2, 2, 2]},
         {"id": "tile", "name": "Tile", "parent": "field", "components": [
           {"type": "Crop", "fields": {
-            "Speed": 2.5, "Count": -4, "Ready": true, "Label": "Plough me", "Offset": [1, 0, -1],
+            "Speed": 2.5, "Count": -4, "Ready": true, "Label": "Plough me", "Offset": [1, 0, -1], "Anchored": [0.5, 1],
             "Turn": [0, 180, 0], "Tint": [1, 0.5, 0], "Lines": ["one", "two"], "mode": 2,
             "Target": "field", "Partner": "tile", "Anchor": "field", "Tiles": ["field", null, "tile"],
             "Others": ["tile", {"object": "giant", "component": "GiantCrop"}], "Spawn": "templates/seed.json",
@@ -37,6 +37,7 @@ TEST_F(DataTest, EveryFieldKindReachesItsMember) {
     EXPECT_TRUE(crop->Ready);
     EXPECT_EQ(crop->Label, "Plough me");
     EXPECT_EQ(crop->Offset, eng::Vector3(1, 0, -1));
+    EXPECT_EQ(crop->Anchored, eng::Vector2(0.5f, 1));
     EXPECT_TRUE(eng::Approximately(crop->Turn, eng::Quaternion::Euler(0, 180, 0)));
     EXPECT_EQ(crop->Tint, eng::Color(1, 0.5f, 0, 1));
     EXPECT_EQ(crop->Lines, (std::vector<std::string>{"one", "two"}));
