@@ -30,7 +30,7 @@ bool BringsOwnVehicle(int levelIndex) {
     }
 }
 
-// The refuelling stop sells fuel to anyone holding at least this much cash.
+// The pump serves a player holding at least this much cash; fuel costs nothing.
 constexpr int kPetrolPrice = 100;
 
 const char* CurrentSeriesScene() { return prefs::CottonSeriesScene() ? scenes::CottonGameplay : scenes::Gameplay; }

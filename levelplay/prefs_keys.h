@@ -58,9 +58,9 @@ inline constexpr int CottonSeries = 1;
 namespace game::prefs {
 
 // An integer key; 0 when it was never written.
-inline std::int32_t Int(const char* key) { return eng::PlayerPrefs::GetInt(key, 0); }
+inline std::int32_t Int(const std::string& key) { return eng::PlayerPrefs::GetInt(key, 0); }
 // Adds `delta` to an integer key (the cash, the unlock counters, the level index).
-inline void Add(const char* key, std::int32_t delta) { eng::PlayerPrefs::SetInt(key, Int(key) + delta); }
+inline void Add(const std::string& key, std::int32_t delta) { eng::PlayerPrefs::SetInt(key, Int(key) + delta); }
 // The level index within the current series.
 inline std::int32_t SelectedLevel() { return Int(keys::SelectedLevel); }
 // Whether the player switched the sound off: any non-zero "GameSound".

@@ -18,9 +18,9 @@ TEST(GamePrefs, OwnedTractorKeysAreDecimalWithoutLeadingZeros) {
 TEST(GamePrefs, KeysDifferingInCaseAreDifferentKeys) {
     testkit::HeadlessGame game;
     eng::PlayerPrefs::SetInt("car0", 1);
-    EXPECT_EQ(prefs::Int(keys::Car(0).c_str()), 0);
+    EXPECT_EQ(prefs::Int(keys::Car(0)), 0);
     eng::PlayerPrefs::SetInt(keys::Car(0), 1);
-    EXPECT_EQ(prefs::Int(keys::Car(0).c_str()), 1);
+    EXPECT_EQ(prefs::Int(keys::Car(0)), 1);
 }
 
 TEST(GamePrefs, TypedReadsOfAFreshStore) {
