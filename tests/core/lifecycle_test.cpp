@@ -225,6 +225,21 @@ TEST(Routines, DeactivatingEndsRoutinesButDisablingTheComponentDoesNot) {
     EXPECT_EQ(std::count(ev.begin(), ev.end(), "r.OnEnable"), 1) << "re-enabling calls OnEnable again";
 }
 
+TEST(Lifecycle, DisablingAComponentStopsItsUpdatesAndReenablingCallsOnEnableAgain) {
+    Events ev;
+    eng::Engine engine;
+    auto& r = engine.CreateObject("a").AddComponent<Recorder>(&ev, "r");
+    engine.Frame(kFrame);
+    ev.clear();
+    r.SetEnabled(false);
+    engine.Frame(kFrame);
+    EXPECT_THAT(ev, ElementsAre("r.OnDisable"));
+    ev.clear();
+    r.SetEnabled(true);
+    engine.Frame(kFrame);
+    EXPECT_THAT(ev, ElementsAre("r.OnEnable", "r.FixedUpdate", "r.Update", "r.LateUpdate")) << "Start is not repeated";
+}
+
 TEST(Routines, StopRoutineAndStopAllRoutinesEndThem) {
     eng::Engine engine;
     auto& w = engine.CreateObject("w").AddComponent<Waiter>();
