@@ -12,6 +12,7 @@
 #include "levelplay/coupling.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
+#include "platform/data/content.h"
 #include "platform/data/registry.h"
 #include "platform/media/animation.h"
 #include "platform/physics/physics.h"
@@ -472,6 +473,55 @@ TEST(LevelScriptRegistration, LevelFilesCanSetEveryDesignerFieldAndBindEveryStep
     // The counter and isvalue belong to the script, not to the level designer.
     EXPECT_EQ(type->FindField("InstructionCounter"), nullptr);
     EXPECT_EQ(type->FindField("isvalue"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A level file sets the script's lists and level objects by name; a button can step a list.
+TEST(LevelScriptFile, ALevelFileFillsTheListsAndLevelObjects) {
+    testkit::HeadlessGame game;
+    auto& content = game->Get<eng::ContentLibrary>();
+    std::vector<std::string> faults;
+    auto tree = content.Parse(R"({
+      "format": 1,
+      "objects": [
+        {"id": "level", "components": [{"type": "LevelScript", "fields": {
+           "StartInstructions": ["Walk to the tractor.", "Climb in."],
+           "AfterMachineDisconnectedInstructions": ["Park."],
+           "TractorReposition": "pose", "ConnectorTrigger": "connector", "TractorTrigger": "boarding",
+           "MaxSliderValue": 24, "DirectionsTowardsGarage": null}}]},
+        {"id": "pose", "parent": "level", "position": [3, 0, 4]},
+        {"id": "connector", "parent": "level", "active": false},
+        {"id": "boarding", "parent": "level"},
+        {"id": "skip", "components": [{"type": "Button", "fields": {
+           "onClick": [{"object": "level", "component": "LevelScript", "operation": "StartNextInstruction"}]}}]}
+      ]})",
+                              "levels/test_level.json", faults);
+    std::string report;
+    for (const std::string& f : faults) report += f + "\n";
+    ASSERT_TRUE(tree) << report;
+    game->BeginCreation();
+    eng::BuildObjects(game.engine(), *tree);
+    game->EndCreation();
+    auto scripts = game->FindObjectsOfType<LevelScript>();
+    ASSERT_EQ(scripts.size(), 1u);
+    const LevelScript& s = *scripts.front();
+    EXPECT_EQ(s.StartInstructions, (Lines{"Walk to the tractor.", "Climb in."}));
+    EXPECT_EQ(s.AfterMachineDisconnectedInstructions, Lines{"Park."});
+    EXPECT_TRUE(s.AfterTractorStartInstructions.empty());
+    ASSERT_TRUE(s.TractorReposition);
+    EXPECT_EQ(s.TractorReposition->position(), eng::Vector3(3, 0, 4));
+    ASSERT_TRUE(s.ConnectorTrigger);
+    EXPECT_FALSE(s.ConnectorTrigger->activeSelf());
+    EXPECT_EQ(s.TractorTrigger->name, "boarding");
+    EXPECT_EQ(s.MaxSliderValue, 24);
+    EXPECT_FALSE(s.DirectionsTowardsGarage);
+    auto buttons = game->FindObjectsOfType<eng::Button>();
+    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_EQ(buttons.front()->onClick.size(), 1u);
+    EXPECT_EQ(buttons.front()->onClick.front().operation, "StartNextInstruction");
 }
 
 }  // namespace
