@@ -202,7 +202,6 @@ void GameplayManager::Next() {
 void GameplayManager::BuyPetrol() {
     const int cash = prefs::Int(keys::Earning);
     PetrolFillingButtons->SetActive(false);
-    // Fuel is free: the cash only decides whether the pump serves.
     if (cash < kPetrolPrice)
         PetrolpumpNotEnoughCash->SetActive(true);
     else

@@ -75,10 +75,13 @@ public:
     void Restart();
     void Home();
     void Next();
+    // The refuelling panel. Every way out ends the stop: the panel closes, the driving
+    // buttons come back and the tractor is released. A fill (bought or paid by a rewarded
+    // video) closes the panel by itself after PetrolFillingSeconds.
     void BuyPetrol();
     void PetrolPumpCancel();
     void PetrolPump_WatchAd();
-    // OK button of the not-enough-cash notice: ends the refuelling stop.
+    // OK button of the not-enough-cash notice.
     void PetrolPumpNotEnoughCashOk();
     void ButtonControls();
     void SteeringControls();
