@@ -16,7 +16,8 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int kMaxDepth = 64;
-constexpr long kMaxCopies = 100000;  // per repeat rule
+constexpr long kMaxCopies = 100000;   // per repeat rule
+constexpr long kMaxObjects = 500000;  // per file, repeat rules expanded
 constexpr int kFormat = 1;
 
 // Deeper nesting than any scene needs is refused before parsing, so no input can exhaust
@@ -239,7 +240,7 @@ public:
         for (std::size_t i = 0; i < objects->size(); ++i) ReadObject((*objects)[i], i);
         LinkParents();
         Expand();
-        if (faults_.size() != before) return nullptr;
+        if (faults_.size() != before || !tree_) return nullptr;
         tree_->file = file_;
         return tree_;
     }
@@ -672,6 +673,12 @@ private:
 
     void Expand() {
         // Places first, so references may point forward.
+        long total = 0;
+        for (auto& raw : raws_) total += static_cast<long>(raw.rows) * raw.columns;
+        if (total > kMaxObjects) {
+            Fault("makes " + std::to_string(total) + " objects; at most " + std::to_string(kMaxObjects));
+            return;
+        }
         int next = 0;
         for (auto& raw : raws_) {
             raw.firstCopy = next;

@@ -128,6 +128,12 @@ std::vector<BadFile> Cases() {
          {F + "object \"tile\": repeat: expected {\"rows\", \"columns\", \"rowStep\", \"columnStep\"}, found 4"}},
         {"repeat too large", One("{\"id\": \"tile\", \"repeat\": {\"rows\": 1000, \"columns\": 1000}}"),
          {F + "object \"tile\": repeat: makes 1000000 copies; at most 100000"}},
+        {"too many objects in all",
+         "{\"objects\": [{\"id\": \"a\", \"repeat\": {\"rows\": 100, \"columns\": 1000}}, {\"id\": \"b\", "
+         "\"repeat\": {\"rows\": 100, \"columns\": 1000}}, {\"id\": \"c\", \"repeat\": {\"rows\": 100, "
+         "\"columns\": 1000}}, {\"id\": \"d\", \"repeat\": {\"rows\": 100, \"columns\": 1000}}, {\"id\": "
+         "\"e\", \"repeat\": {\"rows\": 100, \"columns\": 1000}}, {\"id\": \"f\"}]}",
+         {F + "makes 500001 objects; at most 500000"}},
         {"child of a repeated object",
          "{\"objects\": [{\"id\": \"tile\", \"repeat\": {\"columns\": 2}}, {\"id\": \"dust\", \"parent\": \"tile\"}]}",
          {F + "object \"dust\": parent \"tile\" is repeated; give each copy its children through a template"}},
