@@ -1,14 +1,17 @@
 // farmsim: every program of the game behind one command line. Each mode is one line here
 // that hands the arguments (without the program name) to the code that runs it.
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/prefs_command.h"
 #include "app/runner.h"
+#include "app/types_command.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (app::IsPrefsCommand(args)) return app::RunPrefsCommand(args);
     if (app::IsHeadlessCommand(args)) return app::RunHeadless(args);
+    if (app::IsTypesCommand(args)) return app::RunTypesCommand(args, std::cout);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/joystick.h"
 
 namespace eng {
 
@@ -32,6 +33,7 @@ void WalkingCharacter::Awake() {
 
 void WalkingCharacter::FixedUpdate() {
     if (!enabled() || !body_ || body_->isKinematic) return;
+    if (Joystick* stick = joystick.get()) SetMoveInput(stick->value());
     Vector3 dir{input_.x, 0, input_.y};
     if (Transform* v = view.get()) {
         float yaw = v->eulerAngles().y;

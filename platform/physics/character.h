@@ -11,6 +11,7 @@
 namespace eng {
 
 class Rigidbody;
+class Joystick;
 
 class WalkingCharacter final : public Behaviour {
 public:
@@ -19,6 +20,8 @@ public:
     // When set, the input is taken relative to this transform's yaw (a following camera);
     // otherwise x is world x and y is world z.
     Ref<Transform> view;
+    // When set, the on-screen joystick gives the input each step (as SetMoveInput would).
+    Ref<Joystick> joystick;
 
     // x sideways, y forward, each -1..1 (longer inputs are cut to length 1).
     void SetMoveInput(Vector2 input);

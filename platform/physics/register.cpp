@@ -2,6 +2,7 @@
 
 #include "platform/physics/character.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/joystick.h"
 
 namespace eng {
 
@@ -45,7 +46,8 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<WalkingCharacter>("WalkingCharacter")
         .Field("walkSpeed", &WalkingCharacter::walkSpeed)
         .Field("turnSpeed", &WalkingCharacter::turnSpeed)
-        .Field("view", &WalkingCharacter::view);
+        .Field("view", &WalkingCharacter::view)
+        .Field("joystick", &WalkingCharacter::joystick);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "platform/ui/register.h"
 
+#include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
 
 namespace eng {
@@ -33,6 +34,7 @@ void AddVector2(TypeRegistry& registry, const std::string& typeName, const char*
 }  // namespace
 
 void RegisterUiTypes(TypeRegistry& registry) {
+    registry.Register<Joystick>("Joystick").Field("deadZone", &Joystick::deadZone);
     registry.Register<Canvas>("Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceWidth", &Canvas::referenceWidth)
