@@ -20,6 +20,7 @@ void RegisterFrontendTypes(eng::TypeRegistry& registry) {
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<Loader_Script>("Loader_Script").Field("SUV", &Loader_Script::SUV);
     registry.Register<LevelsManager>("LevelsManager")
+        .Field("Levels", &LevelsManager::Levels)
         .Field("Testing", &LevelsManager::Testing)
         .Field("TestLevel", &LevelsManager::TestLevel)
         .Field("nextBtn", &LevelsManager::nextBtn);

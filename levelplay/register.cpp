@@ -14,6 +14,7 @@ namespace {
 void RegisterGameplayManager(eng::TypeRegistry& registry) {
     using G = GameplayManager;
     registry.Register<G>("GameplayManager")
+        .Field("Tractors", &G::Tractors)
         .Field("Drive_MainCanvas", &G::Drive_MainCanvas)
         .Field("FarmerControls", &G::FarmerControls)
         .Field("Drive_Canvas", &G::Drive_Canvas)

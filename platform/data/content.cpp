@@ -135,6 +135,7 @@ const char* Expected(FieldKind k) {
         case FieldKind::Binding: return "a binding {\"object\", \"component\", \"operation\"[, \"argument\"]}";
         case FieldKind::BindingList: return "a list of bindings";
         case FieldKind::Vector2: return "[x, y]";
+        case FieldKind::TemplateList: return "a list of template file names";
     }
     return "?";
 }
@@ -203,8 +204,21 @@ public:
             return nullptr;
         }
         json root;
+        // A key written twice in one object would silently keep only its last value.
+        std::vector<std::set<std::string>> keys;
+        std::set<std::string> doubled;
+        auto watch = [&](int /*depth*/, json::parse_event_t event, json& parsed) {
+            if (event == json::parse_event_t::object_start) {
+                keys.emplace_back();
+            } else if (event == json::parse_event_t::object_end) {
+                if (!keys.empty()) keys.pop_back();
+            } else if (event == json::parse_event_t::key && !keys.empty() && parsed.is_string()) {
+                if (!keys.back().insert(parsed.get<std::string>()).second) doubled.insert(parsed.get<std::string>());
+            }
+            return true;
+        };
         try {
-            root = json::parse(text.begin(), text.end());
+            root = json::parse(text.begin(), text.end(), watch);
         } catch (const json::exception& e) {
             std::string what = e.what();
             if (auto p = what.find("] "); what.rfind("[json.exception", 0) == 0 && p != std::string::npos)
@@ -212,6 +226,7 @@ public:
             Fault("not valid JSON: " + what);
             return nullptr;
         }
+        for (auto& k : doubled) Fault("key " + Quote(k) + " is written twice in one object");
         if (!root.is_object()) {
             Fault("expected an object with \"objects\", found " + Found(root));
             return nullptr;
@@ -484,6 +499,32 @@ private:
         return true;
     }
 
+    // A template file name (null for none), loaded and checked now.
+    bool ReadTemplate(const json& v, TemplateRef& out, std::string& err) {
+        if (v.is_null()) {
+            out = TemplateRef();
+            return true;
+        }
+        if (!v.is_string()) {
+            err = std::string("expected ") + Expected(FieldKind::Template) + ", found " + Found(v);
+            return false;
+        }
+        std::string path = v.get<std::string>();
+        if (!IsContentPath(path)) {
+            err = Quote(path) + " is not a .json file inside content/";
+            return false;
+        }
+        std::vector<std::string> inner;
+        auto t = lib_.LoadTemplate(path, inner);
+        ReportTemplateFaults(path, inner);
+        if (!t) {
+            err = "template " + Quote(path) + " cannot be used";
+            return false;
+        }
+        out = TemplateRef(t);
+        return true;
+    }
+
     bool ReadValue(const FieldInfo& f, const json& v, PendingField& out, std::string& err) {
         auto wrong = [&] {
             err = std::string("expected ") + Expected(f.kind) + ", found " + Found(v);
@@ -569,24 +610,21 @@ private:
                     return true;
                 });
             case FieldKind::Template: {
-                if (v.is_null()) {
-                    out.value = TemplateRef();
-                    return true;
-                }
-                if (!v.is_string()) return wrong();
-                std::string path = v.get<std::string>();
-                if (!IsContentPath(path)) {
-                    err = Quote(path) + " is not a .json file inside content/";
+                TemplateRef t;
+                if (!ReadTemplate(v, t, err)) return false;
+                out.value = std::move(t);
+                return true;
+            }
+            case FieldKind::TemplateList: {
+                std::vector<TemplateRef> list;
+                if (!ReadList(v, err, Expected(f.kind), [&](const json& x, std::string& e) {
+                        TemplateRef t;
+                        if (!ReadTemplate(x, t, e)) return false;
+                        list.push_back(std::move(t));
+                        return true;
+                    }))
                     return false;
-                }
-                std::vector<std::string> inner;
-                auto t = lib_.LoadTemplate(path, inner);
-                ReportTemplateFaults(path, inner);
-                if (!t) {
-                    err = "template " + Quote(path) + " cannot be used";
-                    return false;
-                }
-                out.value = TemplateRef(t);
+                out.value = std::move(list);
                 return true;
             }
             case FieldKind::Binding: {

@@ -32,7 +32,7 @@ struct BindingDesc {
 };
 using StoredValue = std::variant<bool, int, float, std::string, Vector3, Quaternion, Color,
                                  std::vector<std::string>, RefDesc, std::vector<RefDesc>, TemplateRef,
-                                 BindingDesc, std::vector<BindingDesc>, Vector2>;
+                                 BindingDesc, std::vector<BindingDesc>, Vector2, std::vector<TemplateRef>>;
 
 struct FieldSetting {
     const FieldInfo* field = nullptr;

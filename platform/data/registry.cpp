@@ -23,6 +23,7 @@ const char* ToString(FieldKind kind) {
         case FieldKind::Binding: return "binding";
         case FieldKind::BindingList: return "binding list";
         case FieldKind::Vector2: return "Vector2";
+        case FieldKind::TemplateList: return "template list";
     }
     return "?";
 }

@@ -41,13 +41,14 @@ enum class FieldKind {
     Binding,
     BindingList,
     Vector2,  // written [x, y]
+    TemplateList,
 };
 const char* ToString(FieldKind kind);
 
 // A field value on its way into a component, references already made into objects.
 using FieldValue = std::variant<bool, int, float, std::string, Vector3, Quaternion, Color,
                                 std::vector<std::string>, Object*, std::vector<Object*>, TemplateRef,
-                                Binding, std::vector<Binding>, Vector2>;
+                                Binding, std::vector<Binding>, Vector2, std::vector<TemplateRef>>;
 
 struct FieldInfo {
     std::string name;
@@ -176,6 +177,11 @@ private:
             f.kind = FieldKind::StringList;
             f.assign = [get](Component& c, FieldValue&& v) {
                 get(c) = std::move(std::get<std::vector<std::string>>(v));
+            };
+        } else if constexpr (std::is_same_v<M, std::vector<TemplateRef>>) {
+            f.kind = FieldKind::TemplateList;
+            f.assign = [get](Component& c, FieldValue&& v) {
+                get(c) = std::move(std::get<std::vector<TemplateRef>>(v));
             };
         } else if constexpr (std::is_same_v<M, TemplateRef>) {
             f.kind = FieldKind::Template;

@@ -4,7 +4,7 @@
 
 namespace eng {
 
-ScreenRect PlaceAdvert(AdSize size, AdPosition position, int screenWidth, int screenHeight) {
+AdRect PlaceAdvert(AdSize size, AdPosition position, int screenWidth, int screenHeight) {
     int w = size.width, h = size.height;
     int left = 0, centreX = (screenWidth - w) / 2, right = screenWidth - w;
     int top = 0, centreY = (screenHeight - h) / 2, bottom = screenHeight - h;

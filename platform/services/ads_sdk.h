@@ -60,12 +60,12 @@ struct InitializationStatus {
 enum class AdFormat { Banner, Interstitial, Rewarded };
 
 // Pixels from the top-left corner of the screen.
-struct ScreenRect {
+struct AdRect {
     int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const ScreenRect&) const = default;
+    bool operator==(const AdRect&) const = default;
 };
 // Where an advert of `size` anchored at `position` sits on a screen of the given size.
-ScreenRect PlaceAdvert(AdSize size, AdPosition position, int screenWidth, int screenHeight);
+AdRect PlaceAdvert(AdSize size, AdPosition position, int screenWidth, int screenHeight);
 
 // What the desktop player draws.
 struct VisibleBanner {

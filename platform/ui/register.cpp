@@ -7,8 +7,7 @@ namespace eng {
 
 namespace {
 
-// A designer field the builder cannot bind by member pointer (a 2D vector written in files
-// as [x, y, z] with z ignored, or a member of a nested struct).
+// A designer field the builder cannot bind by member pointer (a member of a nested struct).
 template <class T>
 void AddField(TypeRegistry& registry, const std::string& typeName, const char* name, FieldKind kind,
               std::function<void(T&, FieldValue&&)> assign) {
@@ -23,14 +22,6 @@ void AddField(TypeRegistry& registry, const std::string& typeName, const char* n
     }
 }
 
-template <class T>
-void AddVector2(TypeRegistry& registry, const std::string& typeName, const char* name, Vector2 T::*member) {
-    AddField<T>(registry, typeName, name, FieldKind::Vector3, [member](T& c, FieldValue&& v) {
-        Vector3 p = std::get<Vector3>(v);
-        c.*member = Vector2(p.x, p.y);
-    });
-}
-
 }  // namespace
 
 void RegisterUiTypes(TypeRegistry& registry) {
@@ -41,12 +32,12 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("referenceHeight", &Canvas::referenceHeight)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 
-    registry.Register<RectLayout>("RectLayout");
-    AddVector2(registry, "RectLayout", "anchorMin", &RectLayout::anchorMin);
-    AddVector2(registry, "RectLayout", "anchorMax", &RectLayout::anchorMax);
-    AddVector2(registry, "RectLayout", "pivot", &RectLayout::pivot);
-    AddVector2(registry, "RectLayout", "anchoredPosition", &RectLayout::anchoredPosition);
-    AddVector2(registry, "RectLayout", "sizeDelta", &RectLayout::sizeDelta);
+    registry.Register<RectLayout>("RectLayout")
+        .Field("anchorMin", &RectLayout::anchorMin)
+        .Field("anchorMax", &RectLayout::anchorMax)
+        .Field("pivot", &RectLayout::pivot)
+        .Field("anchoredPosition", &RectLayout::anchoredPosition)
+        .Field("sizeDelta", &RectLayout::sizeDelta);
 
     registry.Register<Text>("Text")
         .Field("text", &Text::text)
@@ -83,8 +74,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("onPointerDown", &PointerEvents::onPointerDown)
         .Field("onPointerUp", &PointerEvents::onPointerUp);
 
-    registry.Register<Outline>("Outline").Field("effectColor", &Outline::effectColor);
-    AddVector2(registry, "Outline", "effectDistance", &Outline::effectDistance);
+    registry.Register<Outline>("Outline")
+        .Field("effectColor", &Outline::effectColor)
+        .Field("effectDistance", &Outline::effectDistance);
 
     registry.Register<EventSystem>("EventSystem");
 }

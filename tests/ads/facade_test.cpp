@@ -77,7 +77,7 @@ TEST_F(FacadeTest, StandardBannerSitsAtTheChosenEdge) {
         EXPECT_EQ(visible[0].position, c.expected);
         EXPECT_EQ(visible[0].size, eng::AdSize::Banner());
         EXPECT_EQ(eng::PlaceAdvert(visible[0].size, visible[0].position, 1280, 720),
-                  (eng::ScreenRect{480, c.y, 320, 50}));
+                  (eng::AdRect{480, c.y, 320, 50}));
     }
 }
 

@@ -172,7 +172,7 @@ TEST(PlaceAdvert, AnchorsOnA1280By720Screen) {
     struct Case {
         eng::AdSize size;
         eng::AdPosition position;
-        eng::ScreenRect rect;
+        eng::AdRect rect;
     };
     const Case cases[] = {
         {eng::AdSize::Banner(), eng::AdPosition::Top, {480, 0, 320, 50}},
