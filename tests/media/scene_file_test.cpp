@@ -58,8 +58,8 @@ TEST_F(SceneFileTest, WidgetsAndMediaLoadFromAFile) {
     {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
     {"id": "menu", "name": "Menu", "components": [{"type": "Screen"}]},
     {"id": "play", "name": "Play", "parent": "canvas", "components": [
-      {"type": "RectLayout", "fields": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "pivot": [1, 0, 0],
-                                        "anchoredPosition": [-40, 30, 0], "sizeDelta": [200, 100, 0]}},
+      {"type": "RectLayout", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                                        "anchoredPosition": [-40, 30], "sizeDelta": [200, 100]}},
       {"type": "Image", "fields": {"color": [1, 0.92, 0.02]}},
       {"type": "Button", "fields": {"disabledColor": [0.5, 0.5, 0.5, 0.5],
                                     "onClick": [{"object": "menu", "component": "Screen", "operation": "Play"}]}}
