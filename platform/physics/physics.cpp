@@ -104,6 +104,7 @@ struct ColliderRec {
     bool big = false;
     bool watched = false;
     std::uint32_t queryMark = 0;
+    bool resting = false;  // its body has not moved since the last search
 
     bool trigger() const { return dims.trigger; }
 };
@@ -126,6 +127,7 @@ struct BodyRec {
     Vector3 scale = Vector3::one();
     std::uint64_t stamp = 0;
     bool moveTarget = false;
+    bool moved = true;  // since the last overlap search
     Pose target;
     Pose frame;  // the body's object pose this step
 };
@@ -181,8 +183,9 @@ struct WorldImpl {
         ColliderRec* b;
         bool enter;
     };
-    std::vector<Event> events;
+    std::vector<Event> events, enters;
     std::vector<Component*> receivers;
+    bool staticsChanged = true;  // a static collider came, went or moved since the last search
 
     // colliders
     void AddCollider(Collider& c);
@@ -581,6 +584,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
 
 void WorldImpl::Attach(ColliderRec& r, BodyRec* body) {
     r.body = body;
+    body->moved = true;
     body->colliders.push_back(&r);
     r.stamp = ~std::uint64_t{0};  // read its pose relative to the body at the next sync
     if (!r.trigger()) body->shapeDirty = true;
@@ -629,6 +633,7 @@ void WorldImpl::RemoveStatic(ColliderRec& r) {
 // Reads a static collider's pose and fields and puts it in the grid and, when solid, in
 // Bullet.
 void WorldImpl::PlaceStatic(ColliderRec& r) {
+    staticsChanged = true;
     Grid(r, false);
     const Transform& t = r.c->transform();
     r.stamp = ChainStamp(&t, nullptr);
@@ -901,6 +906,7 @@ void WorldImpl::Teleport(BodyRec& b, const Pose& objectPose, bool keepVelocity) 
         body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     }
     b.frame = objectPose;
+    b.moved = true;
     if (body.isInWorld()) {
         world->updateSingleAabb(&body);
         body.activate(true);
@@ -934,6 +940,7 @@ void WorldImpl::SyncBody(BodyRec& b) {
         Pose rel{};
         if (&ct != &bt) rel = Inverse(Pose{bt.position(), bt.rotation()}) * WorldPose(ct);
         r->local = MakeLocal(r->c->kind(), d, rel, ct.lossyScale());
+        b.moved = true;
         if (changedShape && (wasSolid || !r->trigger())) b.shapeDirty = true;
     }
     if (teleported) Teleport(b, WorldPose(bt), true);
@@ -955,6 +962,7 @@ void WorldImpl::WriteBack(BodyRec& b) {
         if (!body.isActive()) return;
         b.frame = FromBT(body.getWorldTransform()) * Pose{-b.com, Quaternion::identity()};
     }
+    b.moved = true;
     Transform& t = b.rb->transform();
     t.SetPositionAndRotation(b.frame.p, b.frame.q);
     b.stamp = ChainStamp(&t, nullptr);
@@ -1025,20 +1033,27 @@ void WorldImpl::Step(float step) {
 }
 
 void WorldImpl::FindOverlaps() {
+    // Bodies that did not move since the last step (asleep, or held and left alone) keep
+    // their pairs with static colliders and with each other; only moving ones ask again.
     movers.clear();
     for (auto& b : bodies) {
         for (ColliderRec* r : b->colliders) {
-            r->world = Place(r->local, b->frame);
+            if (b->moved) r->world = Place(r->local, b->frame);
+            r->resting = !b->moved && !staticsChanged;
             movers.push_back(r);
         }
     }
     next.clear();
+    auto still = [](const ColliderRec* r) { return !r->body || r->resting; };
+    for (const Pair& p : pairs)
+        if (still(p.a) && still(p.b)) next.push_back(p);
     auto add = [&](ColliderRec* x, ColliderRec* y) {
         if (x->order > y->order) std::swap(x, y);
         next.push_back({x, y});
     };
     for (std::size_t i = 0; i < movers.size(); ++i) {
         ColliderRec* m = movers[i];
+        if (m->resting) continue;
         const WorldShape& w = m->world;
         // Static colliders near this one.
         ++queryMark;
@@ -1066,19 +1081,22 @@ void WorldImpl::FindOverlaps() {
             CheckStatic(*s);
             if (Overlap(w, s->world)) add(m, s);
         }
-        // Other moving colliders.
-        for (std::size_t j = i + 1; j < movers.size(); ++j) {
+        // Other moving colliders (a pair of two moving ones is tested from the first).
+        for (std::size_t j = 0; j < movers.size(); ++j) {
             ColliderRec* o = movers[j];
+            if (j == i || (j < i && !o->resting)) continue;
             if (o->body == m->body || (!m->trigger() && !o->trigger())) continue;
             if (Overlap(w, o->world)) add(m, o);
         }
     }
+    for (auto& b : bodies) b->moved = false;
+    staticsChanged = false;
     std::sort(next.begin(), next.end());
     next.erase(std::unique(next.begin(), next.end()), next.end());
     // Pairs that ended, then pairs that began, each in creation order.
     events.clear();
+    enters.clear();
     std::size_t i = 0, j = 0;
-    std::vector<Event> enters;
     while (i < pairs.size() || j < next.size()) {
         if (j == next.size() || (i < pairs.size() && pairs[i] < next[j])) {
             events.push_back({pairs[i].a, pairs[i].b, false});

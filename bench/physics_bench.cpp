@@ -1,0 +1,213 @@
+// Physics step costs: the demo-like scene stepped through the adapter against plain Bullet
+// stepping the same bodies in the same run, and one box driven across fields of static
+// trigger tiles of growing size (the cost must not grow with the tiles).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+
+namespace {
+
+using namespace eng;
+
+constexpr float kStep = 0.02f;
+
+// What the demo scene holds: ground, a car with its trolley, a few crates, a trigger volume.
+struct BodySpec {
+    Vector3 position;
+    Vector3 size;
+    float mass;
+};
+const BodySpec kDemoBodies[] = {
+    {{0, 0.41f, 0}, {1.8f, 0.8f, 4.0f}, 1200},   // car
+    {{0, 0.31f, -5}, {1.6f, 0.6f, 2.4f}, 500},   // trolley
+    {{6, 0.5f, 3}, {1, 1, 1}, 50},               // crates
+    {{6, 1.51f, 3}, {1, 1, 1}, 50},
+    {{-6, 0.5f, 8}, {1, 1, 1}, 50},
+    {{-8, 0.5f, -4}, {1.2f, 1.2f, 1.2f}, 80},
+};
+
+// The push the car gets each step, turning slowly so the scene never comes to rest.
+Vector3 Push(int step) {
+    float a = static_cast<float>(step) * 0.01f;
+    return Vector3{std::sin(a), 0, std::cos(a)} * 9000.0f;
+}
+
+struct AdapterDemo {
+    Engine engine;
+    PhysicsWorld* world;
+    Rigidbody* car = nullptr;
+    int step = 0;
+
+    AdapterDemo() {
+        world = &engine.Add(std::make_unique<PhysicsWorld>());
+        engine.BeginCreation();
+        engine.CreateObject("ground").AddComponent<GroundCollider>();
+        for (const BodySpec& b : kDemoBodies) {
+            GameObject& go = engine.CreateObject("body");
+            go.transform().SetPosition(b.position);
+            auto& rb = go.AddComponent<Rigidbody>();
+            rb.mass = b.mass;
+            go.AddComponent<BoxCollider>().size = b.size;
+            if (!car) car = &rb;
+        }
+        GameObject& gate = engine.CreateObject("gate");
+        gate.transform().SetPosition({0, 1, 20});
+        auto& box = gate.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {6, 2, 1};
+        engine.EndCreation();
+    }
+    void Step() {
+        car->AddForce(Push(step++));
+        world->OnFixedStep(kStep);
+    }
+};
+
+// The same bodies in a Bullet world of their own, stepped the same way.
+struct RawDemo {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::unique_ptr<btCollisionObject> ground;
+    int step = 0;
+
+    RawDemo() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(500, 0.5f, 500)));
+        ground = std::make_unique<btCollisionObject>();
+        ground->setCollisionShape(shapes.back().get());
+        ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        world.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        ground->setActivationState(ISLAND_SLEEPING);
+        for (const BodySpec& b : kDemoBodies) {
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
+            btVector3 inertia;
+            shapes.back()->calculateLocalInertia(b.mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shapes.back().get(), inertia);
+            info.m_startWorldTransform.setOrigin(btVector3(b.position.x, b.position.y, b.position.z));
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(bodies.back().get());
+        }
+    }
+    ~RawDemo() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(ground.get());
+    }
+    void Step() {
+        Vector3 f = Push(step++);
+        bodies[0]->applyCentralForce(btVector3(f.x, f.y, f.z));
+        bodies[0]->activate(true);
+        world.stepSimulation(kStep, 0, kStep);
+    }
+};
+
+void BM_DemoStepAdapter(benchmark::State& state) {
+    AdapterDemo demo;
+    for (int i = 0; i < 100; ++i) demo.Step();
+    for (auto _ : state) demo.Step();
+}
+BENCHMARK(BM_DemoStepAdapter);
+
+void BM_DemoStepRawBullet(benchmark::State& state) {
+    RawDemo demo;
+    for (int i = 0; i < 100; ++i) demo.Step();
+    for (auto _ : state) demo.Step();
+}
+BENCHMARK(BM_DemoStepRawBullet);
+
+// Both worlds stepped in turn, in blocks, so that both see the same machine state; the
+// counters give the cost per step of each and their ratio (goal: at most 1.2).
+void BM_DemoStepRatio(benchmark::State& state) {
+    AdapterDemo adapter;
+    RawDemo raw;
+    for (int i = 0; i < 100; ++i) {
+        adapter.Step();
+        raw.Step();
+    }
+    using Clock = std::chrono::steady_clock;
+    double adapterTime = 0, rawTime = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        constexpr int kBlock = 50;
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) adapter.Step();
+        auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) raw.Step();
+        auto t2 = Clock::now();
+        adapterTime += std::chrono::duration<double>(t1 - t0).count();
+        rawTime += std::chrono::duration<double>(t2 - t1).count();
+        steps += kBlock;
+    }
+    state.counters["adapter_us"] = adapterTime / static_cast<double>(steps) * 1e6;
+    state.counters["raw_us"] = rawTime / static_cast<double>(steps) * 1e6;
+    state.counters["ratio"] = rawTime > 0 ? adapterTime / rawTime : 0;
+}
+BENCHMARK(BM_DemoStepRatio);
+
+// A field of `tiles` static trigger tiles (1 m x 0.2 m x 1 m, edge to edge, in a square)
+// with one 2 m box driven across them at 3 m/s, row after row.
+void BM_TileFieldStep(benchmark::State& state) {
+    const int tiles = static_cast<int>(state.range(0));
+    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(tiles)))));
+    struct Tile final : Behaviour {
+        int contacts = 0;
+        void OnTriggerEnter(Collider&) override { ++contacts; }
+    };
+    Engine engine;
+    PhysicsWorld& world = engine.Add(std::make_unique<PhysicsWorld>());
+    engine.BeginCreation();
+    engine.CreateObject("ground").AddComponent<GroundCollider>();
+    for (int i = 0; i < tiles; ++i) {
+        GameObject& t = engine.CreateObject("tile");
+        t.transform().SetPosition({static_cast<float>(i % side) + 0.5f, 0.1f, static_cast<float>(i / side) + 0.5f});
+        auto& box = t.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {1, 0.2f, 1};
+        t.AddComponent<Tile>();
+    }
+    GameObject& machine = engine.CreateObject("machine");
+    machine.tag = "Machine";
+    auto& body = machine.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    machine.AddComponent<BoxCollider>().size = {2, 2, 2};
+    engine.EndCreation();
+
+    const int rows = std::max(1, (tiles + side - 1) / side);
+    int row = 0;
+    auto startRow = [&] {
+        float z = static_cast<float>(row % rows) + 0.5f;
+        machine.transform().SetPositionAndRotation({-1.5f, 1.05f, z}, Quaternion::identity());
+        body.SetVelocity({3, 0, 0});
+        body.SetAngularVelocity({});
+        ++row;
+    };
+    startRow();
+    long steps = 0;
+    for (auto _ : state) {
+        world.OnFixedStep(kStep);
+        if (machine.transform().position().x > static_cast<float>(side) + 1.5f) startRow();
+        ++steps;
+    }
+    state.counters["tiles"] = tiles;
+    state.counters["overlaps"] = static_cast<double>(world.overlapCount());
+    state.counters["rows_crossed"] = row - 1;
+}
+BENCHMARK(BM_TileFieldStep)->Arg(0)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
