@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/autopilot.h"
 #include "app/setup.h"
 #include "platform/data/content.h"
 
@@ -18,7 +19,10 @@ constexpr double kMaxSeconds = 24 * 3600.0;
 
 const char* kUsage =
     "usage: farmsim --headless --scene FILE [--seconds N] [--data-dir DIR] [--content-dir DIR]\n"
-    "  runs the scene file for N seconds of game time (default 10), printing the engine log\n";
+    "  runs the scene file for N seconds of game time (default 10), printing the engine log\n"
+    "       farmsim --headless --autoplay [--scene FILE] [--seconds N] ...\n"
+    "  the autopilot plays from the splash (default) to the level-complete panel, for at most\n"
+    "  N seconds of game time (default 900); exit 3 when it did not get there in time\n";
 
 bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -41,12 +45,17 @@ int RunHeadless(const std::vector<std::string>& args) { return RunHeadless(args,
 
 int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string scene;
-    double seconds = 10;
+    double seconds = -1;
+    bool autoplay = false;
     GameOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
         if (a == "--headless") continue;
+        if (a == "--autoplay") {
+            autoplay = true;
+            continue;
+        }
         if (a == "--scene" && hasValue) {
             scene = args[++i];
         } else if (a == "--seconds" && hasValue) {
@@ -65,6 +74,8 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
             return 2;
         }
     }
+    if (seconds < 0) seconds = autoplay ? 900 : 10;
+    if (scene.empty() && autoplay) scene = (options.contentDir / "scenes" / "Splash.json").string();
     if (scene.empty()) {
         err << "farmsim: --headless needs --scene FILE\n" << kUsage;
         return 2;
@@ -92,7 +103,23 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
                         engine->time().time);
 
     auto frames = static_cast<long>(std::ceil(seconds / kFrameTime - 1e-6));
-    for (long i = 0; i < frames; ++i) engine->Frame(static_cast<float>(kFrameTime));
+    Autopilot pilot;
+    for (long i = 0; i < frames; ++i) {
+        if (autoplay) {
+            pilot.Update(*engine);
+            if (pilot.levelComplete()) break;
+        }
+        engine->Frame(static_cast<float>(kFrameTime));
+    }
+    if (autoplay) {
+        char line[96];
+        std::snprintf(line, sizeof line, pilot.levelComplete() ? "Autopilot finished the level at %.1f s of game time"
+                                                               : "Autopilot did not finish the level in %.1f s",
+                      engine->time().time);
+        engine->log().Write(pilot.levelComplete() ? eng::LogLevel::Info : eng::LogLevel::Error, line,
+                            engine->time().time);
+        return pilot.levelComplete() ? 0 : 3;
+    }
     char done[64];
     std::snprintf(done, sizeof done, "Ran %.3f s of game time in %ld frames", engine->time().time, frames);
     engine->log().Write(eng::LogLevel::Info, done, engine->time().time);
