@@ -154,13 +154,36 @@ DriveCommand CarController::ReadCommand() const {
     return DriveInput::Of(engine).Command(VehicleSettings::Of(engine));
 }
 
+namespace {
+// Ray casts against a huge ground box come back a few centimetres off (the cast's tolerance
+// grows with the shape), which a spring turns into a shudder; a ground collider is a flat
+// top surface, so its hit is recomputed exactly on that plane.
+bool OnGroundPlane(Vector3 origin, Vector3 dir, float length, RaycastHit& hit) {
+    const Collider* c = hit.collider;
+    if (!c || c->kind() != Collider::Kind::Ground) return hit.distance <= length;
+    const Transform& g = c->transform();
+    Vector3 n = g.up();
+    float across = Vector3::Dot(dir, n);
+    if (across > -1e-4f) return false;
+    float t = Vector3::Dot(g.TransformPoint(c->center) - origin, n) / across;
+    if (t < 0 || t > length) return false;
+    hit.distance = t;
+    hit.point = origin + dir * t;
+    hit.normal = n;
+    return true;
+}
+}  // namespace
+
 bool CarController::CastWheel(Vector3 origin, Vector3 down, float length, RaycastHit& hit) const {
     // The car's own colliders are passed through: the cast goes on from just beyond them.
+    // It reaches a little further than the wheel so that a ground hit can be made exact.
+    constexpr float kSlack = 0.25f;
+    const auto mask = static_cast<std::uint32_t>(groundLayers);
     float travelled = 0;
     for (int i = 0; i < 8 && travelled < length; ++i) {
-        if (!Physics::Raycast(origin, down, hit, length - travelled, static_cast<std::uint32_t>(groundLayers)))
-            return false;
+        if (!Physics::Raycast(origin, down, hit, length + kSlack - travelled, mask)) return false;
         if (hit.rigidbody != body_ || !body_) {
+            if (!OnGroundPlane(origin, down, length - travelled, hit)) return false;
             hit.distance += travelled;
             return true;
         }
@@ -217,6 +240,7 @@ void CarController::FixedUpdate() {
     const float omega = 2.0f * Mathf::PI * std::max(suspensionFrequency, 0.1f);
     const float k = share * omega * omega;
     const float c = 2.0f * suspensionDamping * std::sqrt(k * share);
+    const Vector3 centre = body_->worldCenterOfMass();
 
     for (Wheel& w : wheels_) {
         Vector3 mount = car.TransformPoint(w.mount);
@@ -240,7 +264,9 @@ void CarController::FixedUpdate() {
         Quaternion turn = Quaternion::AngleAxis(w.steer ? steerDegrees : 0, up);
         Vector3 fwd = Vector3::ProjectOnPlane(turn * car.forward(), n).normalized();
         Vector3 right = Vector3::Cross(n, fwd).normalized();
-        Vector3 contact = hit.point + n * std::min(w.radius, 0.3f);
+        // Tyre forces act at the height of the centre of mass: grip then steers and drives
+        // the body without rocking it about its roll and pitch axes.
+        Vector3 contact = hit.point + up * Vector3::Dot(centre - hit.point, up);
         Vector3 v = body_->GetPointVelocity(contact);
         float vLong = Vector3::Dot(v, fwd);
         float vLat = Vector3::Dot(v, right);

@@ -1,6 +1,7 @@
 // A towed trailer's hitch: a stiff spring and damper that pulls the trailer's hitch point
 // onto the towing vehicle's tow point, the same force on both bodies in opposite senses.
-// Sits on the trailer; the towing vehicle is a designer reference.
+// Sits on the trailer; the towing vehicle is a designer reference. Its stiffness follows
+// how hard the two points are to move, so it stays stable at the physics step.
 #pragma once
 
 #include "platform/core/object.h"
@@ -26,7 +27,16 @@ public:
     void FixedUpdate() override;
 
 private:
+    // A body's resistance to being moved at a point, from its mass and a box-shaped guess
+    // of its inertia (the extent of its colliders when first measured).
+    struct Inertia {
+        bool measured = false;
+        Vector3 diagonal;  // kg m², about the body's own axes
+    };
+    float InverseMassAlong(const Rigidbody& body, Inertia& inertia, Vector3 point, Vector3 axis) const;
+
     float separation_ = 0;
+    Inertia trailerInertia_, pullerInertia_;
 };
 
 }  // namespace eng
