@@ -1043,6 +1043,8 @@ void WorldImpl::FindOverlaps() {
             movers.push_back(r);
         }
     }
+    // Static changes found from here on count for the next search.
+    staticsChanged = false;
     next.clear();
     auto still = [](const ColliderRec* r) { return !r->body || r->resting; };
     for (const Pair& p : pairs)
@@ -1090,7 +1092,6 @@ void WorldImpl::FindOverlaps() {
         }
     }
     for (auto& b : bodies) b->moved = false;
-    staticsChanged = false;
     std::sort(next.begin(), next.end());
     next.erase(std::unique(next.begin(), next.end()), next.end());
     // Pairs that ended, then pairs that began, each in creation order.

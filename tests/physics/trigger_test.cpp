@@ -165,6 +165,34 @@ TEST_F(Triggers, StaticVolumeMovedByCodeIsFound) {
     EXPECT_EQ(Lines(log, "enter").size(), 2u);
 }
 
+TEST_F(Triggers, BodyAtRestKeepsItsPairsAndMeetsWhatComesToIt) {
+    Ground();
+    Volume("yard", {0, 1, 0}, {6, 2, 6}, "Yard");
+    Rigidbody& crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1}, "Crate", true);
+    Steps(300);
+    ASSERT_TRUE(crate.IsSleeping());
+    std::vector<std::string> entered = {"enter yard Crate", "enter crate Yard"};
+    EXPECT_EQ(log, entered);  // asleep inside: no exit
+
+    log.clear();
+    GameObject& late = Volume("late", {0, 1, 30}, {2, 2, 2}, "Late");
+    late.SetActive(false);
+    late.transform().SetPosition({0, 1, 0});
+    late.SetActive(true);  // switched on around the sleeping crate
+    Steps(1);
+    std::vector<std::string> lateEnter = {"enter crate Late", "enter late Crate"};  // crate made first
+    EXPECT_EQ(log, lateEnter);
+
+    log.clear();
+    Rigidbody& ball = Box("ball", {0, 0.5f, 5}, {0.5f, 0.5f, 0.5f}, "Ball");
+    ball.gameObject().GetComponent<BoxCollider>()->isTrigger = true;
+    ball.SetVelocity({0, 0, -5});  // rolls through the sleeping crate
+    Steps(150);
+    EXPECT_NE(std::find(log.begin(), log.end(), "enter crate Ball"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "exit crate Ball"), log.end());
+    EXPECT_TRUE(crate.IsSleeping());
+}
+
 TEST_F(Triggers, ThousandsOfTilesEachEnteredOnceAsABodyCrossesThem) {
     const int n = 40;
     for (int x = 0; x < n; ++x)
