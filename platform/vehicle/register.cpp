@@ -76,8 +76,6 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
         .Field("towingVehicle", &TrailerHitch::towingVehicle)
         .Field("hitchPoint", &TrailerHitch::hitchPoint)
         .Field("towPoint", &TrailerHitch::towPoint)
-        .Field("frequency", &TrailerHitch::frequency)
-        .Field("damping", &TrailerHitch::damping)
         .Field("attached", &TrailerHitch::attached)
         .Operation("Attach", &TrailerHitch::Attach)
         .Operation("Detach", &TrailerHitch::Detach);

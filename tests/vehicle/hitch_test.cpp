@@ -43,7 +43,9 @@ TEST_F(HitchTest, TheTrolleyFollowsTheCarAtItsHitch) {
 
 TEST_F(HitchTest, ADetachedTrolleyStaysBehind) {
     SettleAndStart();
+    EXPECT_TRUE(hitch->isHeld());
     hitch->Detach();
+    EXPECT_FALSE(hitch->isHeld());
     float z = trolley->transform().position().z;
     touch().gas = true;
     game.Step(3.0);
@@ -56,4 +58,16 @@ TEST_F(HitchTest, AHeldCarHoldsItsTrolleyBehindIt) {
     game.Step(2.0);
     EXPECT_LT(hitch->separation(), 0.2f);
     EXPECT_LT(trolleyBody->velocity().magnitude(), 0.1f);
+}
+
+TEST_F(HitchTest, AttachedAgainItIsTowedAgain) {
+    SettleAndStart();
+    hitch->Detach();
+    game.Step(0.5);
+    hitch->Attach();
+    EXPECT_TRUE(hitch->isHeld());
+    touch().gas = true;
+    game.Step(3.0);
+    EXPECT_GT(position().z, 4.0f);
+    EXPECT_LT(hitch->separation(), 0.3f);
 }
