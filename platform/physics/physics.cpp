@@ -810,6 +810,8 @@ void WorldImpl::ApplyProps(BodyRec& b, bool force) {
     int k = b.constraints;
     body.setAngularFactor(btVector3((k & FreezeRotationX) ? 0.0f : 1.0f, (k & FreezeRotationY) ? 0.0f : 1.0f,
                                     (k & FreezeRotationZ) ? 0.0f : 1.0f));
+    body.setLinearFactor(btVector3((k & FreezePositionX) ? 0.0f : 1.0f, (k & FreezePositionY) ? 0.0f : 1.0f,
+                                   (k & FreezePositionZ) ? 0.0f : 1.0f));
     if (b.kinematic) {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(0, btVector3(0, 0, 0));
@@ -1121,6 +1123,8 @@ void WorldImpl::Deliver(Engine& engine) {
         const std::pair<ColliderRec*, ColliderRec*> sides[2] = {{e.a, e.b}, {e.b, e.a}};
         for (auto [self, other] : sides) {
             if (!self->live || !other->live) break;
+            // An object on its way out (destroyed this frame) takes part in nothing more.
+            if (self->c->gameObject().destroyQueued() || other->c->gameObject().destroyQueued()) break;
             receivers.clear();
             GameObject& go = self->c->gameObject();
             for (auto& c : go.components()) receivers.push_back(c.get());

@@ -31,18 +31,25 @@ enum class ForceMode {
     VelocityChange,  // metres per second, at once; mass ignored
 };
 
-// Rotation axes that physics may not turn (constraints of a body).
+// World axes along which physics may not move, or about which it may not turn, a body.
+// The values are the ones scene files write for `constraints`.
 enum RigidbodyConstraints : int {
     FreezeNone = 0,
-    FreezeRotationX = 1 << 0,
-    FreezeRotationY = 1 << 1,
-    FreezeRotationZ = 1 << 2,
+    FreezePositionX = 1 << 1,
+    FreezePositionY = 1 << 2,
+    FreezePositionZ = 1 << 3,
+    FreezeRotationX = 1 << 4,
+    FreezeRotationY = 1 << 5,
+    FreezeRotationZ = 1 << 6,
+    FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+    FreezeAll = FreezePosition | FreezeRotation,
 };
 
 // Base of every collider. A collider without a Rigidbody in its object or above it is
 // static. Non-trigger colliders form the shape of the nearest body above them; triggers
-// report OnTriggerEnter/OnTriggerExit to the components of both objects of a pair.
+// report OnTriggerEnter/OnTriggerExit, after the physics step, to every component of both
+// colliders' objects (and of the body's object when a collider sits below its body).
 // `enabled` is the component switch (SetEnabled); a collider switched off, or whose object
 // is deactivated, leaves its pairs without exit calls.
 class Collider : public Component {

@@ -113,6 +113,16 @@ TEST_F(Bodies, FrozenRotationKeepsTheBodyUpright) {
     EXPECT_GT(b.velocity().z, 1.0f);
 }
 
+TEST_F(Bodies, FrozenHeightKeepsABodyFromFalling) {
+    Rigidbody& b = Box("b", {0, 5, 0}, {1, 1, 1}, "Body", true);
+    b.constraints = FreezePositionY;
+    Steps(1);
+    b.AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    Steps(50);
+    EXPECT_NEAR(b.transform().position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(b.transform().position().x, 3.0f, 0.1f);
+}
+
 TEST_F(Bodies, DragSlowsABody) {
     Rigidbody& slow = Box("slow", {0, 0, 0}, {1, 1, 1});
     Rigidbody& free = Box("free", {0, 0, 10}, {1, 1, 1});
