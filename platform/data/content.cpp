@@ -20,28 +20,55 @@ constexpr long kMaxCopies = 100000;   // per repeat rule
 constexpr long kMaxObjects = 500000;  // per file, repeat rules expanded
 constexpr int kFormat = 1;
 
-// Deeper nesting than any scene needs is refused before parsing, so no input can exhaust
-// the stack of code that walks the parsed value.
-bool TooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char ch : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-        } else if (ch == '"') {
-            inString = true;
-        } else if (ch == '[' || ch == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (ch == ']' || ch == '}') {
-            --depth;
+// One pass over the text before parsing: nesting deeper than any scene needs is refused (so
+// no input can exhaust the stack of code that walks the parsed value), and keys written
+// twice in one object are found (the parser would silently keep the last one).
+struct TextScan {
+    bool tooDeep = false;
+    std::set<std::string> doubledKeys;
+};
+
+TextScan ScanText(std::string_view text) {
+    TextScan out;
+    struct Level {
+        bool object;
+        bool expectKey;
+        std::vector<std::string_view> keys;
+    };
+    std::vector<Level> stack;
+    std::size_t depth = 0;  // levels in use; deeper Level entries are kept for reuse
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (ch == '"') {
+            std::size_t start = ++i;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            if (depth > 0 && stack[depth - 1].object && stack[depth - 1].expectKey) {
+                Level& l = stack[depth - 1];
+                std::string_view key = text.substr(start, std::min(i, text.size()) - start);
+                if (l.keys.size() < 256) {  // a designer's object is small; keep this pass linear
+                    for (auto k : l.keys)
+                        if (k == key) out.doubledKeys.insert(std::string(key));
+                    l.keys.push_back(key);
+                }
+                l.expectKey = false;
+            }
+        } else if (ch == '{' || ch == '[') {
+            if (++depth > static_cast<std::size_t>(kMaxDepth)) {
+                out.tooDeep = true;
+                return out;
+            }
+            if (stack.size() < depth) stack.emplace_back();
+            Level& l = stack[depth - 1];
+            l.object = ch == '{';
+            l.expectKey = l.object;
+            l.keys.clear();
+        } else if (ch == '}' || ch == ']') {
+            if (depth > 0) --depth;
+        } else if (ch == ',') {
+            if (depth > 0 && stack[depth - 1].object) stack[depth - 1].expectKey = true;
         }
     }
-    return false;
+    return out;
 }
 
 std::string Found(const json& j) {
@@ -199,26 +226,14 @@ public:
 
     std::shared_ptr<const ObjectTree> Check(std::string_view text) {
         std::size_t before = faults_.size();
-        if (TooDeep(text)) {
+        TextScan scan = ScanText(text);
+        if (scan.tooDeep) {
             Fault("nested deeper than " + std::to_string(kMaxDepth) + " levels");
             return nullptr;
         }
         json root;
-        // A key written twice in one object would silently keep only its last value.
-        std::vector<std::set<std::string>> keys;
-        std::set<std::string> doubled;
-        auto watch = [&](int /*depth*/, json::parse_event_t event, json& parsed) {
-            if (event == json::parse_event_t::object_start) {
-                keys.emplace_back();
-            } else if (event == json::parse_event_t::object_end) {
-                if (!keys.empty()) keys.pop_back();
-            } else if (event == json::parse_event_t::key && !keys.empty() && parsed.is_string()) {
-                if (!keys.back().insert(parsed.get<std::string>()).second) doubled.insert(parsed.get<std::string>());
-            }
-            return true;
-        };
         try {
-            root = json::parse(text.begin(), text.end(), watch);
+            root = json::parse(text.begin(), text.end());
         } catch (const json::exception& e) {
             std::string what = e.what();
             if (auto p = what.find("] "); what.rfind("[json.exception", 0) == 0 && p != std::string::npos)
@@ -226,7 +241,7 @@ public:
             Fault("not valid JSON: " + what);
             return nullptr;
         }
-        for (auto& k : doubled) Fault("key " + Quote(k) + " is written twice in one object");
+        for (auto& k : scan.doubledKeys) Fault("key " + Quote(k) + " is written twice in one object");
         if (!root.is_object()) {
             Fault("expected an object with \"objects\", found " + Found(root));
             return nullptr;

@@ -37,6 +37,8 @@ std::vector<BadFile> Cases() {
         {"newer format", "{\"format\": 2, \"objects\": []}", {F + "\"format\" is 2; this game reads format 1"}},
         {"unknown top-level key", "{\"objcts\": [], \"objects\": []}", {F + "unknown key \"objcts\""}},
         {"deep nesting", std::string(200, '[') + std::string(200, ']'), {F + "nested deeper than 64 levels"}},
+        {"key written twice", Crop("\"Speed\": 1, \"Speed\": 2"),
+         {F + "key \"Speed\" is written twice in one object"}},
         {"object not an object", One("5"), {F + "objects[0]: expected an object, found 5"}},
         {"missing id", One("{\"name\": \"a\"}"), {F + "objects[0]: missing \"id\" (a non-empty string)"}},
         {"duplicate id", "{\"objects\": [{\"id\": \"tile\"}, {\"id\": \"tile\"}]}", {F + "object \"tile\": duplicate id"}},
