@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/player.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
 #include "app/types_command.h"
@@ -13,5 +14,5 @@ int main(int argc, char** argv) {
     if (app::IsPrefsCommand(args)) return app::RunPrefsCommand(args);
     if (app::IsHeadlessCommand(args)) return app::RunHeadless(args);
     if (app::IsTypesCommand(args)) return app::RunTypesCommand(args, std::cout);
-    return 0;
+    return app::desktop::RunDesktop(args);
 }

@@ -15,6 +15,7 @@
 #include "platform/services/services.h"
 #include "platform/vehicle/register.h"
 #include "platform/ui/register.h"
+#include "platform/ui/shortcuts.h"
 #include "vehicles/register.h"
 
 namespace app {
@@ -26,6 +27,7 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     eng::RegisterPhysicsTypes(types);
     eng::RegisterVehicleTypes(types);
     eng::RegisterUiTypes(types);
+    eng::RegisterShortcutTypes(types);
     eng::RegisterMediaTypes(types);
     game::RegisterAdsTypes(types);
     game::RegisterLevelplayTypes(types);

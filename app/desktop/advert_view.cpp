@@ -1,0 +1,117 @@
+#include "app/desktop/advert_view.h"
+
+#include <algorithm>
+
+#include "platform/services/ads_sdk.h"
+#include "platform/services/second_network.h"
+
+namespace app::desktop {
+
+namespace {
+
+// Density-independent pixels to screen pixels: a 720-pixel-high window is the base.
+float Density(float screenHeight) { return std::max(1.0f, screenHeight / 720.0f); }
+
+AdvertBox CloseBox(float w, float h) {
+    float side = 44 * Density(h);
+    AdvertBox b;
+    b.x = w - side - 16, b.y = 16, b.width = side, b.height = side;
+    b.r = 0.1f, b.g = 0.1f, b.b = 0.1f, b.a = 0.9f;
+    b.text = "X";
+    b.fontSize = side * 0.55f;
+    b.round = true;
+    return b;
+}
+
+struct FullScreen {
+    bool up = false;
+    bool closable = false;
+    std::string title;
+    std::string detail;
+};
+
+FullScreen CurrentFullScreen(eng::Engine& engine) {
+    FullScreen f;
+    if (auto* sdk = engine.Find<eng::AdsSdk>())
+        if (auto ad = sdk->fullScreenAdvert()) {
+            f.up = true;
+            f.closable = ad->closeButton;
+            f.title = ad->format == eng::AdFormat::Rewarded ? "Rewarded video" : "House advert";
+            f.detail = ad->closeButton ? ad->unitId : "Your reward is on its way...";
+            return f;
+        }
+    if (auto* second = engine.Find<eng::SecondAdNetwork>())
+        if (auto ad = second->fullScreenAdvert()) {
+            f.up = true;
+            f.closable = true;
+            f.title = "House advert";
+            f.detail = ad->placementId;
+        }
+    return f;
+}
+
+bool CloseFullScreen(eng::Engine& engine) {
+    if (auto* sdk = engine.Find<eng::AdsSdk>(); sdk && sdk->fullScreenAdvert()) return sdk->CloseFullScreenAdvert();
+    if (auto* second = engine.Find<eng::SecondAdNetwork>(); second && second->fullScreenAdvert())
+        return second->CloseFullScreenAdvert();
+    return false;
+}
+
+}  // namespace
+
+std::vector<AdvertBox> CollectAdverts(eng::Engine& engine, float w, float h) {
+    std::vector<AdvertBox> out;
+    float dp = Density(h);
+    if (auto* sdk = engine.Find<eng::AdsSdk>())
+        for (const eng::VisibleBanner& banner : sdk->visibleBanners()) {
+            auto place = eng::PlaceAdvert(banner.size, banner.position, static_cast<int>(w / dp), static_cast<int>(h / dp));
+            AdvertBox b;
+            b.x = static_cast<float>(place.x) * dp, b.y = static_cast<float>(place.y) * dp;
+            b.width = static_cast<float>(place.width) * dp, b.height = static_cast<float>(place.height) * dp;
+            b.r = 0.98f, b.g = 0.85f, b.b = 0.25f, b.a = 1;
+            b.text = banner.size == eng::AdSize::MediumRectangle() ? "Advert\nFarm Supplies" : "Advert - Farm Supplies";
+            b.fontSize = std::min(b.height * 0.4f, 18 * dp);
+            out.push_back(b);
+        }
+    FullScreen f = CurrentFullScreen(engine);
+    if (!f.up) return out;
+    AdvertBox back;
+    back.width = w, back.height = h;
+    back.r = 0.12f, back.g = 0.35f, back.b = 0.6f, back.a = 1;
+    out.push_back(back);
+    AdvertBox title;
+    title.x = 0, title.y = h * 0.3f, title.width = w, title.height = h * 0.2f;
+    title.a = 0;
+    title.text = f.title;
+    title.fontSize = 48 * dp;
+    out.push_back(title);
+    AdvertBox detail = title;
+    detail.y = h * 0.5f;
+    detail.text = f.detail;
+    detail.fontSize = 22 * dp;
+    out.push_back(detail);
+    if (f.closable) out.push_back(CloseBox(w, h));
+    return out;
+}
+
+bool FullScreenAdvertUp(eng::Engine& engine) { return CurrentFullScreen(engine).up; }
+
+bool ClickAdverts(eng::Engine& engine, float x, float y, float w, float h) {
+    FullScreen f = CurrentFullScreen(engine);
+    if (f.up) {
+        AdvertBox close = CloseBox(w, h);
+        if (f.closable && x >= close.x && y >= close.y && x < close.x + close.width && y < close.y + close.height)
+            CloseFullScreen(engine);
+        return true;
+    }
+    for (const AdvertBox& b : CollectAdverts(engine, w, h))
+        if (x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height) return true;
+    return false;
+}
+
+bool CloseAdvertFromKeys(eng::Engine& engine) {
+    FullScreen f = CurrentFullScreen(engine);
+    return f.up && f.closable && CloseFullScreen(engine);
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,33 @@
+// The adverts on screen, drawn from what the two advert simulators show (the ads SDK's
+// banners and full-screen adverts, the second network's full-screen advert): a banner strip
+// at its edge, the medium rectangle at its corner, the full-screen house advert with its
+// close button. A full-screen advert takes every click and key; only its close button acts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+}
+
+namespace app::desktop {
+
+struct AdvertBox {
+    float x = 0, y = 0, width = 0, height = 0;  // screen pixels, y downwards
+    float r = 1, g = 1, b = 1, a = 1;
+    std::string text;      // drawn centred when not empty
+    float fontSize = 16;   // pixels
+    bool round = false;    // round corners
+};
+
+// Banners first, then any full-screen advert over everything.
+std::vector<AdvertBox> CollectAdverts(eng::Engine& engine, float screenWidth, float screenHeight);
+bool FullScreenAdvertUp(eng::Engine& engine);
+// A click at a pixel: closes the full-screen advert when on its close button. True when an
+// advert took the click (so nothing under it is pressed).
+bool ClickAdverts(eng::Engine& engine, float x, float y, float screenWidth, float screenHeight);
+// Escape / Enter / pad B on a full-screen advert: its close button, when it has one.
+bool CloseAdvertFromKeys(eng::Engine& engine);
+
+}  // namespace app::desktop

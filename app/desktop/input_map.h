@@ -1,0 +1,96 @@
+// The desktop player's controls: the table of keys and gamepad buttons that reach the
+// same on-screen controls a phone player touches (shortcut-marked buttons, the dashboard's
+// engine button, the farmer's joystick, the driving input), and DesktopControls, which
+// keeps what is held and writes it into the engine once per frame. Needs no window: tests
+// feed it SDL key codes and pad buttons directly.
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <string>
+#include <utility>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+class GameObject;
+class PointerEvents;
+}  // namespace eng
+
+namespace app::desktop {
+
+enum class PadButton { None, A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight };
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+constexpr int kPadAxisCount = 6;
+
+// One row of the table: an action (one of eng::kShortcutActions) and what triggers it.
+struct ShortcutBinding {
+    std::string_view action;
+    std::vector<SDL_Keycode> keys;
+    PadButton pad = PadButton::None;
+    // Held by a stick or trigger past half way: the axis and the side (+1 / -1).
+    PadAxis axis = PadAxis::LeftX;
+    int axisSide = 0;
+    std::string_view hint;  // what is drawn beside the button
+};
+
+// In priority order: when one pad button serves several actions (A: "Next" before
+// "Engine"), the first action with a button on screen takes the press.
+const std::vector<ShortcutBinding>& ShortcutTable();
+const ShortcutBinding* FindBinding(std::string_view action);
+
+// The on-screen button that answers to `action` now: the topmost active, interactable one
+// marked with a ShortcutKey of that action (the dashboard's engine start button also
+// answers to "Engine" unmarked). Null when none is on screen.
+eng::GameObject* FindShortcutTarget(eng::Engine& engine, std::string_view action);
+// Same for a ShortcutKey whose own `key` names this SDL key ("M", "Tab").
+eng::GameObject* FindCustomKeyTarget(eng::Engine& engine, SDL_Keycode key);
+// What to draw beside a button with a shortcut; empty when it has none.
+std::string HintFor(const eng::GameObject& button);
+
+class DesktopControls {
+public:
+    // Events as they arrive (repeats already filtered out by the caller).
+    void Key(SDL_Keycode key, bool down);
+    void Pad(PadButton button, bool down);
+    void Axis(PadAxis axis, float value);  // sticks -1..1 (y down is +), triggers 0..1
+    void MouseMotion(float dx, float dy) { mouseDx_ += dx, mouseDy_ += dy; }
+    void MouseWheel(float notches) { wheel_ += notches; }
+
+    // Once per frame before the engine's frame: presses and releases the shortcut targets
+    // whose action changed, writes the farmer's walking input, the driving keys and the
+    // camera axes ("Mouse X", "Mouse Y", "Mouse ScrollWheel").
+    void Apply(eng::Engine& engine, float dt);
+    // Lets go of everything (the window lost focus): held buttons are released, the
+    // walking and driving input and every engine axis go to zero.
+    void ReleaseAll(eng::Engine& engine);
+
+    bool IsDown(SDL_Keycode key) const;
+    eng::Vector2 walkInput() const;
+
+private:
+    struct Held {
+        std::string action;
+        eng::Ref<eng::PointerEvents> target;
+    };
+    bool ActionHeld(const ShortcutBinding& b) const;
+    void Activate(eng::Engine& engine, const std::string& action, eng::GameObject* target);
+    void Deactivate(const std::string& action);
+
+    std::vector<SDL_Keycode> keys_;
+    std::vector<PadButton> pads_;
+    float axes_[kPadAxisCount] = {};
+    std::vector<SDL_Keycode> tappedKeys_;  // went down since the last Apply
+    std::vector<PadButton> tappedPads_;
+    std::vector<std::string> heldActions_;  // actions held at the last Apply
+    std::vector<std::pair<PadButton, std::string>> padOwners_;
+    std::vector<Held> heldTargets_;
+    float mouseDx_ = 0, mouseDy_ = 0, wheel_ = 0;
+    bool walking_ = false;  // the last walking input was not zero
+};
+
+}  // namespace app::desktop

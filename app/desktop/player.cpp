@@ -1,0 +1,406 @@
+#include "app/desktop/player.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "app/desktop/advert_view.h"
+#include "platform/data/content.h"
+#include "platform/media/media_system.h"
+#include "platform/services/application.h"
+#include "platform/services/prefs.h"
+#include "platform/services/toast.h"
+#include "platform/ui/widgets.h"
+
+namespace app::desktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFixedFrame = 1.0f / 60.0f;     // screenshot runs step game time at this rate
+constexpr float kLongestFrame = 0.25f;          // seconds; a longer stall is not caught up
+constexpr double kMaxSeconds = 24 * 3600.0;
+
+const char* kUsage =
+    "usage: farmsim [--scene FILE] [--screenshot FILE --seconds N] [--data-dir DIR] [--content-dir DIR]\n"
+    "               [--width W --height H] [--fullscreen]\n"
+    "  plays the game in a window (the first scene unless --scene names a scene file);\n"
+    "  with --screenshot, runs N seconds of game time (default 3), writes a PNG of the window and exits\n";
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+PadButton FromSdl(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+        default: return PadButton::None;
+    }
+}
+
+std::optional<PadAxis> AxisFromSdl(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::RightTrigger;
+        default: return std::nullopt;
+    }
+}
+
+bool ParseNumber(const std::string& text, double lo, double hi, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+std::filesystem::path F12FileName() {
+    std::time_t now = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof name, "farmsim-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    return name;
+}
+
+}  // namespace
+
+// Draws the frame at the engine's drawing point, after the animation pass.
+class DesktopPlayer::DrawSystem final : public eng::EngineSystem {
+public:
+    explicit DrawSystem(DesktopPlayer& player) : player_(player) {}
+    void OnDraw() override { player_.Draw(); }
+
+private:
+    DesktopPlayer& player_;
+};
+
+bool LoadSceneFile(eng::Engine& engine, const std::string& file) {
+    auto& library = engine.Get<eng::ContentLibrary>();
+    std::vector<std::string> faults;
+    auto tree = library.LoadFile(file, faults);
+    if (!tree) {
+        for (auto& f : faults) engine.log().Write(eng::LogLevel::Error, f, 0);
+        engine.log().Write(eng::LogLevel::Error, "Scene file " + file + " was not loaded", 0);
+        return false;
+    }
+    std::string name = std::filesystem::path(file).stem().string();
+    engine.RegisterScene(name, [tree](eng::Engine& e, const std::string&) {
+        eng::BuildObjects(e, *tree);
+        return true;
+    });
+    return engine.LoadSceneImmediate(name);
+}
+
+std::string FirstScene(const std::filesystem::path& contentDir) {
+    for (const char* name : {"Splash", "Demo"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(contentDir / "scenes" / (std::string(name) + ".json"), ec)) return name;
+    }
+    return {};
+}
+
+DesktopPlayer::DesktopPlayer() = default;
+DesktopPlayer::~DesktopPlayer() { Close(); }
+
+bool DesktopPlayer::Open(const PlayerOptions& options, std::string& error) {
+    options_ = options;
+    if (!window_.Init(options.window, error)) return false;
+    engine_ = CreateGame(options.game);
+    engine_->log().SetSink([](const eng::LogEntry& e) { std::cout << eng::FormatLogLine(e) << std::endl; });
+    if (!scene_.Init(error) || !ui_.Init(window_.window(), window_.context(), error)) {
+        Close();
+        return false;
+    }
+    if (options.audio) audio_.Init(*engine_);
+    engine_->Add(std::make_unique<DrawSystem>(*this));
+    running_ = true;
+    return true;
+}
+
+bool DesktopPlayer::LoadStartScene() {
+    if (!options_.sceneFile.empty()) return LoadSceneFile(*engine_, options_.sceneFile);
+    std::string first = FirstScene(options_.game.contentDir);
+    if (first.empty()) {
+        engine_->log().Write(eng::LogLevel::Error,
+                             "No first scene in " + (options_.game.contentDir / "scenes").string() +
+                                 " (Splash.json or Demo.json)",
+                             0);
+        return false;
+    }
+    return engine_->LoadSceneImmediate(first);
+}
+
+void DesktopPlayer::PointerDown(float x, float y) {
+    float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
+    if (ClickAdverts(*engine_, x, y, w, h)) return;
+    router_.SetScreen(w, h);
+    router_.Down(*engine_, x, y);
+    eng::GameObject* hit = eng::WidgetAt(*engine_, x, y, w, h);
+    while (hit && !hit->GetComponent<eng::Button>() && !hit->GetComponent<eng::PointerEvents>()) hit = hit->parentObject();
+    pressedButton_ = eng::Ref<eng::GameObject>(hit);
+    engine_->input().SetMouseButton(0, true);
+}
+
+void DesktopPlayer::PointerUp(float x, float y) {
+    router_.Up(*engine_, x, y);
+    pressedButton_ = nullptr;
+    engine_->input().SetMouseButton(0, false);
+}
+
+void DesktopPlayer::HandleEvent(const SDL_Event& event) {
+    ui_.ProcessEvent(event);
+    if (window_.ProcessEvent(event)) return;
+    float ppp = window_.pixelsPerPoint();
+    switch (event.type) {
+        case SDL_QUIT: running_ = false; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Nothing stays held while the player is elsewhere: no stuck throttle.
+                router_.Up(*engine_, -1e6f, -1e6f);
+                pressedButton_ = nullptr;
+                controls_.ReleaseAll(*engine_);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = event.type == SDL_KEYDOWN;
+            SDL_Keycode key = event.key.keysym.sym;
+            if (down && event.key.repeat) break;
+            if (down && key == SDLK_F12) {
+                RequestScreenshot(F12FileName());
+                break;
+            }
+            if (down && key == SDLK_F3) {
+                showStats_ = !showStats_;
+                break;
+            }
+            if (down && FullScreenAdvertUp(*engine_)) {
+                if (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_BACKSPACE)
+                    CloseAdvertFromKeys(*engine_);
+                break;
+            }
+            controls_.Key(key, down);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            mouseX_ = static_cast<float>(event.motion.x) * ppp;
+            mouseY_ = static_cast<float>(event.motion.y) * ppp;
+            controls_.MouseMotion(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+            router_.Move(*engine_, mouseX_, mouseY_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            float x = static_cast<float>(event.button.x) * ppp, y = static_cast<float>(event.button.y) * ppp;
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                down ? PointerDown(x, y) : PointerUp(x, y);
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                engine_->input().SetMouseButton(1, down);
+            } else if (event.button.button == SDL_BUTTON_MIDDLE) {
+                engine_->input().SetMouseButton(2, down);
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: controls_.MouseWheel(static_cast<float>(event.wheel.y)); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads_.push_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    controls_.ReleaseAll(*engine_);
+                    break;
+                }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            PadButton b = FromSdl(event.cbutton.button);
+            if (down && FullScreenAdvertUp(*engine_)) {
+                if (b == PadButton::A || b == PadButton::B) CloseAdvertFromKeys(*engine_);
+                break;
+            }
+            if (b != PadButton::None) controls_.Pad(b, down);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto axis = AxisFromSdl(event.caxis.axis))
+                controls_.Axis(*axis, std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f));
+            break;
+        default: break;
+    }
+}
+
+void DesktopPlayer::Draw() {
+    auto start = Clock::now();
+    int w = window_.width(), h = window_.height();
+    scene_.Draw(*engine_, w, h);
+    ui_.NewFrame();
+    PointerState pointer;
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    eng::GameObject* hovered = mouseX_ >= 0 ? eng::WidgetAt(*engine_, mouseX_, mouseY_, fw, fh) : nullptr;
+    while (hovered && !hovered->GetComponent<eng::Button>()) hovered = hovered->parentObject();
+    pointer.hovered = hovered;
+    pointer.pressed = pressedButton_.get();
+    ui_.Draw(CollectWidgets(*engine_, fw, fh, pointer));
+    ui_.Draw(CollectAdverts(*engine_, fw, fh));
+    if (showStats_) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%.0f fps  game %.2f ms  draw %.2f ms  %d meshes  %d draw calls", fps_, gameMs_,
+                      drawMs_, scene_.stats().meshes, scene_.stats().drawCalls);
+        ui_.Overlay(line);
+    }
+    ui_.Render();
+    drawAccum_ += Ms(Clock::now() - start);
+}
+
+bool DesktopPlayer::Frame(float seconds) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    auto start = Clock::now();
+    drawAccum_ = 0;
+    controls_.Apply(*engine_, seconds);
+    engine_->Frame(seconds);
+    audio_.NewFrame(*engine_, seconds);
+    double frameMs = Ms(Clock::now() - start);
+
+    if (screenshot_) {
+        std::string error;
+        screenshotOk_ = WritePng(*screenshot_, window_.ReadPixels(), error);
+        if (screenshotOk_) {
+            engine_->log().Write(eng::LogLevel::Info, "Screenshot written to " + screenshot_->string(), engine_->time().time);
+            eng::Toast::Show("Screenshot saved", 1, eng::ToastPosition::Top);
+        } else {
+            engine_->log().Write(eng::LogLevel::Error, "Screenshot not written: " + error, engine_->time().time);
+        }
+        screenshot_.reset();
+    }
+    auto swapStart = Clock::now();
+    window_.Swap();
+    drawMs_ = drawAccum_ + Ms(Clock::now() - swapStart);
+    gameMs_ = frameMs - drawAccum_;
+    if (seconds > 0) fps_ = fps_ <= 0 ? 1 / seconds : fps_ + (1 / seconds - fps_) * 0.05f;
+
+    if (auto* app = engine_->Find<eng::ApplicationService>()) {
+        if (app->quitRequested()) running_ = false;
+        if (app->sleepTimeout() == eng::ApplicationService::kNeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+    return running_;
+}
+
+void DesktopPlayer::Run() {
+    auto last = Clock::now();
+    while (running_) {
+        auto now = Clock::now();
+        float dt = std::min(kLongestFrame, static_cast<float>(std::chrono::duration<double>(now - last).count()));
+        last = now;
+        Frame(dt);
+    }
+}
+
+void DesktopPlayer::Close() {
+    if (engine_) controls_.ReleaseAll(*engine_);
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+    audio_.Shutdown();
+    ui_.Shutdown();
+    if (window_.window()) scene_.Shutdown();
+    // The engine goes before the window: its objects never outlive the drawing they feed.
+    engine_.reset();
+    window_.Shutdown();
+    running_ = false;
+}
+
+int RunDesktop(const std::vector<std::string>& args) {
+    PlayerOptions options;
+    std::string screenshot;
+    double seconds = 3;
+    bool dataDirGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        double number = 0;
+        if (a == "--scene" && hasValue) {
+            options.sceneFile = args[++i];
+        } else if (a == "--screenshot" && hasValue) {
+            screenshot = args[++i];
+        } else if (a == "--seconds" && hasValue) {
+            if (!ParseNumber(args[++i], 0, kMaxSeconds, seconds)) {
+                std::cerr << "farmsim: --seconds wants a number of seconds from 0 to " << kMaxSeconds << ", not \""
+                          << args[i] << "\"\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--data-dir" && hasValue) {
+            options.game.dataDir = args[++i];
+            dataDirGiven = true;
+        } else if (a == "--content-dir" && hasValue) {
+            options.game.contentDir = args[++i];
+        } else if ((a == "--width" || a == "--height") && hasValue) {
+            if (!ParseNumber(args[++i], 64, 16384, number)) {
+                std::cerr << "farmsim: " << a << " wants a number of pixels from 64 to 16384, not \"" << args[i]
+                          << "\"\n" << kUsage;
+                return 2;
+            }
+            (a == "--width" ? options.window.width : options.window.height) = static_cast<int>(number);
+        } else if (a == "--fullscreen") {
+            options.window.fullscreen = true;
+        } else {
+            std::cerr << "farmsim: unexpected argument \"" << a << "\"\n" << kUsage;
+            return 2;
+        }
+    }
+    if (!dataDirGiven) {
+        std::filesystem::path dir = eng::DefaultDataDir();
+        std::string error;
+        if (eng::EnsureDataDir(dir, error))
+            options.game.dataDir = dir;
+        else
+            std::cerr << "farmsim: " << error << "; progress is kept only until the game ends\n";
+    }
+    options.game.openLinks = true;
+    bool screenshotRun = !screenshot.empty();
+    if (screenshotRun) options.window.vsync = false;  // game time is stepped, not waited for
+
+    DesktopPlayer player;
+    std::string error;
+    if (!player.Open(options, error)) {
+        std::cerr << "farmsim: cannot open a window (" << error << ").\n"
+                  << "Without a display, run the game headless: farmsim --headless --scene FILE\n";
+        return 1;
+    }
+    if (!player.LoadStartScene()) return 1;
+    if (!screenshotRun) {
+        player.Run();
+        return 0;
+    }
+    auto frames = static_cast<long>(std::ceil(seconds / kFixedFrame - 1e-6));
+    for (long i = 0; i + 1 < frames; ++i) player.Frame(kFixedFrame);
+    player.RequestScreenshot(screenshot);
+    player.Frame(kFixedFrame);
+    return player.lastScreenshotOk() ? 0 : 1;
+}
+
+}  // namespace app::desktop

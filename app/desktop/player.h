@@ -1,0 +1,97 @@
+// The desktop player: the game in a window. DesktopPlayer puts the pieces together (window,
+// 3D view, widget drawing, sound, input mapping) around one game engine and runs its frames
+// in real time or at a fixed step; RunDesktop is the farmsim command line for it:
+//   farmsim [--scene FILE] [--screenshot FILE --seconds N] [--data-dir DIR] [--content-dir DIR]
+//           [--width W --height H] [--fullscreen]
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/desktop/audio_out.h"
+#include "app/desktop/input_map.h"
+#include "app/desktop/scene_renderer.h"
+#include "app/desktop/ui_draw.h"
+#include "app/desktop/window.h"
+#include "app/setup.h"
+#include "platform/ui/pointer.h"
+
+namespace app::desktop {
+
+struct PlayerOptions {
+    GameOptions game;
+    std::string sceneFile;  // a scene file; empty: the game's first scene
+    GameWindow::Options window;
+    bool audio = true;
+};
+
+// Loads a scene file into the engine as the current scene; false with the faults logged.
+bool LoadSceneFile(eng::Engine& engine, const std::string& file);
+// The scene the game starts with: content/scenes/Splash.json, or the demo scene until the
+// splash exists. Empty when neither is there.
+std::string FirstScene(const std::filesystem::path& contentDir);
+
+class DesktopPlayer {
+public:
+    DesktopPlayer();
+    ~DesktopPlayer();
+    DesktopPlayer(const DesktopPlayer&) = delete;
+    DesktopPlayer& operator=(const DesktopPlayer&) = delete;
+
+    // Opens the window and builds the game; false with `error` (no display, GL too old).
+    bool Open(const PlayerOptions& options, std::string& error);
+    // Loads the options' scene (or the first scene); false when it has faults.
+    bool LoadStartScene();
+    // One frame of `seconds`: events, controls, the engine's frame with its drawing, sound,
+    // the swap. False once the player asked to quit (window closed, Application.Quit).
+    bool Frame(float seconds);
+    // Frames in real time until the player quits.
+    void Run();
+    void Close();
+
+    // Writes the next drawn frame to a PNG (F12 names its own file).
+    void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+    bool lastScreenshotOk() const { return screenshotOk_; }
+
+    eng::Engine& engine() { return *engine_; }
+    GameWindow& window() { return window_; }
+    // CPU milliseconds of the last frame: the game's part and the drawing's (with the swap).
+    double gameMs() const { return gameMs_; }
+    double drawMs() const { return drawMs_; }
+    const SceneRenderer::Stats& drawStats() const { return scene_.stats(); }
+
+private:
+    class DrawSystem;
+    void HandleEvent(const SDL_Event& event);
+    void Draw();
+    void PointerDown(float x, float y);
+    void PointerUp(float x, float y);
+
+    PlayerOptions options_;
+    std::unique_ptr<eng::Engine> engine_;
+    GameWindow window_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    AudioOutput audio_;
+    DesktopControls controls_;
+    eng::PointerRouter router_;
+    eng::Ref<eng::GameObject> pressedButton_;
+    std::vector<SDL_GameController*> pads_;
+    float mouseX_ = -1, mouseY_ = -1;
+    bool running_ = false;
+    bool showStats_ = false;
+    std::optional<std::filesystem::path> screenshot_;
+    bool screenshotOk_ = false;
+    double gameMs_ = 0, drawMs_ = 0, drawAccum_ = 0;
+    float fps_ = 0;
+};
+
+// The farmsim command line for the windowed game: 0 done, 1 no window / scene faults /
+// screenshot not written, 2 bad usage.
+int RunDesktop(const std::vector<std::string>& args);
+
+}  // namespace app::desktop

@@ -1,0 +1,37 @@
+// Screen drawing with Dear ImGui: the backend pair (SDL2 + OpenGL 3) and a draw list that
+// the widget shapes and advert boxes are painted into, over the 3D view. Owns the ImGui
+// context; Init after the GL context exists, Shutdown before it goes.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/advert_view.h"
+#include "app/desktop/widget_view.h"
+
+struct ImFont;
+
+namespace app::desktop {
+
+class UiRenderer {
+public:
+    bool Init(SDL_Window* window, void* glContext, std::string& error);
+    void ProcessEvent(const SDL_Event& event);
+    void NewFrame();
+    void Draw(const std::vector<WidgetShape>& shapes);
+    void Draw(const std::vector<AdvertBox>& boxes);
+    // Small text in the corner (frame rate, screenshot notice).
+    void Overlay(const std::string& text);
+    void Render();
+    void Shutdown();
+
+private:
+    void DrawText(float x, float y, float w, float h, const std::string& text, unsigned colour, float size,
+                  eng::TextAnchor alignment);
+    ImFont* font_ = nullptr;
+    bool ready_ = false;
+};
+
+}  // namespace app::desktop

@@ -1,0 +1,213 @@
+#include "app/desktop/widget_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/input_map.h"
+#include "platform/media/renderers.h"
+#include "platform/services/minimap.h"
+#include "platform/services/toast.h"
+#include "platform/ui/pointer.h"
+
+namespace app::desktop {
+
+namespace {
+
+using Kind = WidgetShape::Kind;
+
+eng::Color Tint(eng::Color a, eng::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Approximate width of a text line for placing small labels (the drawing measures exactly).
+float TextWidth(const std::string& text, float fontSize) {
+    std::size_t glyphs = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++glyphs;
+    return static_cast<float>(glyphs) * fontSize * 0.58f;
+}
+
+bool IsRoundPicture(const std::string& sprite) {
+    std::string s = sprite;
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"circle", "round", "knob", "joystick", "dot", "wheel"})
+        if (s.find(word) != std::string::npos) return true;
+    return false;
+}
+
+void AddText(std::vector<WidgetShape>& out, const eng::ScreenRect& r, const std::string& text, eng::Color color,
+             float fontSize, eng::TextAnchor alignment, const eng::GameObject* source) {
+    WidgetShape s;
+    s.kind = Kind::Text;
+    s.rect = r;
+    s.text = text;
+    s.color = color;
+    s.fontSize = fontSize;
+    s.alignment = alignment;
+    s.source = source;
+    out.push_back(std::move(s));
+}
+
+void AddRect(std::vector<WidgetShape>& out, Kind kind, const eng::ScreenRect& r, eng::Color color,
+             const eng::GameObject* source, float thickness = 1) {
+    WidgetShape s;
+    s.kind = kind;
+    s.rect = r;
+    s.color = color;
+    s.source = source;
+    s.thickness = thickness;
+    out.push_back(std::move(s));
+}
+
+void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, float w, float h,
+                   const PointerState& pointer) {
+    auto* layout = go.GetComponent<eng::RectLayout>();
+    if (!layout) return;  // a bare canvas draws nothing itself
+    eng::ScreenRect r = layout->ScreenRectangle(w, h);
+    float scale = WidgetScale(go, w, h);
+    auto* outline = go.GetComponent<eng::Outline>();
+    bool outlined = outline && outline->enabled();
+
+    auto* button = go.GetComponent<eng::Button>();
+    eng::Color tint = eng::Color::white();
+    if (button && button->enabled()) {
+        const auto* held = go.GetComponent<eng::PointerEvents>();
+        if (!button->interactable)
+            tint = button->colors.disabledColor;
+        else if (pointer.pressed == &go || (held && held->isHeld()))
+            tint = button->colors.pressedColor;
+        else if (pointer.hovered == &go)
+            tint = button->colors.highlightedColor;
+        else
+            tint = button->colors.normalColor;
+    }
+
+    if (auto* image = go.GetComponent<eng::Image>(); image && image->enabled()) {
+        eng::ScreenRect fill = r;
+        fill.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);
+        Kind kind = image->sprite.empty() ? Kind::Rect : IsRoundPicture(image->sprite) ? Kind::Circle : Kind::RoundRect;
+        AddRect(out, kind, fill, Tint(image->color, tint), &go);
+        if (outlined) {
+            float t = std::max(1.0f, std::max(std::fabs(outline->effectDistance.x), std::fabs(outline->effectDistance.y)) * scale);
+            AddRect(out, Kind::Frame, r, outline->effectColor, &go, t);
+        }
+    }
+
+    if (auto* slider = go.GetComponent<eng::Slider>(); slider && slider->enabled()) {
+        AddRect(out, Kind::Rect, r, {0.1f, 0.1f, 0.1f, 0.6f}, &go);
+        eng::ScreenRect fill = r;
+        float inset = std::min(r.height * 0.15f, 3.0f * scale);
+        fill.x += inset, fill.y += inset, fill.height -= 2 * inset;
+        fill.width = std::max(0.0f, (r.width - 2 * inset) * slider->normalizedValue());
+        eng::Color bar = slider->interactable ? eng::Color{0.35f, 0.8f, 0.3f, 1} : eng::Color{0.55f, 0.6f, 0.55f, 1};
+        AddRect(out, Kind::Rect, fill, bar, &go);
+    }
+
+    if (auto* text = go.GetComponent<eng::Text>(); text && text->enabled() && !text->text.empty()) {
+        float size = std::max(1.0f, static_cast<float>(text->fontSize) * scale);
+        if (outlined) {
+            eng::ScreenRect shifted = r;
+            shifted.x += outline->effectDistance.x * scale;
+            shifted.y -= outline->effectDistance.y * scale;  // layout y is upwards
+            AddText(out, shifted, text->text, outline->effectColor, size, text->alignment, &go);
+        }
+        AddText(out, r, text->text, text->color, size, text->alignment, &go);
+    }
+
+    // The key that presses this button, beside it (inside the screen).
+    if (button || go.GetComponent<eng::PointerEvents>()) {
+        std::string hint = HintFor(go);
+        if (!hint.empty()) {
+            float size = std::max(11.0f, 14.0f * std::max(1.0f, h / 720.0f));
+            eng::ScreenRect box{0, 0, TextWidth(hint, size) + size * 0.8f, size * 1.4f};
+            box.x = r.x + r.width + 4;
+            box.y = r.y + (r.height - box.height) * 0.5f;
+            if (box.x + box.width > w) box.x = r.x + r.width - box.width - 2, box.y = r.y + 2;
+            AddRect(out, Kind::RoundRect, box, {0.05f, 0.05f, 0.08f, 0.75f}, &go);
+            AddText(out, box, hint, {1, 0.95f, 0.6f, 1}, size, eng::TextAnchor::MiddleCenter, &go);
+        }
+    }
+}
+
+void CollectToast(std::vector<WidgetShape>& out, eng::Engine& engine, float w, float h) {
+    auto* toast = engine.Find<eng::ToastService>();
+    if (!toast || !toast->visible()) return;
+    float size = std::max(14.0f, 22.0f * h / 720.0f);
+    float width = std::min(w * 0.9f, TextWidth(toast->text(), size) + size * 2);
+    eng::ScreenRect box{(w - width) * 0.5f, 0, width, size * 2};
+    box.y = toast->position() == eng::ToastPosition::Top ? h * 0.06f : h * 0.86f - box.height;
+    AddRect(out, Kind::RoundRect, box, {0.1f, 0.1f, 0.1f, 0.85f}, nullptr);
+    AddText(out, box, toast->text(), eng::Color::white(), size, eng::TextAnchor::MiddleCenter, nullptr);
+}
+
+void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, float w, float h) {
+    eng::Minimap* map = eng::Minimap::instance.get();
+    if (!map || !map->isActiveAndEnabled()) return;
+    float side = 190.0f * h / 720.0f;
+    eng::ScreenRect r{w - side - 12, 12, side, side};
+    if (auto* layout = map->gameObject().GetComponent<eng::RectLayout>()) r = layout->ScreenRectangle(w, h);
+    AddRect(out, Kind::Rect, r, {0.16f, 0.3f, 0.14f, 0.85f}, &map->gameObject());
+
+    eng::Vector3 c = map->centre();
+    float metres = std::max(1.0f, map->worldSize);
+    float px = r.width / metres, pz = r.height / metres;
+    for (eng::MeshRenderer* m : engine.FindObjectsOfType<eng::MeshRenderer>()) {
+        if (!m->enabled()) continue;
+        eng::Bounds b = m->bounds();
+        float dx = b.center.x - c.x, dz = b.center.z - c.z;
+        if (std::fabs(dx) > metres * 0.5f || std::fabs(dz) > metres * 0.5f) continue;
+        float sw = std::clamp(b.extents.x * 2 * px, 1.5f, r.width), sh = std::clamp(b.extents.z * 2 * pz, 1.5f, r.height);
+        eng::ScreenRect dot{r.x + r.width * 0.5f + dx * px - sw * 0.5f, r.y + r.height * 0.5f - dz * pz - sh * 0.5f, sw, sh};
+        // Clip to the map.
+        float x0 = std::max(dot.x, r.x), y0 = std::max(dot.y, r.y);
+        float x1 = std::min(dot.x + dot.width, r.x + r.width), y1 = std::min(dot.y + dot.height, r.y + r.height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        eng::Color col = m->color;
+        col.a = 0.9f;
+        AddRect(out, Kind::Rect, {x0, y0, x1 - x0, y1 - y0}, col, &map->gameObject());
+    }
+    AddRect(out, Kind::Frame, r, {0.9f, 0.9f, 0.8f, 0.9f}, &map->gameObject(), 2);
+
+    float heading = 0;
+    if (eng::Transform* t = map->target.get()) heading = t->eulerAngles().y;
+    WidgetShape marker;
+    marker.kind = Kind::Marker;
+    float ms = side * 0.09f;
+    marker.rect = {r.x + r.width * 0.5f - ms, r.y + r.height * 0.5f - ms, 2 * ms, 2 * ms};
+    marker.color = {1, 0.85f, 0.1f, 1};
+    marker.angle = heading;
+    marker.source = &map->gameObject();
+    out.push_back(marker);
+
+    eng::MinimapCompass* compass = eng::MinimapCompass::instance.get();
+    if (!compass || !compass->isActiveAndEnabled()) return;
+    float cs = side * 0.36f;
+    eng::ScreenRect cr{r.x - cs - 8, r.y, cs, cs};
+    if (auto* layout = compass->gameObject().GetComponent<eng::RectLayout>()) cr = layout->ScreenRectangle(w, h);
+    AddRect(out, Kind::Circle, cr, {0.08f, 0.08f, 0.1f, 0.8f}, &compass->gameObject());
+    AddText(out, {cr.x, cr.y + 1, cr.width, cr.height * 0.3f}, "N", {1, 0.3f, 0.3f, 1}, cr.height * 0.24f,
+            eng::TextAnchor::UpperCenter, &compass->gameObject());
+    WidgetShape needle;
+    needle.kind = Kind::Needle;
+    needle.rect = cr;
+    needle.color = {1, 0.85f, 0.1f, 1};
+    needle.angle = compass->heading();
+    needle.thickness = std::max(2.0f, cs * 0.06f);
+    needle.source = &compass->gameObject();
+    out.push_back(needle);
+}
+
+}  // namespace
+
+float WidgetScale(const eng::GameObject& widget, float screenWidth, float screenHeight) {
+    if (auto* canvas = widget.GetComponentInParent<eng::Canvas>()) return canvas->ScaleFactor(screenWidth, screenHeight);
+    return 1;
+}
+
+std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer) {
+    std::vector<WidgetShape> out;
+    for (eng::GameObject* go : eng::WidgetDrawOrder(engine)) CollectWidget(out, *go, w, h, pointer);
+    CollectMinimap(out, engine, w, h);
+    CollectToast(out, engine, w, h);
+    return out;
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,50 @@
+// What the screen widgets look like this frame, as a flat list of shapes in drawing order:
+// every active canvas's images, buttons, sliders, texts and outlines at their layout
+// rectangles for the window's size, the key hints beside shortcut buttons, the toast and
+// the minimap with its compass. Pure: it reads the engine and draws nothing, so layout is
+// testable without a window; ui_draw.cpp turns the list into ImGui drawing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/engine.h"
+#include "platform/ui/widgets.h"
+
+namespace app::desktop {
+
+struct WidgetShape {
+    enum class Kind {
+        Rect,         // a filled rectangle (images, panels, buttons, bar backgrounds)
+        RoundRect,    // a filled rectangle with round corners (named pictures)
+        Circle,       // a filled circle inside the rectangle (round pictures, the compass)
+        Frame,        // a rectangle's border `thickness` pixels wide (outlines)
+        Text,         // `text` in the rectangle, `fontSize` pixels, aligned by `alignment`
+        Needle,       // a line from the rectangle's centre at `angle` degrees clockwise from up
+        Marker,       // a small triangle at the rectangle's centre pointing at `angle`
+    };
+    Kind kind = Kind::Rect;
+    eng::ScreenRect rect;
+    eng::Color color;
+    std::string text;
+    float fontSize = 14;  // pixels
+    eng::TextAnchor alignment = eng::TextAnchor::UpperLeft;
+    float thickness = 1;  // pixels
+    float angle = 0;      // degrees
+    const eng::GameObject* source = nullptr;  // the widget object it was made from
+};
+
+// The pointer's state, for button colours.
+struct PointerState {
+    const eng::GameObject* hovered = nullptr;
+    const eng::GameObject* pressed = nullptr;
+};
+
+std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float screenWidth, float screenHeight,
+                                        const PointerState& pointer = {});
+
+// Screen pixels per layout unit for a widget: its nearest canvas's scale (1 without one).
+float WidgetScale(const eng::GameObject& widget, float screenWidth, float screenHeight);
+
+}  // namespace app::desktop
