@@ -1,0 +1,211 @@
+// Level 0 of the normal series played from the splash through the player's controls only:
+// the autopilot reads the screen and answers with the next button, the joystick, the engine
+// button, the driving buttons and the refuelling panel's buttons. The test watches the story
+// from the outside as it goes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "levelplay/gameplay_manager.h"
+#include "levelplay/level_script.h"
+#include "levelplay/prefs_keys.h"
+#include "platform/services/analytics.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/shortcuts.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/car_controller.h"
+#include "testkit/headless.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kLevelBound = 15 * 60.0;  // game seconds a level may take at most
+
+// The level's lines in the order the player meets them, read from the level file.
+std::vector<std::string> StoryLines() {
+    std::ifstream in(std::string(FARMSIM_CONTENT_DIR) + "/levels/normal_00.json");
+    if (!in) return {};
+    nlohmann::json file = nlohmann::json::parse(in);
+    for (const auto& object : file.at("objects"))
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "LevelScript") {
+                const auto& fields = component.at("fields");
+                std::vector<std::string> lines;
+                for (const char* list : {"StartInstructions", "AfterTractorStartInstructions",
+                                         "AfterMachineConnectedInstructions", "FarmingCompleteInstructions",
+                                         "AfterMachineDisconnectedInstructions"})
+                    for (const auto& line : fields.value(list, nlohmann::json::array()))
+                        lines.push_back(line.get<std::string>());
+                return lines;
+            }
+    return {};
+}
+
+bool Visible(const eng::Ref<eng::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// The button marked with `action` that a press would reach now.
+eng::Button* ButtonFor(eng::Engine& engine, const std::string& action, const eng::GameObject* scope = nullptr) {
+    eng::Button* found = nullptr;
+    for (eng::ShortcutKey* s : engine.FindObjectsOfType<eng::ShortcutKey>()) {
+        if (s->action != action) continue;
+        if (scope && !s->gameObject().transform().IsChildOf(scope->transform())) continue;
+        if (auto* b = s->gameObject().GetComponent<eng::Button>(); b && b->interactable) found = b;
+    }
+    return found;
+}
+
+class Level0 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pilot.verbose = false;
+        ASSERT_TRUE(game->LoadSceneImmediate("Splash"));
+    }
+
+    game::GameplayManager* gm() {
+        game::GameplayManager* m = game::GameplayManager::instance.get();
+        return m && m->gameObject().engine().serial() == game->serial() ? m : nullptr;
+    }
+
+    // One frame with the pilot at the controls, and what the test watches on screen.
+    void Frame() {
+        pilot.Update(game.engine());
+        game.Frames(1);
+        Watch();
+    }
+
+    // Plays until `done` or `seconds` of game time have passed; true when done.
+    template <class F>
+    bool PlayUntil(F done, double seconds) {
+        const double end = game->time().unscaledTime + seconds;
+        while (game->time().unscaledTime < end) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+
+    void Watch() {
+        game::GameplayManager* m = gm();
+        if (!m) return;
+        bool panel = Visible(m->MissionStartInstructions);
+        if (panel && m->StartMissionInstructionsText) {
+            const std::string& text = m->StartMissionInstructionsText->text;
+            if (!panelUp || text != lines.back()) lines.push_back(text);
+        }
+        panelUp = panel;
+        if (Visible(m->CropsStatsBar) && m->CropsStatsSlider) {
+            float v = m->CropsStatsSlider->value();
+            if (progress.empty() || v != progress.back()) progress.push_back(v);
+        }
+    }
+
+    // The pause panel's resume button, as the player finds it: marked "Back" or "Pause", or
+    // the panel's button that resumes.
+    void ResumeFromPause() {
+        game::GameplayManager& m = *gm();
+        eng::Button* resume = ButtonFor(game.engine(), "Back", m.PausePanel.get());
+        if (!resume) resume = ButtonFor(game.engine(), "Pause", m.PausePanel.get());
+        if (!resume)
+            for (eng::Button* b : m.PausePanel->GetComponentsInChildren<eng::Button>())
+                for (const eng::Binding& bound : b->onClick)
+                    if (bound.operation == "Resume") resume = b;
+        ASSERT_NE(resume, nullptr) << "no resume button on the pause panel";
+        ASSERT_TRUE(resume->Click());
+        EXPECT_FALSE(Visible(m.PausePanel));
+    }
+
+    bool Complete() {
+        game::GameplayManager* m = gm();
+        return m && Visible(m->LevelCompletePanel);
+    }
+
+    testkit::HeadlessGame game;
+    app::Autopilot pilot;
+    std::vector<std::string> lines;  // instruction panel lines, in the order shown
+    std::vector<float> progress;     // progress bar values, as they changed
+    bool panelUp = false;
+};
+
+TEST_F(Level0, PlayedFromTheSplashToTheLevelCompletePanel) {
+    const std::vector<std::string> story = StoryLines();
+    ASSERT_FALSE(story.empty()) << "content/levels/normal_00.json has no LevelScript lines";
+    const int cashBefore = game::prefs::Int(game::keys::Earning);
+    ASSERT_EQ(game::prefs::Int(game::keys::TotalUnlockedLevels), 0);
+
+    ASSERT_TRUE(PlayUntil([&] { return gm() != nullptr; }, 60)) << "the splash never reached the gameplay scene";
+    EXPECT_EQ(game->activeSceneName(), "Gameplay");
+
+    ASSERT_TRUE(PlayUntil([&] { return Complete(); }, kLevelBound))
+        << "the autopilot did not finish level 0; it was " << pilot.activity() << " at "
+        << game->time().time << " s";
+    RecordProperty("level0_game_seconds", std::to_string(game->time().time));
+
+    EXPECT_EQ(lines, story);
+
+    // The progress bar came up empty and filled, a few tiles a frame at most, to the target.
+    const int target = game::LevelScript::instance->MaxSliderValue;
+    ASSERT_GT(progress.size(), 2u);
+    EXPECT_EQ(progress.front(), 0.0f);
+    EXPECT_EQ(progress.back(), static_cast<float>(target));
+    EXPECT_EQ(game::GameplayManager::instance->CropsStatsSlider->maxValue(), static_cast<float>(target));
+    for (std::size_t i = 1; i < progress.size(); ++i) {
+        EXPECT_GT(progress[i], progress[i - 1]) << "the bar went back at change " << i;
+        EXPECT_LE(progress[i] - progress[i - 1], 8.0f) << "the bar jumped at change " << i;
+    }
+
+    EXPECT_EQ(game::prefs::Int(game::keys::Earning), cashBefore + 500);
+    EXPECT_EQ(game::prefs::Int(game::keys::TotalUnlockedLevels), 1);
+
+    const auto& events = game->Get<eng::AnalyticsSink>().recorded();
+    auto start = std::find(events.begin(), events.end(), "Start: 0");
+    auto complete = std::find(events.begin(), events.end(), "Complete: 0");
+    ASSERT_NE(start, events.end());
+    ASSERT_NE(complete, events.end());
+    EXPECT_LT(start, complete);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Complete: 0"), 1);
+}
+
+TEST_F(Level0, PauseHoldsTheWaitingRoutinesAndTheTractorAndResumeGoesOn) {
+    ASSERT_TRUE(PlayUntil([&] { return gm() != nullptr; }, 60));
+    game::GameplayManager& m = *gm();
+    auto& car = m.CurrentTractor->GetRequiredComponent<eng::CarController>();
+
+    // The engine button was pressed: the after-start lines are 1.5 s away.
+    ASSERT_TRUE(PlayUntil([&] { return car.engineStarting() || car.engineRunning(); }, kLevelBound));
+    ASSERT_FALSE(Visible(m.MissionStartInstructions));
+    eng::Button* pause = ButtonFor(game.engine(), "Pause");
+    ASSERT_NE(pause, nullptr) << "no reachable pause button on the driving screen";
+    ASSERT_TRUE(pause->Click());
+    EXPECT_TRUE(Visible(m.PausePanel));
+    EXPECT_EQ(game->time().timeScale, 0.0f);
+    const double heldAt = game->time().time;
+    PlayUntil([] { return false; }, 10);
+    EXPECT_EQ(game->time().time, heldAt);
+    EXPECT_FALSE(Visible(m.MissionStartInstructions)) << "the after-start lines came during the pause";
+
+    ResumeFromPause();
+    EXPECT_EQ(game->time().timeScale, 1.0f);
+    EXPECT_TRUE(PlayUntil([&] { return Visible(m.MissionStartInstructions); }, 1.6))
+        << "the after-start lines did not follow 1.5 s after resuming";
+
+    // Later, driving along: the tractor stands still through the pause and drives on after.
+    ASSERT_TRUE(PlayUntil([&] { return car.speed() > 8.0f && !Visible(m.MissionStartInstructions); }, kLevelBound));
+    pause = ButtonFor(game.engine(), "Pause");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->Click());
+    const eng::Vector3 where = m.CurrentTractor->transform().position();
+    PlayUntil([] { return false; }, 10);
+    EXPECT_EQ(m.CurrentTractor->transform().position(), where) << "the tractor moved during the pause";
+    ResumeFromPause();
+    PlayUntil([] { return false; }, 1);
+    EXPECT_GT(eng::Vector3::Distance(m.CurrentTractor->transform().position(), where), 1.0f)
+        << "the tractor did not carry on after resuming";
+
+    EXPECT_TRUE(PlayUntil([&] { return Complete(); }, kLevelBound)) << "the level did not go on to its end";
+}
+
+}  // namespace
