@@ -256,6 +256,45 @@ TEST(Routines, StopRoutineAndStopAllRoutinesEndThem) {
     EXPECT_EQ(w.steps, 5);
 }
 
+TEST(Routines, ARoutineMayStopItselfStartAnotherOrDestroyItsOwnObject) {
+    eng::Engine engine;
+    struct Busy : eng::Behaviour {
+        int after = 0, child = 0;
+        eng::Routine StopsItself() {
+            StopAllRoutines();
+            co_await eng::Wait(0.1);
+            ++after;
+        }
+        eng::Routine Child() {
+            for (;;) {
+                ++child;
+                co_await eng::NextFrame();
+            }
+        }
+        eng::Routine Parent() {
+            co_await eng::NextFrame();
+            StartRoutine(Child());
+            co_await eng::Wait(0.1);
+            gameObject().engine().Destroy(gameObject());
+            co_await eng::Wait(0.1);
+            ++after;
+        }
+    };
+    auto& a = engine.CreateObject("a").AddComponent<Busy>();
+    a.StartRoutine(a.StopsItself());
+    for (int i = 0; i < 10; ++i) engine.Frame(0.05f);
+    EXPECT_EQ(a.after, 0) << "a routine that stopped itself never resumes";
+
+    auto& b = engine.CreateObject("b").AddComponent<Busy>();
+    eng::Ref<Busy> ref(b);
+    b.StartRoutine(b.Parent());
+    engine.Frame(0.05f);
+    EXPECT_EQ(b.child, 1) << "a routine started by another runs its first step at once";
+    for (int i = 0; i < 10; ++i) engine.Frame(0.05f);
+    EXPECT_FALSE(ref) << "the routine destroyed its own object";
+    EXPECT_EQ(engine.objectCount(), 1u);
+}
+
 TEST(Invoke, RunsOnAnInactiveObjectAndNotAfterDestroy) {
     eng::Engine engine;
     auto& go = engine.CreateObject("a");
