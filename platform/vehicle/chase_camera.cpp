@@ -23,10 +23,15 @@ void ChaseCamera::Awake() {
     VehicleRegistry::SetActivePlayerCamera(this);
 }
 
+void ChaseCamera::Start() {
+    if (GameObject* t = target.get(); t && !targetGiven_) SetTarget(*t);
+}
+
 void ChaseCamera::OnEnable() { snap_ = true; }
 
 void ChaseCamera::SetTarget(GameObject& vehicle) {
     target = &vehicle;
+    targetGiven_ = true;
     if (auto* config = vehicle.GetComponent<ChaseCameraConfig>()) {
         thirdPersonDistance = config->ChaseDistance();
         thirdPersonHeight = config->ChaseHeight();

@@ -37,12 +37,15 @@ public:
     Vector3 GoalPosition() const;
 
     void Awake() override;
+    // A target set in the scene is taken up as if given by SetTarget.
+    void Start() override;
     void OnEnable() override;
     void LateUpdate() override;
 
 private:
     float yaw_ = 0;       // degrees; the heading the view is swung round to
     bool snap_ = true;    // jump straight to the goal (new target, or shown again)
+    bool targetGiven_ = false;  // SetTarget has been called
 };
 
 }  // namespace eng

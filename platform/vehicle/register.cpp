@@ -3,6 +3,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/dashboard.h"
+#include "platform/vehicle/demo.h"
 #include "platform/vehicle/hitch.h"
 #include "platform/ui/widgets.h"
 
@@ -79,6 +80,14 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
         .Field("attached", &TrailerHitch::attached)
         .Operation("Attach", &TrailerHitch::Attach)
         .Operation("Detach", &TrailerHitch::Detach);
+
+    registry.Register<DemoDriver>("DemoDriver")
+        .Field("startButton", &DemoDriver::startButton)
+        .Field("gasButton", &DemoDriver::gasButton)
+        .Field("startAfter", &DemoDriver::startAfter)
+        .Field("gasAfter", &DemoDriver::gasAfter)
+        .Field("holdSeconds", &DemoDriver::holdSeconds);
+    registry.Register<TriggerLogger>("TriggerLogger");
 }
 
 }  // namespace eng

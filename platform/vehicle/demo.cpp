@@ -1,0 +1,33 @@
+#include "platform/vehicle/demo.h"
+
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/widgets.h"
+
+namespace eng {
+
+void DemoDriver::Start() { StartRoutine(Drive()); }
+
+Routine DemoDriver::Drive() {
+    co_await Wait(startAfter);
+    Log::Info("Demo driver: pressing the engine start button");
+    startButton->Click();
+    co_await Wait(gasAfter);
+    Log::Info("Demo driver: holding the gas");
+    gasButton->Press();
+    co_await Wait(holdSeconds);
+    gasButton->Release();
+    Log::Info("Demo driver: gas released");
+}
+
+void TriggerLogger::OnTriggerEnter(Collider& other) {
+    const GameObject& o = other.gameObject();
+    Log::Info("\"" + o.name + "\" (tag " + o.tag + ") entered \"" + gameObject().name + "\"");
+}
+
+void TriggerLogger::OnTriggerExit(Collider& other) {
+    const GameObject& o = other.gameObject();
+    Log::Info("\"" + o.name + "\" (tag " + o.tag + ") left \"" + gameObject().name + "\"");
+}
+
+}  // namespace eng
