@@ -93,6 +93,8 @@ std::vector<BadFile> Cases() {
          {C + "field \"Partner\": unknown component Crpo"}},
         {"template outside content", Crop("\"Spawn\": \"../../etc/passwd.json\""),
          {C + "field \"Spawn\": \"../../etc/passwd.json\" is not a .json file inside content/"}},
+        {"template list with a number", Crop("\"Spawns\": [3]"),
+         {C + "field \"Spawns\": item 0: expected a template file name or null, found 3"}},
         {"template that does not exist", Crop("\"Spawn\": \"templates/bush.json\""),
          {"content/templates/bush.json: no such file",
           C + "field \"Spawn\": template \"templates/bush.json\" cannot be used"}},

@@ -37,6 +37,7 @@ public:
     std::vector<eng::Ref<eng::GameObject>> Tiles;
     std::vector<eng::Ref<Crop>> Others;
     eng::TemplateRef Spawn;
+    std::vector<eng::TemplateRef> Spawns;
     std::vector<eng::Binding> onClick;
 
     int harvested = 0;
@@ -75,6 +76,7 @@ inline void RegisterTestTypes(eng::TypeRegistry& r) {
         .Field("Tiles", &Crop::Tiles)
         .Field("Others", &Crop::Others)
         .Field("Spawn", &Crop::Spawn)
+        .Field("Spawns", &Crop::Spawns)
         .Field("onClick", &Crop::onClick)
         .Operation("Harvest", &Crop::Harvest)
         .Operation("Select", &Crop::Select)

@@ -20,6 +20,7 @@ TEST_F(DataTest, EveryFieldKindReachesItsMember) {
             "Turn": [0, 180, 0], "Tint": [1, 0.5, 0], "Lines": ["one", "two"], "mode": 2,
             "Target": "field", "Partner": "tile", "Anchor": "field", "Tiles": ["field", null, "tile"],
             "Others": ["tile", {"object": "giant", "component": "GiantCrop"}], "Spawn": "templates/seed.json",
+            "Spawns": ["templates/seed.json", null],
             "onClick": [{"object": "tile", "component": "Crop", "operation": "Select", "argument": 7}]}}]},
         {"id": "giant", "name": "Giant", "components": [{"type": "GiantCrop", "enabled": false}]}
     ]})");
@@ -54,6 +55,9 @@ TEST_F(DataTest, EveryFieldKindReachesItsMember) {
     EXPECT_FALSE(Find("Giant")->GetComponent<GiantCrop>()->enabled());
     ASSERT_NE(crop->Spawn, nullptr);
     EXPECT_EQ(crop->Spawn->name(), "content/templates/seed.json");
+    ASSERT_EQ(crop->Spawns.size(), 2u);
+    EXPECT_EQ(crop->Spawns[0], crop->Spawn) << "a template file is read once and shared";
+    EXPECT_EQ(crop->Spawns[1], nullptr);
     ASSERT_EQ(crop->onClick.size(), 1u);
     EXPECT_EQ(crop->onClick[0].object.get(), tile);
     EXPECT_EQ(crop->onClick[0].argument, 7);
