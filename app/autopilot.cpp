@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "fieldwork/arrows.h"
@@ -333,6 +334,17 @@ void Autopilot::Drive(eng::Engine& engine, eng::CarController& car, double now) 
     const float distance = Flat(target - tractor.position()).magnitude();
     const float speed = car.speed();
     Held want;
+    if (trace && now - lastTraceAt_ >= 2.0) {
+        lastTraceAt_ = now;
+        eng::Vector3 p = tractor.position();
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "at (%.1f, %.1f, %.1f) heading %.0f, %.1f km/h, target (%.1f, %.1f) %.1f m at %.0f deg%s, "
+                      "progress %.0f",
+                      p.x, p.y, p.z, tractor.eulerAngles().y, speed, target.x, target.z, distance, bearing,
+                      tile ? " (tile)" : "", bestProgress_);
+        Say(engine, line);
+    }
 
     if (now < reverseUntil_) {
         want.brake = true;

@@ -26,6 +26,8 @@ public:
     bool buyFuel = true;
     // Log what the pilot does to the engine log.
     bool verbose = true;
+    // Also log where the tractor is and what it aims at, every 2 s of game time.
+    bool trace = false;
 
     // Call once per frame, before Engine::Frame.
     void Update(eng::Engine& engine);
@@ -90,6 +92,7 @@ private:
     std::vector<std::pair<eng::Ref<eng::GameObject>, double>> skipped_;
 
     Held held_;
+    double lastTraceAt_ = -10;
 };
 
 }  // namespace app

@@ -85,25 +85,33 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     engine->log().SetSink([&out](const eng::LogEntry& e) { out << eng::FormatLogLine(e) << std::endl; });
 
     auto& library = engine->Get<eng::ContentLibrary>();
-    std::vector<std::string> faults;
-    auto tree = library.LoadFile(scene, faults);
-    if (!tree) {
-        for (auto& f : faults) engine->log().Write(eng::LogLevel::Error, f, 0);
-        engine->log().Write(eng::LogLevel::Error, "Scene file " + scene + " was not loaded", 0);
-        return 1;
+    std::error_code ec;
+    if (std::filesystem::path(scene).extension() != ".json" && !std::filesystem::exists(scene, ec)) {
+        // A scene name: content/scenes/<name>.json, loaded as the game loads it.
+        if (!engine->LoadSceneImmediate(scene)) return 1;
+        engine->log().Write(eng::LogLevel::Info, "Running scene " + scene, engine->time().time);
+    } else {
+        std::vector<std::string> faults;
+        auto tree = library.LoadFile(scene, faults);
+        if (!tree) {
+            for (auto& f : faults) engine->log().Write(eng::LogLevel::Error, f, 0);
+            engine->log().Write(eng::LogLevel::Error, "Scene file " + scene + " was not loaded", 0);
+            return 1;
+        }
+        std::string name = std::filesystem::path(scene).stem().string();
+        engine->RegisterScene(name, [tree](eng::Engine& e, const std::string&) {
+            eng::BuildObjects(e, *tree);
+            return true;
+        });
+        if (!engine->LoadSceneImmediate(name)) return 1;
+        engine->log().Write(eng::LogLevel::Info,
+                            "Running " + scene + " (" + std::to_string(tree->objects.size()) + " objects)",
+                            engine->time().time);
     }
-    std::string name = std::filesystem::path(scene).stem().string();
-    engine->RegisterScene(name, [tree](eng::Engine& e, const std::string&) {
-        eng::BuildObjects(e, *tree);
-        return true;
-    });
-    if (!engine->LoadSceneImmediate(name)) return 1;
-    engine->log().Write(eng::LogLevel::Info,
-                        "Running " + scene + " (" + std::to_string(tree->objects.size()) + " objects)",
-                        engine->time().time);
 
     auto frames = static_cast<long>(std::ceil(seconds / kFrameTime - 1e-6));
     Autopilot pilot;
+    pilot.trace = std::getenv("FARMSIM_AUTOPILOT_TRACE") != nullptr;
     for (long i = 0; i < frames; ++i) {
         if (autoplay) {
             pilot.Update(*engine);

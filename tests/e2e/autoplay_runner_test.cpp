@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "app/runner.h"
@@ -11,7 +12,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::string kContent = std::string(FARMSIM_SOURCE_DIR) + "/content";
+// The game's content, or a copy named by FARMSIM_E2E_CONTENT.
+const std::string kContent = std::getenv("FARMSIM_E2E_CONTENT") && *std::getenv("FARMSIM_E2E_CONTENT")
+                                 ? std::getenv("FARMSIM_E2E_CONTENT")
+                                 : std::string(FARMSIM_SOURCE_DIR) + "/content";
 
 TEST(AutoplayRunner, PlaysFromTheSplashToTheLevelCompletePanel) {
     std::ostringstream out, err;

@@ -4,6 +4,8 @@
 // from the outside as it goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,9 +27,22 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kLevelBound = 15 * 60.0;  // game seconds a level may take at most
 
+// The content played: the game's own, or a copy named by FARMSIM_E2E_CONTENT (a designer
+// trying out changes).
+std::string ContentDir() {
+    const char* other = std::getenv("FARMSIM_E2E_CONTENT");
+    return other && *other ? other : FARMSIM_CONTENT_DIR;
+}
+
+app::GameOptions Options() {
+    app::GameOptions options;
+    options.contentDir = ContentDir();
+    return options;
+}
+
 // The level's lines in the order the player meets them, read from the level file.
 std::vector<std::string> StoryLines() {
-    std::ifstream in(std::string(FARMSIM_CONTENT_DIR) + "/levels/normal_00.json");
+    std::ifstream in(ContentDir() + "/levels/normal_00.json");
     if (!in) return {};
     nlohmann::json file = nlohmann::json::parse(in);
     for (const auto& object : file.at("objects"))
@@ -123,7 +138,7 @@ protected:
         return m && Visible(m->LevelCompletePanel);
     }
 
-    testkit::HeadlessGame game;
+    testkit::HeadlessGame game{Options()};
     app::Autopilot pilot;
     std::vector<std::string> lines;  // instruction panel lines, in the order shown
     std::vector<float> progress;     // progress bar values, as they changed
