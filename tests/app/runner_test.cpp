@@ -42,6 +42,16 @@ TEST(HeadlessRunner, FileWithFaultsPrintsEachAndFails) {
     EXPECT_THAT(out.str(), HasSubstr("was not loaded"));
 }
 
+TEST(HeadlessRunner, ABareNameRunsThatSceneOfTheContentFolder) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunHeadless({"--headless", "--scene", "Demo", "--seconds", "2", "--content-dir", kContent}, out, err),
+              0);
+    EXPECT_THAT(out.str(), HasSubstr("[    2.000] info: The sun is up; hour 1\n"));
+    std::ostringstream out2;
+    EXPECT_EQ(app::RunHeadless({"--headless", "--scene", "Nowhere", "--content-dir", kContent}, out2, err), 1);
+    EXPECT_THAT(out2.str(), HasSubstr("content/scenes/Nowhere.json: no such file"));
+}
+
 TEST(HeadlessRunner, BadUsageIsExplained) {
     struct Case {
         std::vector<std::string> args;
