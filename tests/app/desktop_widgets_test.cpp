@@ -1,0 +1,129 @@
+// What the desktop player draws for the screen widgets: rectangles follow their anchors in
+// every window size, sliders become progress bars, buttons show their state's colour,
+// shortcut hints stay on screen, and the toast appears while it lasts.
+#include <gtest/gtest.h>
+
+#include "app/desktop/widget_view.h"
+#include "platform/services/toast.h"
+#include "platform/ui/shortcuts.h"
+#include "testkit/headless.h"
+
+namespace {
+
+using app::desktop::CollectWidgets;
+using app::desktop::WidgetShape;
+using eng::GameObject;
+
+class DesktopWidgetsTest : public ::testing::Test {
+protected:
+    testkit::HeadlessGame game;
+    GameObject& canvasObject = game->CreateObject("Canvas");
+    eng::Canvas& canvas = canvasObject.AddComponent<eng::Canvas>();
+
+    GameObject& Widget(const char* name, eng::Vector2 anchor, eng::Vector2 position, eng::Vector2 size) {
+        GameObject& go = game->CreateObject(name, &canvasObject.transform());
+        auto& l = go.AddComponent<eng::RectLayout>();
+        l.anchorMin = l.anchorMax = l.pivot = anchor;
+        l.anchoredPosition = position;
+        l.sizeDelta = size;
+        return go;
+    }
+
+    static const WidgetShape* First(const std::vector<WidgetShape>& shapes, const GameObject& go, WidgetShape::Kind kind) {
+        for (const auto& s : shapes)
+            if (s.source == &go && s.kind == kind) return &s;
+        return nullptr;
+    }
+};
+
+TEST_F(DesktopWidgetsTest, BottomRightRectangleStaysBottomRightInEveryWindowSize) {
+    GameObject& corner = Widget("Engine button", {1, 0}, {-40, 30}, {200, 120});
+    corner.AddComponent<eng::Image>().color = eng::Color::red();
+    struct Size {
+        float w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{1920, 1080}, Size{800, 600}, Size{2560, 1080}}) {
+        auto shapes = CollectWidgets(game.engine(), s.w, s.h);
+        const WidgetShape* rect = First(shapes, corner, WidgetShape::Kind::Rect);
+        ASSERT_NE(rect, nullptr);
+        float scale = canvas.ScaleFactor(s.w, s.h);
+        EXPECT_NEAR(rect->rect.x + rect->rect.width, s.w - 40 * scale, 0.01f) << s.w << "x" << s.h;
+        EXPECT_NEAR(rect->rect.y + rect->rect.height, s.h - 30 * scale, 0.01f) << s.w << "x" << s.h;
+        EXPECT_NEAR(rect->rect.width, 200 * scale, 0.01f);
+        EXPECT_NEAR(rect->rect.height, 120 * scale, 0.01f);
+    }
+}
+
+TEST_F(DesktopWidgetsTest, ShortcutHintBesideACornerButtonStaysOnScreen) {
+    GameObject& next = Widget("Next", {1, 0}, {0, 0}, {200, 100});
+    next.AddComponent<eng::Image>();
+    next.AddComponent<eng::Button>();
+    next.AddComponent<eng::ShortcutKey>().action = "Next";
+    for (float w : {1280.0f, 640.0f}) {
+        auto shapes = CollectWidgets(game.engine(), w, w * 9 / 16);
+        const WidgetShape* hint = nullptr;
+        for (const auto& s : shapes)
+            if (s.source == &next && s.kind == WidgetShape::Kind::Text) hint = &s;
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->text, "Space");
+        EXPECT_LE(hint->rect.x + hint->rect.width, w);
+        EXPECT_GE(hint->rect.x, 0);
+    }
+}
+
+TEST_F(DesktopWidgetsTest, SliderIsABarFilledToItsValue) {
+    GameObject& bar = Widget("Progress", {0.5f, 0.5f}, {0, 0}, {400, 40});
+    auto& slider = bar.AddComponent<eng::Slider>();
+    slider.SetMaxValue(10);
+    slider.SetValue(2.5f);
+    auto shapes = CollectWidgets(game.engine(), 1920, 1080);  // the reference size: scale 1
+    std::vector<const WidgetShape*> rects;
+    for (const auto& s : shapes)
+        if (s.source == &bar && s.kind == WidgetShape::Kind::Rect) rects.push_back(&s);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_FLOAT_EQ(rects[0]->rect.width, 400);
+    float inner = rects[0]->rect.width - 2 * (rects[1]->rect.x - rects[0]->rect.x);
+    EXPECT_NEAR(rects[1]->rect.width, inner * 0.25f, 0.01f);
+}
+
+TEST_F(DesktopWidgetsTest, ButtonShowsTheColourOfItsState) {
+    GameObject& go = Widget("Play", {0.5f, 0.5f}, {0, 0}, {100, 50});
+    go.AddComponent<eng::Image>();
+    auto& button = go.AddComponent<eng::Button>();
+    button.colors.normalColor = {0, 1, 0, 1};
+    button.colors.pressedColor = {0, 0.5f, 0, 1};
+    button.colors.disabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
+    auto colour = [&](app::desktop::PointerState p) {
+        auto shapes = CollectWidgets(game.engine(), 1920, 1080, p);
+        return First(shapes, go, WidgetShape::Kind::Rect)->color;
+    };
+    EXPECT_EQ(colour({}), button.colors.normalColor);
+    EXPECT_EQ(colour({&go, &go}), button.colors.pressedColor);
+    button.interactable = false;
+    EXPECT_EQ(colour({}), button.colors.disabledColor);
+}
+
+TEST_F(DesktopWidgetsTest, HiddenWidgetsAndCanvasesDrawNothing) {
+    GameObject& panel = Widget("Panel", {0.5f, 0.5f}, {0, 0}, {100, 50});
+    panel.AddComponent<eng::Image>();
+    panel.SetActive(false);
+    EXPECT_EQ(First(CollectWidgets(game.engine(), 1280, 720), panel, WidgetShape::Kind::Rect), nullptr);
+    panel.SetActive(true);
+    canvas.SetEnabled(false);
+    EXPECT_EQ(First(CollectWidgets(game.engine(), 1280, 720), panel, WidgetShape::Kind::Rect), nullptr);
+}
+
+TEST_F(DesktopWidgetsTest, ToastIsDrawnWhileItLasts) {
+    eng::Toast::Show("Not enough cash", 2, eng::ToastPosition::Bottom);
+    auto hasToast = [&] {
+        for (const auto& s : CollectWidgets(game.engine(), 1280, 720))
+            if (s.kind == WidgetShape::Kind::Text && s.text == "Not enough cash") return s.rect.y > 360;
+        return false;
+    };
+    game.Step(1);
+    EXPECT_TRUE(hasToast());
+    game.Step(1.5);
+    EXPECT_FALSE(hasToast());
+}
+
+}  // namespace
