@@ -31,16 +31,16 @@ enum class ForceMode {
     VelocityChange,  // metres per second, at once; mass ignored
 };
 
-// World axes along which physics may not move, or about which it may not turn, a body.
-// The values are the ones scene files write for `constraints`.
+// World axes about which physics may not turn, or along which it may not move, a body.
+// Scene files write `constraints` as the sum of these values (7: no turning at all).
 enum RigidbodyConstraints : int {
     FreezeNone = 0,
-    FreezePositionX = 1 << 1,
-    FreezePositionY = 1 << 2,
-    FreezePositionZ = 1 << 3,
-    FreezeRotationX = 1 << 4,
-    FreezeRotationY = 1 << 5,
-    FreezeRotationZ = 1 << 6,
+    FreezeRotationX = 1 << 0,
+    FreezeRotationY = 1 << 1,
+    FreezeRotationZ = 1 << 2,
+    FreezePositionX = 1 << 3,
+    FreezePositionY = 1 << 4,
+    FreezePositionZ = 1 << 5,
     FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
     FreezeAll = FreezePosition | FreezeRotation,
