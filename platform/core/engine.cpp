@@ -349,6 +349,20 @@ bool Engine::SafeCall(const Component* owner, const char* what, const std::funct
     return false;
 }
 
+namespace {
+// The hook passes of every frame call hooks through this rather than through SafeCall's
+// std::function, which would cost more than most hooks; failures are logged by SafeCall.
+template <class F>
+void RunHook(Engine& engine, Component& c, const char* what, F&& call) {
+    try {
+        call();
+    } catch (...) {
+        auto error = std::current_exception();
+        engine.SafeCall(&c, what, [&] { std::rethrow_exception(error); });
+    }
+}
+}  // namespace
+
 template <class F>
 void Engine::ForEachLiveComponent(F&& f) {
     // Index loop over the size at the start: components added during the pass wait for
@@ -396,7 +410,7 @@ void Engine::Frame(float unscaledDelta) {
             t.time = t.fixedTime;
             t.inFixedStep = true;
             t.deltaTime = t.fixedDeltaTime;
-            ForEachLiveComponent([this](Component& c) { SafeCall(&c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+            ForEachLiveComponent([this](Component& c) { RunHook(*this, c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
             for (EngineSystem* s : systems_) s->OnFixedStep(t.fixedDeltaTime);
             t.inFixedStep = false;
         }
@@ -405,9 +419,9 @@ void Engine::Frame(float unscaledDelta) {
     t.deltaTime = scaled;
 
     RunStarts();
-    ForEachLiveComponent([this](Component& c) { SafeCall(&c, "Update", [&] { c.Update(); }); });
+    ForEachLiveComponent([this](Component& c) { RunHook(*this, c, "Update", [&] { c.Update(); }); });
     RunInvokesAndRoutines();
-    ForEachLiveComponent([this](Component& c) { SafeCall(&c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachLiveComponent([this](Component& c) { RunHook(*this, c, "LateUpdate", [&] { c.LateUpdate(); }); });
     for (EngineSystem* s : systems_) s->OnAnimationPass();
     for (EngineSystem* s : systems_) s->OnDraw();
     FlushDestroyed();
