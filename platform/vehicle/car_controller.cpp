@@ -131,7 +131,8 @@ void CarController::BuildWheels() {
     };
     for (Spot s : {Spot{-x, z, true}, Spot{x, z, true}, Spot{-x, -z, false}, Spot{x, -z, false}}) {
         Wheel w;
-        w.mount = Vector3(s.x, wheelMountHeight, s.z);
+        Vector3 rest(s.x, wheelRadius - rideHeight, s.z);
+        w.mount = rest + Vector3::up() * (suspensionDistance - restCompression);
         w.radius = wheelRadius;
         w.steer = s.front;
         w.power = wheelDrive == WheelDrive::All || (wheelDrive == WheelDrive::Front) == s.front;

@@ -58,11 +58,13 @@ public:
     float steerSpeed = 4.0f;         // per second: how fast the steering follows the input
     float tyreGrip = 1.2f;           // friction coefficient of the tyres on the ground
 
-    // The wheels used when the car has no CarWheel objects, in the car's own axes.
+    // The wheels used when the car has no CarWheel objects, in the car's own axes. At rest
+    // on flat ground the origin stands `rideHeight` above it (0: the origin is on the ground,
+    // where a designer puts a vehicle's feet).
     WheelDrive wheelDrive = WheelDrive::Rear;
     float wheelBase = 2.6f;          // metres between front and rear axle
     float wheelTrack = 1.6f;         // metres between left and right wheel
-    float wheelMountHeight = 0.0f;   // metres: height of the suspension tops above the origin
+    float rideHeight = 0.0f;         // metres of the origin above the ground at rest
     float wheelRadius = 0.45f;       // metres
     float suspensionDistance = 0.3f;    // metres of travel
     float suspensionFrequency = 2.0f;   // hertz the body bounces at on its springs

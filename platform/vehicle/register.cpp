@@ -25,7 +25,7 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
         .Field("wheelDrive", &CarController::wheelDrive, 3)
         .Field("wheelBase", &CarController::wheelBase)
         .Field("wheelTrack", &CarController::wheelTrack)
-        .Field("wheelMountHeight", &CarController::wheelMountHeight)
+        .Field("rideHeight", &CarController::rideHeight)
         .Field("wheelRadius", &CarController::wheelRadius)
         .Field("suspensionDistance", &CarController::suspensionDistance)
         .Field("suspensionFrequency", &CarController::suspensionFrequency)

@@ -17,7 +17,7 @@ protected:
         ground.AddComponent<eng::GroundCollider>();
         carObject = &e.CreateObject("Car");
         carObject->tag = "PlayerCollider";
-        carObject->transform().SetPosition({0, 0.8f, 0});
+        carObject->transform().SetPosition({0, 0.3f, 0});
         body = &carObject->AddComponent<eng::Rigidbody>();
         body->mass = 1200;
         auto& box = carObject->AddComponent<eng::BoxCollider>();

@@ -13,8 +13,7 @@ using Driving = CarFixture;
 TEST_F(Driving, StandsOnItsWheels) {
     game.Step(1.0);
     EXPECT_EQ(car->groundedWheels(), 4);
-    EXPECT_GT(position().y, 0.3f);
-    EXPECT_LT(position().y, 0.8f);
+    EXPECT_NEAR(position().y, 0, 0.02f);  // the origin rests on the ground
     EXPECT_LT(body->velocity().magnitude(), 0.05f);
 }
 
@@ -76,7 +75,7 @@ TEST_F(Driving, EachControlModesInputDrivesIt) {
         e.BeginCreation();
         e.CreateObject("Ground").AddComponent<eng::GroundCollider>();
         auto& obj = e.CreateObject("Car");
-        obj.transform().SetPosition({0, 0.8f, 0});
+        obj.transform().SetPosition({0, 0.3f, 0});
         auto& rb = obj.AddComponent<eng::Rigidbody>();
         rb.mass = 1200;
         auto& box = obj.AddComponent<eng::BoxCollider>();

@@ -23,7 +23,7 @@ protected:
         hitch = &trolley->AddComponent<eng::TrailerHitch>();
         hitch->towingVehicle = carObject;
         hitch->hitchPoint = {0, 0.2f, 1.8f};
-        hitch->towPoint = {0, 0.2f, -2.4f};
+        hitch->towPoint = {0, 1.0f, -2.4f};
         e.EndCreation();
     }
     eng::GameObject* trolley = nullptr;
