@@ -329,30 +329,35 @@ void Autopilot::Drive(eng::Engine& engine, eng::CarController& car, double now) 
         return;
     }
     SetActivity(engine, tile ? "ploughing" : "driving along the arrow");
-
-    const float bearing = BearingTo(tractor, target);
-    const float distance = Flat(target - tractor.position()).magnitude();
     const float speed = car.speed();
     Held want;
-    if (trace && now - lastTraceAt_ >= 2.0) {
-        lastTraceAt_ = now;
-        eng::Vector3 p = tractor.position();
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "at (%.1f, %.1f, %.1f) heading %.0f, %.1f km/h, target (%.1f, %.1f) %.1f m at %.0f deg%s, "
-                      "progress %.0f",
-                      p.x, p.y, p.z, tractor.eulerAngles().y, speed, target.x, target.z, distance, bearing,
-                      tile ? " (tile)" : "", bestProgress_);
-        Say(engine, line);
-    }
 
     if (now < reverseUntil_) {
         want.brake = true;
-        want.left = reverseSteer_ < 0;
-        want.right = reverseSteer_ > 0;
         Hold(engine, want);
         return;
     }
+    // After backing off, go round whatever held the tractor up: a short leg to one side
+    // (the other side each time), then straight for the target again.
+    if (detourPending_) {
+        detourPending_ = false;
+        eng::Vector3 toTarget = Flat(target - tractor.position());
+        if (toTarget.magnitude() > 1e-3f) toTarget = toTarget.normalized();
+        float side = (stuckCount_ % 2 == 1) ? 1.0f : -1.0f;
+        float angle = std::min(50.0f + 10.0f * static_cast<float>(stuckCount_ / 2), 85.0f);
+        detourPoint_ = tractor.position() + eng::Quaternion::Euler(0, side * angle, 0) * toTarget * 9.0f;
+        detourUntil_ = now + 6.0;
+    }
+    if (now < detourUntil_) {
+        if (Flat(detourPoint_ - tractor.position()).magnitude() < 2.5f) {
+            detourUntil_ = -1;
+        } else {
+            target = detourPoint_;
+            tile = false;
+        }
+    }
+    const float bearing = BearingTo(tractor, target);
+    const float distance = Flat(target - tractor.position()).magnitude();
 
     // Slower in turns, near the place aimed at and on the field.
     float cruise = tile ? 12.0f : 22.0f;
@@ -362,18 +367,30 @@ void Autopilot::Drive(eng::Engine& engine, eng::CarController& car, double now) 
     want.brake = speed > cruise + 6.0f;
     want.right = bearing > 4.0f;
     want.left = bearing < -4.0f;
+    if (trace && now - lastTraceAt_ >= 2.0) {
+        lastTraceAt_ = now;
+        eng::Vector3 p = tractor.position();
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "at (%.1f, %.1f, %.1f) heading %.0f, %.1f km/h, target (%.1f, %.1f) %.1f m at %.0f deg%s, "
+                      "progress %.0f",
+                      p.x, p.y, p.z, tractor.eulerAngles().y, speed, target.x, target.z, distance, bearing,
+                      now < detourUntil_ ? " (going round)" : tile ? " (tile)" : "", bestProgress_);
+        Say(engine, line);
+    }
 
-    // Held up while pressing on: back off a little, steering the other way.
+    // Held up while pressing on: back off a little, then go round.
     eng::Vector3 pos = tractor.position();
     if (stuckCheckAt_ < 0) {
         stuckCheckAt_ = now;
         stuckCheckPos_ = pos;
-    } else if (now - stuckCheckAt_ > 3.0) {
-        bool moved = Flat(pos - stuckCheckPos_).magnitude() > 1.0f;
+    } else if (now - stuckCheckAt_ > 2.0) {
+        bool moved = Flat(pos - stuckCheckPos_).magnitude() > 0.6f;
         if (!moved && car.engineRunning()) {
-            reverseUntil_ = now + 2.5;
-            reverseSteer_ = bearing > 0 ? -1.0f : 1.0f;
-            Say(engine, "stuck; reversing a little");
+            ++stuckCount_;
+            reverseUntil_ = now + 2.0;
+            detourPending_ = true;
+            Say(engine, "stuck; reversing a little and going round");
         }
         stuckCheckAt_ = now;
         stuckCheckPos_ = pos;

@@ -81,7 +81,10 @@ private:
     // Driving: stuck detection and a short reverse.
     double slowSince_ = -1;
     double reverseUntil_ = -1;
-    float reverseSteer_ = 0;
+    bool detourPending_ = false;
+    eng::Vector3 detourPoint_;
+    double detourUntil_ = -1;
+    int stuckCount_ = 0;
     eng::Vector3 stuckCheckPos_;
     double stuckCheckAt_ = -1;
 
