@@ -13,6 +13,7 @@
 
 #include "app/autopilot.h"
 #include "levelplay/gameplay_manager.h"
+#include "levelplay/handover.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/services/analytics.h"
@@ -75,8 +76,12 @@ eng::Button* ButtonFor(eng::Engine& engine, const std::string& action, const eng
 
 class Level0 : public ::testing::Test {
 protected:
-    void SetUp() override {
-        pilot.verbose = false;
+    void SetUp() override { pilot.verbose = false; }
+
+    // The run starts at the splash with the store as the player left it.
+    void StartWith(int tractor, int cash) {
+        eng::PlayerPrefs::SetInt(game::keys::SelectedTractor, tractor);
+        eng::PlayerPrefs::SetInt(game::keys::Earning, cash);
         ASSERT_TRUE(game->LoadSceneImmediate("Splash"));
     }
 
@@ -112,10 +117,19 @@ protected:
             if (!panelUp || text != lines.back()) lines.push_back(text);
         }
         panelUp = panel;
+        if (Visible(m->PetrolfillingAnim)) sawFilling = true;
         if (Visible(m->CropsStatsBar) && m->CropsStatsSlider) {
             float v = m->CropsStatsSlider->value();
             if (progress.empty() || v != progress.back()) progress.push_back(v);
         }
+    }
+
+    void PressPause() {
+        eng::Button* pause = ButtonFor(game.engine(), "Pause");
+        ASSERT_NE(pause, nullptr) << "no reachable pause button";
+        ASSERT_TRUE(pause->Click());
+        EXPECT_TRUE(Visible(gm()->PausePanel));
+        EXPECT_EQ(game->time().timeScale, 0.0f);
     }
 
     // The pause panel's resume button, as the player finds it: marked "Back" or "Pause", or
@@ -143,12 +157,21 @@ protected:
     std::vector<std::string> lines;  // instruction panel lines, in the order shown
     std::vector<float> progress;     // progress bar values, as they changed
     bool panelUp = false;
+    bool sawFilling = false;
 };
 
-TEST_F(Level0, PlayedFromTheSplashToTheLevelCompletePanel) {
+struct StoryCase {
+    int tractor;  // "SELECTEDTRACTOR"
+    int cash;     // "Earning" at the start: 100 or more buys fuel at the pump
+};
+
+class Level0Story : public Level0, public ::testing::WithParamInterface<StoryCase> {};
+
+TEST_P(Level0Story, PlayedFromTheSplashToTheLevelCompletePanel) {
     const std::vector<std::string> story = StoryLines();
     ASSERT_FALSE(story.empty()) << "content/levels/normal_00.json has no LevelScript lines";
-    const int cashBefore = game::prefs::Int(game::keys::Earning);
+    StartWith(GetParam().tractor, GetParam().cash);
+    const int cashBefore = GetParam().cash;
     ASSERT_EQ(game::prefs::Int(game::keys::TotalUnlockedLevels), 0);
 
     ASSERT_TRUE(PlayUntil([&] { return gm() != nullptr; }, 60)) << "the splash never reached the gameplay scene";
@@ -172,6 +195,8 @@ TEST_F(Level0, PlayedFromTheSplashToTheLevelCompletePanel) {
         EXPECT_LE(progress[i] - progress[i - 1], 8.0f) << "the bar jumped at change " << i;
     }
 
+    // Fuel is free for a player with enough cash; the level pays 500.
+    EXPECT_EQ(sawFilling, cashBefore >= 100);
     EXPECT_EQ(game::prefs::Int(game::keys::Earning), cashBefore + 500);
     EXPECT_EQ(game::prefs::Int(game::keys::TotalUnlockedLevels), 1);
 
@@ -184,41 +209,65 @@ TEST_F(Level0, PlayedFromTheSplashToTheLevelCompletePanel) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "Complete: 0"), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Tractors, Level0Story,
+                         ::testing::Values(StoryCase{0, 0}, StoryCase{1, 0}, StoryCase{0, 1000}),
+                         [](const auto& info) {
+                             return "Tractor" + std::to_string(info.param.tractor) +
+                                    (info.param.cash >= 100 ? "BuysFuel" : "NoCash");
+                         });
+
 TEST_F(Level0, PauseHoldsTheWaitingRoutinesAndTheTractorAndResumeGoesOn) {
+    StartWith(0, 0);
     ASSERT_TRUE(PlayUntil([&] { return gm() != nullptr; }, 60));
     game::GameplayManager& m = *gm();
     auto& car = m.CurrentTractor->GetRequiredComponent<eng::CarController>();
+    auto never = [] { return false; };
 
-    // The engine button was pressed: the after-start lines are 1.5 s away.
+    // The engine button was just pressed: the after-start lines are 1.5 s away.
     ASSERT_TRUE(PlayUntil([&] { return car.engineStarting() || car.engineRunning(); }, kLevelBound));
     ASSERT_FALSE(Visible(m.MissionStartInstructions));
-    eng::Button* pause = ButtonFor(game.engine(), "Pause");
-    ASSERT_NE(pause, nullptr) << "no reachable pause button on the driving screen";
-    ASSERT_TRUE(pause->Click());
-    EXPECT_TRUE(Visible(m.PausePanel));
-    EXPECT_EQ(game->time().timeScale, 0.0f);
+    PressPause();
     const double heldAt = game->time().time;
-    PlayUntil([] { return false; }, 10);
+    PlayUntil(never, 10);
     EXPECT_EQ(game->time().time, heldAt);
     EXPECT_FALSE(Visible(m.MissionStartInstructions)) << "the after-start lines came during the pause";
-
     ResumeFromPause();
     EXPECT_EQ(game->time().timeScale, 1.0f);
-    EXPECT_TRUE(PlayUntil([&] { return Visible(m.MissionStartInstructions); }, 1.6))
-        << "the after-start lines did not follow 1.5 s after resuming";
+    EXPECT_FALSE(PlayUntil([&] { return Visible(m.MissionStartInstructions); }, 1.4))
+        << "the wait started over or was cut short by the pause";
+    EXPECT_TRUE(PlayUntil([&] { return Visible(m.MissionStartInstructions); }, 0.2))
+        << "the after-start lines did not follow 1.5 s after the press";
 
-    // Later, driving along: the tractor stands still through the pause and drives on after.
+    // Driving along: the tractor stands still through the pause and drives on after.
     ASSERT_TRUE(PlayUntil([&] { return car.speed() > 8.0f && !Visible(m.MissionStartInstructions); }, kLevelBound));
-    pause = ButtonFor(game.engine(), "Pause");
-    ASSERT_NE(pause, nullptr);
-    ASSERT_TRUE(pause->Click());
+    PressPause();
     const eng::Vector3 where = m.CurrentTractor->transform().position();
-    PlayUntil([] { return false; }, 10);
+    PlayUntil(never, 10);
     EXPECT_EQ(m.CurrentTractor->transform().position(), where) << "the tractor moved during the pause";
     ResumeFromPause();
-    PlayUntil([] { return false; }, 1);
+    PlayUntil(never, 1);
     EXPECT_GT(eng::Vector3::Distance(m.CurrentTractor->transform().position(), where), 1.0f)
         << "the tractor did not carry on after resuming";
+
+    // Through a checkpoint gate: the confetti's 2 s are held too.
+    ASSERT_TRUE(game::DriverState::instance && game::DriverState::instance->Confetti);
+    eng::GameObject* confetti = game::DriverState::instance->Confetti.get();
+    ASSERT_TRUE(PlayUntil([&] { return confetti->activeInHierarchy(); }, kLevelBound)) << "no checkpoint was passed";
+    PressPause();
+    PlayUntil(never, 10);
+    EXPECT_TRUE(confetti->activeInHierarchy()) << "the confetti went during the pause";
+    ResumeFromPause();
+    EXPECT_FALSE(PlayUntil([&] { return !confetti->activeInHierarchy(); }, 1.9));
+    EXPECT_TRUE(PlayUntil([&] { return !confetti->activeInHierarchy(); }, 0.3));
+
+    // Coupled: the lines come 0.5 s after the plough hooks on, not during a pause.
+    ASSERT_TRUE(PlayUntil([&] { return Visible(m.CropsStatsBar); }, kLevelBound)) << "the plough never hooked on";
+    ASSERT_FALSE(Visible(m.MissionStartInstructions));
+    PressPause();
+    PlayUntil(never, 10);
+    EXPECT_FALSE(Visible(m.MissionStartInstructions)) << "the after-coupling lines came during the pause";
+    ResumeFromPause();
+    EXPECT_TRUE(PlayUntil([&] { return Visible(m.MissionStartInstructions); }, 0.6));
 
     EXPECT_TRUE(PlayUntil([&] { return Complete(); }, kLevelBound)) << "the level did not go on to its end";
 }
