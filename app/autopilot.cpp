@@ -308,14 +308,16 @@ bool Autopilot::ChooseTarget(eng::Engine& engine, const eng::Transform& tractor,
     }
     tileTarget_ = {};
 
-    // Otherwise the guidance arrow leads.
+    // Otherwise the guidance arrow leads: its heading, as far as the marked place it points
+    // at (or on and on when it points at nothing).
     game::TractorArrow* arrow = game::TractorArrow::instance.get();
     if (!arrow || !arrow->gameObject().activeInHierarchy()) return false;
-    if (arrow->target) {
-        target = arrow->target->position();
-    } else {
-        target = tractor.position() + Flat(arrow->transform().forward()) * 50.0f;
-    }
+    eng::Vector3 heading = Flat(arrow->transform().forward());
+    float distance = arrow->target ? Flat(arrow->target->position() - tractor.position()).magnitude() : 50.0f;
+    if (heading.magnitude() < 0.05f && arrow->target)
+        target = arrow->target->position();  // straight below the arrow: there
+    else
+        target = tractor.position() + heading.normalized() * distance;
     return true;
 }
 
