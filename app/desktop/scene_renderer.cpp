@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/physics.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kInstanceFloats = 20;  // a matrix and a colour
+constexpr float kCoarsePixels = 40;  // round shapes smaller than this on screen use the coarse mesh
 
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -26,7 +28,11 @@ out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The model matrix is a rotation times a scale, so dividing by the squared scale gives
+    // the normal matrix without an inverse per vertex.
+    mat3 m = mat3(aModel);
+    vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+    vNormal = m * (aNormal / scale2);
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
@@ -275,13 +281,43 @@ Mat4 RendererMatrix(const eng::MeshRenderer& r) {
     return m;
 }
 
-void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out) {
+Frustum::Frustum(const Mat4& viewProj) {
+    // Each plane is the last row of the matrix plus or minus one of the others.
+    for (int i = 0; i < 6; ++i) {
+        int row = i / 2;
+        float sign = (i % 2 == 0) ? 1.0f : -1.0f;
+        float p[4];
+        for (int c = 0; c < 4; ++c) p[c] = viewProj.at(3, c) + sign * viewProj.at(row, c);
+        float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (len <= 0) len = 1;
+        for (int c = 0; c < 4; ++c) planes[i][c] = p[c] / len;
+    }
+}
+
+bool Frustum::Sees(eng::Vector3 centre, float radius) const {
+    for (const auto& p : planes)
+        if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+    return true;
+}
+
+void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out,
+                   const Frustum* frustum) {
     for (auto& list : out) list.clear();
     for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
         if (!r->enabled() || r->color.a <= 0) continue;
         auto shape = static_cast<std::size_t>(r->shape);
         if (shape >= out.size()) continue;
-        out[shape].push_back({RendererMatrix(*r), r->color});
+        Mat4 model = RendererMatrix(*r);
+        if (frustum) {
+            // A sphere around the primitive: its unit half-diagonal times the largest axis.
+            float longest = 0;
+            for (int c = 0; c < 3; ++c)
+                longest = std::max(longest, model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) +
+                                                model.at(2, c) * model.at(2, c));
+            float radius = eng::MeshRenderer::UnitExtents(r->shape).magnitude() * std::sqrt(longest);
+            if (!frustum->Sees({model.at(0, 3), model.at(1, 3), model.at(2, 3)}, radius)) continue;
+        }
+        out[shape].push_back({model, r->color});
     }
 }
 
@@ -325,10 +361,15 @@ bool SceneRenderer::Init(std::string& error) {
         BuildMesh(meshes_[static_cast<std::size_t>(shape)], m.v, m.i);
     };
     build(eng::PrimitiveShape::Box, BoxMesh());
-    build(eng::PrimitiveShape::Sphere, SphereMesh(0.5f, 0, 12, 20));
+    build(eng::PrimitiveShape::Sphere, SphereMesh(0.5f, 0, 8, 14));
     build(eng::PrimitiveShape::Cylinder, CylinderMesh());
     build(eng::PrimitiveShape::Plane, PlaneMesh(5));
-    build(eng::PrimitiveShape::Capsule, SphereMesh(0.5f, 0.5f, 12, 20));
+    build(eng::PrimitiveShape::Capsule, SphereMesh(0.5f, 0.5f, 8, 14));
+    auto coarse = [&](eng::PrimitiveShape shape, const MeshData& m) {
+        BuildMesh(farMeshes_[static_cast<std::size_t>(shape)], m.v, m.i);
+    };
+    coarse(eng::PrimitiveShape::Sphere, SphereMesh(0.5f, 0, 4, 7));
+    coarse(eng::PrimitiveShape::Capsule, SphereMesh(0.5f, 0.5f, 4, 7));
     MeshData ground = PlaneMesh(1);
     BuildMesh(ground_, ground.v, ground.i);
 
@@ -355,6 +396,7 @@ void SceneRenderer::Shutdown() {
         m = {};
     };
     for (Mesh& m : meshes_) drop(m);
+    for (Mesh& m : farMeshes_) drop(m);
     drop(ground_);
     if (pointVao_) glDeleteVertexArrays(1, &pointVao_);
     if (pointBuffer_) glDeleteBuffers(1, &pointBuffer_);
@@ -410,11 +452,12 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     DrawGround(viewProj, cameraPos, groundY - 0.01f);
     glUniform1i(groundFlag, 0);
 
-    CollectMeshes(engine, batches_);
-    for (std::size_t s = 0; s < batches_.size(); ++s) {
-        const auto& list = batches_[s];
-        if (list.empty()) continue;
-        const Mesh& mesh = meshes_[s];
+    Frustum frustum(viewProj);
+    CollectMeshes(engine, batches_, &frustum);
+    float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
+    float pixelsPerUnit = projScale * static_cast<float>(height) * 0.5f;  // at one metre
+    auto draw = [&](const Mesh& mesh, const std::vector<MeshInstance>& list) {
+        if (list.empty()) return;
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
@@ -423,9 +466,28 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
                                 static_cast<GLsizei>(list.size()));
         stats_.meshes += static_cast<int>(list.size());
         ++stats_.drawCalls;
+    };
+    for (std::size_t s = 0; s < batches_.size(); ++s) {
+        if (!farMeshes_[s].vao) {
+            draw(meshes_[s], batches_[s]);
+            continue;
+        }
+        // Round shapes far away, a few pixels across, take the coarse mesh: a field of
+        // bushes then costs a fraction of its triangles.
+        nearList_.clear();
+        farList_.clear();
+        for (const MeshInstance& m : batches_[s]) {
+            eng::Vector3 centre{m.model.at(0, 3), m.model.at(1, 3), m.model.at(2, 3)};
+            float size = 0;
+            for (int c = 0; c < 3; ++c)
+                size = std::max(size, std::fabs(m.model.at(0, c)) + std::fabs(m.model.at(1, c)) + std::fabs(m.model.at(2, c)));
+            float distance = std::max(0.1f, eng::Vector3::Distance(centre, cameraPos));
+            (size * pixelsPerUnit / distance < kCoarsePixels ? farList_ : nearList_).push_back(m);
+        }
+        draw(meshes_[s], nearList_);
+        draw(farMeshes_[s], farList_);
     }
 
-    float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
     DrawEffects(engine, viewProj, projScale, height);
     glBindVertexArray(0);
     glUseProgram(0);

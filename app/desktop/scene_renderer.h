@@ -36,8 +36,17 @@ struct MeshInstance {
     Mat4 model;
     eng::Color color;
 };
-// Every active, enabled MeshRenderer, sorted into one list per shape.
-void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out);
+// The six planes of what a camera sees, from its view-projection matrix.
+struct Frustum {
+    explicit Frustum(const Mat4& viewProj);
+    // Whether any of a sphere is inside.
+    bool Sees(eng::Vector3 centre, float radius) const;
+    std::array<std::array<float, 4>, 6> planes{};
+};
+// Every active, enabled MeshRenderer, sorted into one list per shape; with a frustum, only
+// those that may be seen.
+void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out,
+                   const Frustum* frustum = nullptr);
 
 class SceneRenderer {
 public:
@@ -66,9 +75,11 @@ private:
 
     unsigned litProgram_ = 0, pointProgram_ = 0;
     std::array<Mesh, eng::kPrimitiveShapeCount> meshes_;
+    std::array<Mesh, eng::kPrimitiveShapeCount> farMeshes_;  // coarse versions of round shapes
     Mesh ground_;
     unsigned pointVao_ = 0, pointBuffer_ = 0;
     std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount> batches_;
+    std::vector<MeshInstance> nearList_, farList_;
     std::vector<float> pointData_;
     Stats stats_;
 };
