@@ -1021,6 +1021,16 @@ void WorldImpl::Step(float step) {
     world->stepSimulation(step, 0, step);
     aabbsStale = true;
     for (auto& b : bodies) WriteBack(*b);
+    // Held bodies riding on a moving object (a machine mounted on a tractor) follow it now,
+    // so their volumes are searched where they are after this step.
+    for (auto& b : bodies) {
+        if (!b->kinematic || b->moveTarget) continue;
+        const Transform& t = b->rb->transform();
+        std::uint64_t stamp = ChainStamp(&t, nullptr);
+        if (stamp == b->stamp) continue;
+        b->stamp = stamp;
+        Teleport(*b, WorldPose(t), false);
+    }
     // Static colliders moved by code are found a few hundred per step (and at once when
     // a body comes near them); ones found moving are then watched every step.
     if (!statics.empty()) {

@@ -144,6 +144,28 @@ TEST_F(Triggers, TriggerOnAMovingBodyEntersStaticVolumesAndTellsTheBodyToo) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "exit tractor Tile"), 2);
 }
 
+TEST_F(Triggers, HeldBodyRidingOnAMovingOneEntersWhereItIsNow) {
+    Volume("tile", {0, 0, 0}, {1, 1, 1}, "Tile");
+    Rigidbody& tractor = Box("tractor", {-6, 0, 0}, {1, 1, 1}, "PlayerCollider");
+    GameObject& plough = engine().CreateObject("plough", &tractor.transform());
+    plough.tag = "Machine";
+    plough.transform().SetLocalPosition({2, 0, 0});  // two metres ahead
+    plough.AddComponent<Rigidbody>().isKinematic = true;
+    auto& zone = plough.AddComponent<BoxCollider>();
+    zone.isTrigger = true;
+    plough.AddComponent<TriggerLog>().out = &log;
+    tractor.SetVelocity({5, 0, 0});
+    float enterX = 0;
+    for (int i = 0; i < 100 && enterX == 0; ++i) {
+        Steps(1);
+        if (std::find(log.begin(), log.end(), "enter plough Tile") != log.end())
+            enterX = plough.transform().position().x;
+    }
+    // The plough's box meets the tile when its centre reaches x = -1.
+    EXPECT_GE(enterX, -1.0f - 1e-3f);
+    EXPECT_LT(enterX, -1.0f + 5 * 0.02f + 1e-3f);
+}
+
 TEST_F(Triggers, TwoMovingBodiesMeetAtATriggerOnOneOfThem) {
     Rigidbody& a = Box("a", {-3, 0, 0}, {1, 1, 1}, "A");
     a.gameObject().GetComponent<BoxCollider>()->isTrigger = true;
