@@ -678,11 +678,15 @@ private:
     }
 
     // The component types an object will carry, its template's root ones included.
-    static std::vector<const ComponentType*> Carried(const ObjectDesc& d, const RawObject* raw) {
-        std::vector<const ComponentType*> out;
+    static void AddCarried(const ObjectDesc& d, std::vector<const ComponentType*>& out) {
         if (d.instanceOf)
             if (auto* dt = dynamic_cast<const DataTemplate*>(d.instanceOf.get()))
-                for (auto& c : dt->tree().objects.front().components) out.push_back(c.type.get());
+                AddCarried(dt->tree().objects.front(), out);  // its root may itself be a copy
+        for (auto& c : d.components) out.push_back(c.type.get());
+    }
+    static std::vector<const ComponentType*> Carried(const ObjectDesc& d, const RawObject* raw) {
+        std::vector<const ComponentType*> out;
+        AddCarried(d, out);
         if (raw)
             for (auto& c : raw->components) out.push_back(c.desc.type.get());
         return out;

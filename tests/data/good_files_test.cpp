@@ -126,6 +126,25 @@ TEST_F(DataTest, RepeatRulesMakeGridsAndRows) {
     }
 }
 
+TEST_F(DataTest, TemplatesMayBeMadeOfTemplates) {
+    Write("templates/bush.json", R"({"objects": [{"id": "bush", "components": [{"type": "Counter"}]}]})");
+    Write("templates/big_bush.json", R"({"objects": [{"id": "big", "template": "templates/bush.json",
+        "components": [{"type": "Crop", "fields": {"Partner": "big"}}]}]})");
+    LoadScene("Field", R"({"objects": [
+        {"id": "bush", "template": "templates/big_bush.json", "position": [5, 0, 0]},
+        {"id": "button", "components": [{"type": "Crop", "fields": {
+            "Partner": "bush", "onClick": [{"object": "bush", "component": "Counter", "operation": "Hit"}]}}]}
+    ]})");
+    eng::GameObject* bush = Find("bush");
+    ASSERT_NE(bush, nullptr);
+    ASSERT_NE(bush->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(bush->GetComponent<Crop>()->Partner.get(), bush->GetComponent<Crop>());
+    auto* button = Find("button")->GetComponent<Crop>();
+    EXPECT_EQ(button->Partner.get(), bush->GetComponent<Crop>());
+    EXPECT_TRUE(types.Invoke(button->onClick[0]));
+    EXPECT_EQ(bush->GetComponent<Counter>()->hits, 1);
+}
+
 TEST_F(DataTest, BindingsCallTheirOperationThroughTheRegistry) {
     LoadScene("Menu", R"({"objects": [
         {"id": "button", "components": [{"type": "Crop", "fields": {"onClick": [
