@@ -1023,13 +1023,19 @@ void WorldImpl::Step(float step) {
     for (auto& b : bodies) WriteBack(*b);
     // Held bodies riding on a moving object (a machine mounted on a tractor) follow it now,
     // so their volumes are searched where they are after this step.
+    // Free bodies below a moving one keep their own pose (physics moved them, not the parent).
     for (auto& b : bodies) {
-        if (!b->kinematic || b->moveTarget) continue;
-        const Transform& t = b->rb->transform();
+        if (b->moveTarget) continue;
+        Transform& t = b->rb->transform();
         std::uint64_t stamp = ChainStamp(&t, nullptr);
         if (stamp == b->stamp) continue;
-        b->stamp = stamp;
-        Teleport(*b, WorldPose(t), false);
+        if (b->kinematic) {
+            b->stamp = stamp;
+            Teleport(*b, WorldPose(t), false);
+        } else {
+            t.SetPositionAndRotation(b->frame.p, b->frame.q);
+            b->stamp = ChainStamp(&t, nullptr);
+        }
     }
     // Static colliders moved by code are found a few hundred per step (and at once when
     // a body comes near them); ones found moving are then watched every step.

@@ -167,6 +167,22 @@ TEST_F(Bodies, GravityChangeReachesBodiesThatAlreadyExist) {
     EXPECT_LT(flying.velocity().y, 0.0f);
 }
 
+TEST_F(Bodies, FreeBodyBelowAMovingOneIsNotDraggedAlong) {
+    Ground();
+    Rigidbody& cart = Box("cart", {0, 3, 0}, {1, 1, 1});
+    GameObject& load = engine().CreateObject("load", &cart.transform());
+    load.transform().SetLocalPosition({5, 0, 0});
+    Rigidbody& crate = load.AddComponent<Rigidbody>();
+    load.AddComponent<BoxCollider>();
+    Steps(200);  // the crate falls onto the ground and sleeps there
+    ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    cart.SetVelocity({0, 0, 4});
+    Steps(50);
+    EXPECT_NEAR(cart.transform().position().z, 4.0f, 0.05f);
+    EXPECT_NEAR(crate.transform().position().z, 0.0f, 0.05f);
+    EXPECT_NEAR(crate.transform().position().x, 5.0f, 0.05f);
+}
+
 TEST_F(Bodies, ColliderAddedOnAChildJoinsTheBodysShape) {
     Ground();
     Rigidbody& cart = Box("cart", {0, 3, 0}, {1, 1, 1}, "Body", true);
