@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/widget_view.h"
+#include "platform/media/renderers.h"
+#include "platform/services/minimap.h"
 #include "platform/services/toast.h"
 #include "platform/ui/shortcuts.h"
 #include "testkit/headless.h"
@@ -124,6 +126,41 @@ TEST_F(DesktopWidgetsTest, ToastIsDrawnWhileItLasts) {
     EXPECT_TRUE(hasToast());
     game.Step(1.5);
     EXPECT_FALSE(hasToast());
+}
+
+TEST_F(DesktopWidgetsTest, MinimapShowsTheGroundAroundItsTargetAndTheCompassHeading) {
+    GameObject& tractor = game->CreateObject("Tractor");
+    tractor.transform().SetPosition({100, 0, 50});
+    tractor.transform().SetEulerAngles({0, 90, 0});  // facing east
+    GameObject& barn = game->CreateObject("Barn");
+    barn.transform().SetPosition({120, 0, 50});  // 20 m east of the tractor
+    barn.AddComponent<eng::MeshRenderer>().color = {0.6f, 0.1f, 0.1f, 1};
+    GameObject& map = Widget("Map", {1, 1}, {-10, -10}, {200, 200});
+    auto& minimap = map.AddComponent<eng::Minimap>();
+    minimap.worldSize = 100;
+    minimap.SetTarget(tractor);
+    GameObject& needle = Widget("Compass", {1, 1}, {-220, -10}, {60, 60});
+    needle.AddComponent<eng::MinimapCompass>().RefreshTarget();
+    game.Frames(1);
+
+    auto shapes = CollectWidgets(game.engine(), 1920, 1080);
+    eng::ScreenRect mapRect = map.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
+    const WidgetShape* marker = First(shapes, map, WidgetShape::Kind::Marker);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(marker->rect.x + marker->rect.width / 2, mapRect.x + mapRect.width / 2, 0.01f);
+    EXPECT_NEAR(marker->angle, 90, 0.01f);
+    // The barn: a fifth of the map's width right of the centre (20 m of 100 m).
+    bool barnSeen = false;
+    for (const auto& s : shapes)
+        if (s.source == &map && s.kind == WidgetShape::Kind::Rect && s.color.r == 0.6f) {
+            barnSeen = true;
+            EXPECT_NEAR(s.rect.x + s.rect.width / 2, mapRect.x + mapRect.width * 0.7f, 1.0f);
+            EXPECT_NEAR(s.rect.y + s.rect.height / 2, mapRect.y + mapRect.height * 0.5f, 1.0f);
+        }
+    EXPECT_TRUE(barnSeen);
+    const WidgetShape* compass = First(shapes, needle, WidgetShape::Kind::Needle);
+    ASSERT_NE(compass, nullptr);
+    EXPECT_NEAR(compass->angle, 90, 0.01f);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// Adverts as the desktop player shows them: banners at their edge and corner of the
+// window, a full-screen advert over everything that takes every click and key, and only its
+// close button (once it has one) closing it.
+#include <gtest/gtest.h>
+
+#include "app/desktop/advert_view.h"
+#include "platform/services/ads_sdk.h"
+#include "testkit/headless.h"
+
+namespace {
+
+using app::desktop::AdvertBox;
+
+class DesktopAdvertsTest : public ::testing::Test {
+protected:
+    testkit::HeadlessGame game;
+    eng::AdsSdk& sdk = game->Get<eng::AdsSdk>();
+    void SetUp() override { sdk.network().SetPolicy({1.0, 0.1, 0.1, 1}); }
+};
+
+TEST_F(DesktopAdvertsTest, BannerStripAtItsEdgeAndMediumRectangleInItsCorner) {
+    eng::BannerView strip(sdk, "strip", eng::AdSize::Banner(), eng::AdPosition::Bottom);
+    eng::BannerView box(sdk, "box", eng::AdSize::MediumRectangle(), eng::AdPosition::BottomRight);
+    strip.LoadAd({});
+    box.LoadAd({});
+    game.Step(0.5);
+    strip.Show();
+    box.Show();
+    for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{1920.0f, 1080.0f}}) {
+        auto boxes = app::desktop::CollectAdverts(game.engine(), w, h);
+        ASSERT_EQ(boxes.size(), 2u);
+        const AdvertBox* bottom = nullptr;
+        const AdvertBox* corner = nullptr;
+        for (const AdvertBox& b : boxes) (b.width > b.height * 3 ? bottom : corner) = &b;
+        ASSERT_TRUE(bottom && corner);
+        EXPECT_NEAR(bottom->y + bottom->height, h, 1.5f);
+        EXPECT_NEAR(bottom->x + bottom->width / 2, w / 2, 1.5f);
+        EXPECT_NEAR(corner->x + corner->width, w, 1.5f);
+        EXPECT_NEAR(corner->y + corner->height, h, 1.5f);
+        EXPECT_NEAR(corner->width / corner->height, 300.0f / 250.0f, 0.02f);
+        EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+    }
+}
+
+TEST_F(DesktopAdvertsTest, FullScreenAdvertTakesEveryClickUntilItsCloseButton) {
+    eng::InterstitialAd ad(sdk, "between-levels");
+    int closed = 0;
+    ad.OnAdClosed = [&] { ++closed; };
+    ad.LoadAd({});
+    game.Step(0.5);
+    ad.Show();
+    ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
+    auto boxes = app::desktop::CollectAdverts(game.engine(), 1280, 720);
+    ASSERT_FALSE(boxes.empty());
+    const AdvertBox& cover = boxes.front();
+    EXPECT_FLOAT_EQ(cover.width, 1280);
+    EXPECT_FLOAT_EQ(cover.height, 720);
+    const AdvertBox& close = boxes.back();
+    EXPECT_EQ(close.text, "X");
+
+    EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), 640, 360, 1280, 720));  // taken, nothing else
+    EXPECT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
+    EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), close.x + close.width / 2, close.y + close.height / 2, 1280, 720));
+    EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+    game.Frames(1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(app::desktop::ClickAdverts(game.engine(), 640, 360, 1280, 720));  // the game's again
+}
+
+TEST_F(DesktopAdvertsTest, RewardedVideoCannotBeClosedBeforeItHasPlayed) {
+    eng::RewardedAd ad(sdk, "free-cash");
+    ad.LoadAd({});
+    game.Step(0.5);
+    ad.Show();
+    ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
+    EXPECT_FALSE(app::desktop::CloseAdvertFromKeys(game.engine()));
+    for (const AdvertBox& b : app::desktop::CollectAdverts(game.engine(), 1280, 720)) EXPECT_NE(b.text, "X");
+    game.Step(sdk.rewardedVideoLength + 0.1);
+    EXPECT_TRUE(app::desktop::CloseAdvertFromKeys(game.engine()));
+    EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+}
+
+}  // namespace
