@@ -105,13 +105,14 @@ void Autopilot::Update(eng::Engine& engine) {
         return;
     }
     panelWasUp_ = false;
+    panelSeenAt_ = -1;
     if (Visible(gm->PetrolfullingPanel)) {
         ReleaseAll(engine);
         SetActivity(engine, "at the petrol pump");
         Refuel(engine, *gm->PetrolfullingPanel, now);
         return;
     }
-    panelSeenAt_ = -1;
+    pumpSeenAt_ = -1;
 
     if (Visible(gm->FarmerControls) && Visible(gm->PlayerFarmer)) {
         Walk(engine, now);
@@ -139,7 +140,6 @@ void Autopilot::Update(eng::Engine& engine) {
     if (!FindControl(engine, "Accelerate")) {
         Hold(engine, {});
         SetActivity(engine, "waiting for the driving buttons");
-        slowSince_ = -1;
         stuckCheckAt_ = -1;
         return;
     }
@@ -173,8 +173,8 @@ void Autopilot::ClickPanel(eng::Engine& engine, eng::GameObject& panel, double n
 }
 
 void Autopilot::Refuel(eng::Engine& engine, eng::GameObject& panel, double now) {
-    if (panelSeenAt_ < 0) {
-        panelSeenAt_ = now;
+    if (pumpSeenAt_ < 0) {
+        pumpSeenAt_ = now;
         nextClickAt_ = now + nextInterval;
         refuelChoiceMade_ = false;
     }
@@ -415,7 +415,6 @@ void Autopilot::Hold(eng::Engine& engine, const Held& want) {
             if (auto* button = control->GetComponent<eng::Button>()) button->Click();
         }
     }
-    held_ = want;
 }
 
 void Autopilot::ReleaseAll(eng::Engine& engine) {

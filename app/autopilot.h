@@ -12,8 +12,6 @@
 
 namespace eng {
 class CarController;
-class Joystick;
-class PointerEvents;
 }  // namespace eng
 
 namespace app {
@@ -65,7 +63,8 @@ private:
     std::string lastLine_;
     bool panelWasUp_ = false;
     double nextClickAt_ = 0;
-    double panelSeenAt_ = -1;
+    double panelSeenAt_ = -1;  // the instruction panel came up
+    double pumpSeenAt_ = -1;   // the refuelling panel came up
     bool refuelChoiceMade_ = false;
     float bestProgress_ = 0;
 
@@ -78,8 +77,7 @@ private:
     double sidestepUntil_ = -1;
     float sidestepSign_ = 1;
 
-    // Driving: stuck detection and a short reverse.
-    double slowSince_ = -1;
+    // Driving: stuck detection, a short reverse and a leg to one side.
     double reverseUntil_ = -1;
     bool detourPending_ = false;
     eng::Vector3 detourPoint_;
@@ -94,7 +92,6 @@ private:
     float tileStartDistance_ = 0;
     std::vector<std::pair<eng::Ref<eng::GameObject>, double>> skipped_;
 
-    Held held_;
     double lastTraceAt_ = -10;
 };
 

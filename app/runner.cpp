@@ -22,7 +22,8 @@ const char* kUsage =
     "  runs the scene file for N seconds of game time (default 10), printing the engine log\n"
     "       farmsim --headless --autoplay [--scene FILE] [--seconds N] ...\n"
     "  the autopilot plays from the splash (default) to the level-complete panel, for at most\n"
-    "  N seconds of game time (default 900); exit 3 when it did not get there in time\n";
+    "  N seconds of game time (default 900); exit 3 when it did not get there in time\n"
+    "  (FARMSIM_AUTOPILOT_TRACE=1 also logs the tractor's way every 2 s)\n";
 
 bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
