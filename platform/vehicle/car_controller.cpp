@@ -220,13 +220,14 @@ void CarController::FixedUpdate() {
     const Vector3 velocity = body_->velocity();
     forwardSpeed_ = Vector3::Dot(velocity, car.forward());
     speed_ = velocity.magnitude() * kKmh;
-    UpdateGear(command_);
-
     // Pedals in the selected gear: in reverse the brake pedal drives backwards and the gas
-    // pedal brakes.
-    float drive = direction_ == 1 ? command_.throttle : -command_.brake;
-    float braking = direction_ == 1 ? command_.brake : command_.throttle;
-    if (!engineRunning_) drive = 0;
+    // pedal brakes. With the engine off there is no gear: the brake pedal only brakes.
+    float drive = 0, braking = command_.brake;
+    if (engineRunning_) {
+        UpdateGear(command_);
+        drive = direction_ == 1 ? command_.throttle : -command_.brake;
+        braking = direction_ == 1 ? command_.brake : command_.throttle;
+    }
     float kmh = forwardSpeed_ * kKmh;
     if (drive > 0) drive *= Mathf::Clamp01((maxspeed - kmh) / 5.0f);
     if (drive < 0) drive *= Mathf::Clamp01((maxReverseSpeed + kmh) / 5.0f);
@@ -242,6 +243,7 @@ void CarController::FixedUpdate() {
     const float k = share * omega * omega;
     const float c = 2.0f * suspensionDamping * std::sqrt(k * share);
     const Vector3 centre = body_->worldCenterOfMass();
+    const Vector3 gravity = body_->useGravity ? Physics::gravity() : Vector3::zero();
 
     for (Wheel& w : wheels_) {
         Vector3 mount = car.TransformPoint(w.mount);
@@ -281,9 +283,10 @@ void CarController::FixedUpdate() {
         float stop = braking * brakeForce / static_cast<float>(count);
         if (w.handbrake && command_.handbrake > 0.5f) stop = std::max(stop, brakeForce / static_cast<float>(count));
         float resist = share * (kRollingResistance + (drive == 0 ? kEngineBraking * std::fabs(vLong) : 0.0f));
-        // Braking never pushes the wheel past standstill within one step.
-        float maxStop = std::fabs(vLong) * share / dt;
-        fLong -= Mathf::Sign(vLong) * std::min(stop + resist, maxStop);
+        // Brakes and rolling resistance stop the wheel, never push it back past standstill,
+        // and hold it against the slope's pull once it stands.
+        float halt = -(vLong / dt + Vector3::Dot(gravity, fwd)) * share;
+        fLong += Mathf::Clamp(halt, -(stop + resist), stop + resist);
 
         // Friction circle: together the tyre forces cannot exceed the grip of the load.
         float total = std::sqrt(fLong * fLong + fLat * fLat);

@@ -153,3 +153,36 @@ TEST_F(Driving, OnlyThePlayersCarReadsTheInput) {
     EXPECT_FLOAT_EQ(car->command().throttle, 0);
     EXPECT_LT(car->speed(), 0.5f);
 }
+
+// A car on a 10 degree ramp: the brake holds it, let go it rolls down.
+TEST(DrivingOnASlope, TheBrakeHoldsItAndReleasedItRollsDown) {
+    testkit::HeadlessGame game;
+    eng::Engine& e = game.engine();
+    e.BeginCreation();
+    auto& ramp = e.CreateObject("Ramp");
+    ramp.transform().SetEulerAngles({-10, 0, 0});  // rising towards +z
+    auto& slab = ramp.AddComponent<eng::BoxCollider>();
+    slab.center = {0, -0.5f, 0};
+    slab.size = {40, 1, 40};
+    auto& obj = e.CreateObject("Car");
+    obj.transform().SetPosition({0, 0.5f, 0});
+    obj.transform().SetEulerAngles({-10, 0, 0});
+    auto& rb = obj.AddComponent<eng::Rigidbody>();
+    rb.mass = 1200;
+    auto& box = obj.AddComponent<eng::BoxCollider>();
+    box.center = {0, 0.6f, 0};
+    box.size = {1.8f, 0.8f, 4.0f};
+    auto& car = obj.AddComponent<eng::CarController>();
+    e.EndCreation();
+    auto& touch = eng::DriveInput::Of(e).touch;
+    touch.brake = true;
+    game.Step(1.0);
+    Vector3 held = obj.transform().position();
+    game.Step(3.0);
+    EXPECT_LT(Vector3::Distance(obj.transform().position(), held), 0.05f);
+    EXPECT_EQ(car.groundedWheels(), 4);
+
+    touch.brake = false;
+    game.Step(3.0);
+    EXPECT_LT(obj.transform().position().z, held.z - 1.0f);  // rolled back down the ramp
+}
