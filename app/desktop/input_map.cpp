@@ -154,8 +154,7 @@ bool DesktopControls::ActionHeld(const ShortcutBinding& b) const {
     return false;
 }
 
-void DesktopControls::Activate(eng::Engine& engine, const std::string& action, eng::GameObject* target) {
-    (void)engine;
+void DesktopControls::Activate(const std::string& action, eng::GameObject* target) {
     if (!target) return;
     if (auto* held = target->GetComponent<eng::PointerEvents>()) {
         if (held->Press()) heldTargets_.push_back({action, eng::Ref<eng::PointerEvents>(held)});
@@ -216,7 +215,7 @@ void DesktopControls::Apply(eng::Engine& engine, float dt) {
         bool held = ActionHeld(b) || padHeld(action);
         bool tapped = Contains(tappedPadActions, action);
         for (SDL_Keycode k : b.keys) tapped = tapped || Contains(tappedKeys_, k);
-        if (!was && (held || tapped)) Activate(engine, action, FindShortcutTarget(engine, action));
+        if (!was && (held || tapped)) Activate(action, FindShortcutTarget(engine, action));
         if ((was || tapped) && !held) Deactivate(action);
         if (held) nowHeld.push_back(action);
     }
@@ -224,7 +223,7 @@ void DesktopControls::Apply(eng::Engine& engine, float dt) {
     // Keys that scene files named on their own buttons.
     for (SDL_Keycode k : tappedKeys_) {
         std::string action = std::string("key:") + SDL_GetKeyName(k);
-        if (eng::GameObject* target = FindCustomKeyTarget(engine, k)) Activate(engine, action, target);
+        if (eng::GameObject* target = FindCustomKeyTarget(engine, k)) Activate(action, target);
         if (!IsDown(k)) Deactivate(action);
         else nowHeld.push_back(action);
     }

@@ -78,7 +78,7 @@ private:
         eng::Ref<eng::PointerEvents> target;
     };
     bool ActionHeld(const ShortcutBinding& b) const;
-    void Activate(eng::Engine& engine, const std::string& action, eng::GameObject* target);
+    void Activate(const std::string& action, eng::GameObject* target);
     void Deactivate(const std::string& action);
 
     std::vector<SDL_Keycode> keys_;

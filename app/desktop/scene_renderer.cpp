@@ -176,14 +176,11 @@ MeshData Revolve(const std::vector<std::array<float, 4>>& profile, int segments)
 
 void Cap(MeshData& m, float y, float radius, int segments, float ny) {
     unsigned centre = m.Add({0, y, 0}, {0, ny, 0});
-    unsigned first = 0;
     for (int s = 0; s <= segments; ++s) {
         float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
         unsigned k = m.Add({radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0});
-        if (s == 0) first = k;
-        else m.i.insert(m.i.end(), {centre, k - 1, k});
+        if (s > 0) m.i.insert(m.i.end(), {centre, k - 1, k});
     }
-    (void)first;
 }
 
 MeshData SphereMesh(float radius, float halfLength, int rings, int segments) {
@@ -449,7 +446,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
             break;
         }
     glUniform1i(groundFlag, 1);
-    DrawGround(viewProj, cameraPos, groundY - 0.01f);
+    DrawGround(cameraPos, groundY - 0.01f);
     glUniform1i(groundFlag, 0);
 
     Frustum frustum(viewProj);
@@ -494,8 +491,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::DrawGround(const Mat4& viewProj, eng::Vector3 cameraPos, float height) {
-    (void)viewProj;
+void SceneRenderer::DrawGround(eng::Vector3 cameraPos, float height) {
     // A square under the camera reaching past the fog.
     MeshInstance ground{Mat4::Identity(), {0.40f, 0.56f, 0.28f, 1}};
     float half = 2000;

@@ -70,7 +70,7 @@ private:
         int indexCount = 0;
     };
     void BuildMesh(Mesh& mesh, const std::vector<float>& vertexData, const std::vector<unsigned>& indexData);
-    void DrawGround(const Mat4& viewProj, eng::Vector3 cameraPos, float height);
+    void DrawGround(eng::Vector3 cameraPos, float height);
     void DrawEffects(eng::Engine& engine, const Mat4& viewProj, float projScale, int height);
 
     unsigned litProgram_ = 0, pointProgram_ = 0;
