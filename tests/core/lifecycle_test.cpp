@@ -394,6 +394,34 @@ TEST(Refs, AbsentForDestroyedObjectsAtTheEndOfTheFrame) {
     EXPECT_TRUE(eng::Ref<eng::GameObject>(fresh));
 }
 
+TEST(Refs, DestroyingOneComponentLeavesItsObjectAndEndsItsRoutinesAndInvokes) {
+    Events ev;
+    eng::Engine engine;
+    auto& go = engine.CreateObject("a");
+    auto& w = go.AddComponent<Waiter>();
+    go.AddComponent<Recorder>(&ev, "r");
+    engine.Frame(kFrame);
+    w.StartRoutine(w.Forever());
+    int calls = 0;
+    w.Invoke([&] { ++calls; }, 0.2f);
+    eng::Ref<Waiter> ref(w);
+    engine.Destroy(w);
+    engine.Destroy(w);
+    engine.Frame(kFrame);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go.GetComponent<Waiter>(), nullptr);
+    EXPECT_NE(go.GetComponent<Recorder>(), nullptr);
+    for (int i = 0; i < 10; ++i) engine.Frame(0.1f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "r.OnDestroy"), 0);
+    // Destroying the Transform destroys the whole object.
+    eng::Ref<eng::GameObject> obj(go);
+    engine.Destroy(go.transform());
+    engine.Frame(kFrame);
+    EXPECT_FALSE(obj);
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "r.OnDestroy"), 1);
+}
+
 TEST(Refs, AbsentForObjectsOfAReplacedSceneAndOfAnEarlierEngine) {
     eng::Ref<eng::GameObject> fromOldEngine;
     {
