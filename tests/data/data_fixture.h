@@ -42,6 +42,8 @@ public:
 
     int harvested = 0;
     int selected = -1;
+    bool targetSeenInAwake = false;
+    void Awake() override { targetSeenInAwake = static_cast<bool>(Target); }
     void Harvest() { ++harvested; }
     void Select(int n) { selected = n; }
     // Uses the designer reference without a presence test, as a careless hook would.

@@ -82,6 +82,7 @@ TEST_F(DataTest, ReferencesInsideATemplateCopyPointInsideThatCopy) {
     ASSERT_TRUE(ca && cb);
     EXPECT_EQ(ca->Partner.get(), ca);
     EXPECT_EQ(cb->Partner.get(), cb);
+    EXPECT_TRUE(ca->targetSeenInAwake && cb->targetSeenInAwake) << "fields are set before Awake";
     EXPECT_EQ(ca->Target.get(), &a.transform().GetChild(0)->gameObject());
     EXPECT_EQ(cb->Target.get(), &b.transform().GetChild(0)->gameObject());
     EXPECT_NE(ca->Target.get(), cb->Target.get());
