@@ -22,6 +22,8 @@ namespace app {
 namespace {
 
 constexpr float kRadToDeg = 57.29578f;
+// The cash the pump asks a player to hold before it fills the tank.
+constexpr int kFuelCash = 100;
 
 bool Visible(const eng::Ref<eng::GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -184,7 +186,7 @@ void Autopilot::Refuel(eng::Engine& engine, eng::GameObject& panel, double now) 
     if (!refuelChoiceMade_) {
         refuelChoiceMade_ = true;
         const int cash = ParseCash(gm.DriveCashText);
-        if (buyFuel && cash >= 100) {
+        if (buyFuel && cash >= kFuelCash) {
             if (eng::GameObject* buy = FindControl(engine, "Next", &panel)) {
                 Say(engine, "buys fuel (cash " + std::to_string(cash) + ")");
                 Tap(*buy);
