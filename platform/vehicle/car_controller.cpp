@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/media/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/registry.h"
 
@@ -86,12 +87,15 @@ void CarController::Notify(EngineEvent event) {
 }
 
 void CarController::Update() {
-    if (startTimer_ <= 0) return;
-    startTimer_ -= Time::deltaTime();
-    if (startTimer_ <= 0) {
-        startTimer_ = 0;
-        engineRunning_ = true;
+    if (startTimer_ > 0) {
+        startTimer_ -= Time::deltaTime();
+        if (startTimer_ <= 0) {
+            startTimer_ = 0;
+            engineRunning_ = true;
+        }
     }
+    if (AudioSource* sound = engineSound.get(); sound && engineRunning_)
+        sound->pitch = Mathf::Lerp(idlePitch, topPitch, speed_ / std::max(maxspeed, 1.0f));
 }
 
 // --- setup -----------------------------------------------------------------------------
@@ -252,7 +256,7 @@ void CarController::FixedUpdate() {
         w.grounded = CastWheel(mount, -up, length, hit);
         if (!w.grounded) {
             w.compression = 0;
-            PlaceVisual(w, w.steer ? steerDegrees : 0, dt);
+            PlaceVisual(w, w.steer ? steerDegrees : 0);
             continue;
         }
         w.compression = Mathf::Clamp(length - hit.distance, 0.0f, suspensionDistance);
@@ -297,11 +301,11 @@ void CarController::FixedUpdate() {
         body_->AddForceAtPosition(fwd * fLong + right * fLat, contact);
 
         w.spin += vLong / std::max(w.radius, 0.05f) * Mathf::Rad2Deg * dt;
-        PlaceVisual(w, w.steer ? steerDegrees : 0, dt);
+        PlaceVisual(w, w.steer ? steerDegrees : 0);
     }
 }
 
-void CarController::PlaceVisual(Wheel& w, float steerDegrees, float /*dt*/) {
+void CarController::PlaceVisual(Wheel& w, float steerDegrees) {
     CarWheel* visual = w.visual.get();
     if (!visual) return;
     float drop = suspensionDistance - w.compression;

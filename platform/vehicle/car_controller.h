@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class AudioSource;
 class Rigidbody;
 class CarController;
 struct RaycastHit;
@@ -70,6 +71,11 @@ public:
     float suspensionFrequency = 2.0f;   // hertz the body bounces at on its springs
     float suspensionDamping = 0.5f;     // fraction of critical damping
     int groundLayers = -1;  // layer bits the wheels stand on (-1: every layer)
+
+    // The engine's running sound, optional: its pitch rises with the speed while it runs.
+    Ref<AudioSource> engineSound;
+    float idlePitch = 0.8f;    // pitch standing still
+    float topPitch = 1.6f;     // pitch at maxspeed
 
     // --- engine -------------------------------------------------------------------------
     bool engineRunning() const { return engineRunning_; }
@@ -130,7 +136,7 @@ private:
     void Notify(EngineEvent event);
     bool CastWheel(Vector3 origin, Vector3 down, float length, RaycastHit& hit) const;
     void UpdateGear(const DriveCommand& c);
-    void PlaceVisual(Wheel& w, float steerDegrees, float dt);
+    void PlaceVisual(Wheel& w, float steerDegrees);
 
     Rigidbody* body_ = nullptr;
     std::vector<Wheel> wheels_;

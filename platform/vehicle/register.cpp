@@ -5,6 +5,7 @@
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/demo.h"
 #include "platform/vehicle/hitch.h"
+#include "platform/media/audio.h"
 #include "platform/ui/widgets.h"
 
 namespace eng {
@@ -31,6 +32,9 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
         .Field("suspensionFrequency", &CarController::suspensionFrequency)
         .Field("suspensionDamping", &CarController::suspensionDamping)
         .Field("groundLayers", &CarController::groundLayers)
+        .Field("engineSound", &CarController::engineSound)
+        .Field("idlePitch", &CarController::idlePitch)
+        .Field("topPitch", &CarController::topPitch)
         .Operation("StartEngine", &CarController::StartEngine)
         .Operation("KillEngine", &CarController::KillEngine)
         .Operation("KillOrStartEngine", &CarController::KillOrStartEngine);

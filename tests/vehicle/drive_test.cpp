@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "car_fixture.h"
+#include "platform/media/audio.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/registry.h"
 
@@ -185,4 +186,16 @@ TEST(DrivingOnASlope, TheBrakeHoldsItAndReleasedItRollsDown) {
     touch.brake = false;
     game.Step(3.0);
     EXPECT_LT(obj.transform().position().z, held.z - 1.0f);  // rolled back down the ramp
+}
+
+TEST_F(Driving, TheEngineSoundRisesWithTheSpeed) {
+    auto& sound = carObject->AddComponent<eng::AudioSource>();
+    car->engineSound = &sound;
+    SettleAndStart();
+    game.Frames(1);
+    EXPECT_NEAR(sound.pitch, car->idlePitch, 0.02f);
+    touch().gas = true;
+    game.Step(3.0);
+    EXPECT_GT(sound.pitch, car->idlePitch + 0.2f);
+    EXPECT_LE(sound.pitch, car->topPitch);
 }
