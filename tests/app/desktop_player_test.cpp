@@ -1,0 +1,117 @@
+// The whole desktop player in this process on SDL's offscreen video driver (a real GL
+// context, no display): SDL events pushed as the window would send them reach the game's
+// on-screen buttons (a mouse click and the Space key press the instruction panel's next
+// button once each), losing focus lets go of held keys, and a resized window keeps the
+// widgets in their corners.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/desktop/player.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/controls.h"
+
+namespace {
+
+class DesktopPlayerTest : public ::testing::Test {
+protected:
+    app::desktop::DesktopPlayer player;
+    eng::Button* next = nullptr;
+    int clicks = 0;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        app::desktop::PlayerOptions options;
+        options.sceneFile = std::string(FARMSIM_SOURCE_DIR) + "/tests/app/scenes/desktop_smoke.json";
+        options.game.contentDir = std::string(FARMSIM_SOURCE_DIR) + "/content";
+        options.window.vsync = false;
+        options.audio = false;
+        std::string error;
+        if (!player.Open(options, error)) GTEST_SKIP() << "no offscreen GL context: " << error;
+        player.engine().log().SetSink(nullptr);
+        ASSERT_TRUE(player.LoadStartScene());
+        for (eng::Button* b : player.engine().FindObjectsOfType<eng::Button>())
+            if (b->gameObject().name == "Next button") next = b;
+        ASSERT_NE(next, nullptr);
+        next->AddListener([this] { ++clicks; });
+        player.Frame(1.0f / 60);
+    }
+
+    eng::ScreenRect NextRect() {
+        return next->gameObject().GetComponent<eng::RectLayout>()->ScreenRectangle(
+            static_cast<float>(player.window().width()), static_cast<float>(player.window().height()));
+    }
+
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    static void Mouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(x);
+        e.button.y = static_cast<int>(y);
+        Push(e);
+    }
+    static void Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+};
+
+TEST_F(DesktopPlayerTest, ClickAndSpaceBothPressTheNextButtonOnce) {
+    eng::ScreenRect r = NextRect();
+    float x = r.x + r.width / 2, y = r.y + r.height / 2;
+    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    player.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 0);  // a click is a press and a release
+    Mouse(SDL_MOUSEBUTTONUP, x, y);
+    player.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 1);
+
+    Key(SDL_KEYDOWN, SDLK_SPACE);
+    player.Frame(1.0f / 60);
+    Key(SDL_KEYUP, SDLK_SPACE);
+    player.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 2);
+
+    Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);  // on the 3D view
+    Mouse(SDL_MOUSEBUTTONUP, 5, 5);
+    player.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(DesktopPlayerTest, LosingFocusReleasesTheHeldThrottle) {
+    Key(SDL_KEYDOWN, SDLK_UP);
+    player.Frame(1.0f / 60);
+    ASSERT_TRUE(eng::DriveInput::Of(player.engine()).keys.gas);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    player.Frame(1.0f / 60);
+    player.Frame(1.0f / 60);
+    EXPECT_FALSE(eng::DriveInput::Of(player.engine()).keys.gas);
+}
+
+TEST_F(DesktopPlayerTest, ResizedWindowKeepsTheButtonInItsCornerOfThePanel) {
+    eng::ScreenRect before = NextRect();
+    float rightGap = static_cast<float>(player.window().width()) - (before.x + before.width);
+    SDL_SetWindowSize(player.window().window(), 1920, 1080);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    Push(resized);
+    player.Frame(1.0f / 60);
+    ASSERT_EQ(player.window().width(), 1920);
+    eng::ScreenRect after = NextRect();
+    EXPECT_NEAR(1920 - (after.x + after.width), rightGap * 1.5f, 1.0f);  // the canvas scales by 1.5
+    EXPECT_GT(after.y, before.y);
+    // Still pressed where it is drawn now.
+    Mouse(SDL_MOUSEBUTTONDOWN, after.x + 5, after.y + 5);
+    Mouse(SDL_MOUSEBUTTONUP, after.x + 5, after.y + 5);
+    player.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
