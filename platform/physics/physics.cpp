@@ -214,7 +214,7 @@ struct WorldImpl {
     // steps
     void Step(float step);
     void FindOverlaps();
-    void Deliver(Engine& engine);
+    void Deliver();
     bool Ray(Vector3 origin, Vector3 dir, float maxDistance, std::uint32_t mask, RaycastHit* hit);
 };
 
@@ -1131,7 +1131,7 @@ void WorldImpl::FindOverlaps() {
     pairs.swap(next);
 }
 
-void WorldImpl::Deliver(Engine& engine) {
+void WorldImpl::Deliver() {
     // Copied: calls may switch colliders off, which edits the live lists.
     std::vector<Event> todo = events;
     events.clear();
@@ -1147,6 +1147,7 @@ void WorldImpl::Deliver(Engine& engine) {
             if (self->body && &self->body->rb->gameObject() != &go)
                 for (auto& c : self->body->rb->gameObject().components()) receivers.push_back(c.get());
             std::vector<Component*> list = receivers;
+            Engine& engine = go.engine();
             for (Component* c : list) {
                 if (!self->live || !other->live) break;
                 Collider& o = *other->c;
@@ -1518,9 +1519,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnFixedStep(float dt) {
-    Engine* engine = Engine::Current();
     impl_->Step(dt);
-    if (engine) impl_->Deliver(*engine);
+    impl_->Deliver();
 }
 
 void PhysicsWorld::OnSceneUnload() {}
