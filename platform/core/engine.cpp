@@ -615,6 +615,10 @@ bool Engine::ReplaceScene(const std::string& name) {
         log_.Write(LogLevel::Error, "Scene \"" + name + "\" does not exist", time_.time);
         return false;
     }
+    if (!build && sceneCheck_ && !sceneCheck_(*this, name)) {
+        log_.Write(LogLevel::Error, "Scene \"" + name + "\" was not loaded", time_.time);
+        return false;
+    }
     for (EngineSystem* s : systems_) s->OnSceneUnload();
     for (auto& go : objects_)
         if (go && go->scene_ == activeScene_ && !go->transform().parent()) Destroy(*go);

@@ -113,8 +113,13 @@ public:
     // A scene made by code, by name.
     void RegisterScene(const std::string& name, SceneBuilder build);
     // Builds scenes not registered by name (the data layer's scene files); returns false
-    // when it has no such scene or the scene has faults (having logged them).
-    void SetSceneSource(SceneBuilder source) { sceneSource_ = std::move(source); }
+    // when it has no such scene or the scene has faults (having logged them). `check`, when
+    // given, is asked first, before the current scene goes: a scene with faults then leaves
+    // the current one standing.
+    void SetSceneSource(SceneBuilder source, SceneBuilder check = {}) {
+        sceneSource_ = std::move(source);
+        sceneCheck_ = std::move(check);
+    }
     bool HasScene(const std::string& name) const;
     // Starts loading a scene over the next frames; see SceneLoad.
     std::shared_ptr<const SceneLoad> LoadSceneAsync(const std::string& name);
@@ -234,6 +239,7 @@ private:
 
     std::unordered_map<std::string, SceneBuilder> scenes_;
     SceneBuilder sceneSource_;
+    SceneBuilder sceneCheck_;
     std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
     std::string activeSceneName_;
     std::uint32_t activeScene_ = 1;

@@ -992,24 +992,33 @@ std::shared_ptr<const DataTemplate> ContentLibrary::LoadTemplate(const std::stri
     return result;
 }
 
-bool ContentLibrary::BuildScene(Engine& engine, const std::string& sceneName) {
+bool ContentLibrary::CheckScene(Engine& engine, const std::string& sceneName) {
+    checked_.reset();
     std::vector<std::string> faults;
-    std::shared_ptr<const ObjectTree> tree;
     bool plain = !sceneName.empty() && sceneName.size() <= 64 &&
                  sceneName.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ") ==
                      std::string::npos;
     if (!plain)
         faults.push_back("scene name " + Quote(sceneName) + " is not a plain name");
     else
-        tree = Load("scenes/" + sceneName + ".json", faults);
+        checked_ = Load("scenes/" + sceneName + ".json", faults);
     for (auto& f : faults) engine.log().Write(LogLevel::Error, f, engine.time().time);
-    if (!tree) return false;
+    checkedName_ = checked_ ? sceneName : std::string();
+    return checked_ != nullptr;
+}
+
+bool ContentLibrary::BuildScene(Engine& engine, const std::string& sceneName) {
+    // The scene was read when it was checked, just before the old scene went.
+    if (checkedName_ != sceneName && !CheckScene(engine, sceneName)) return false;
+    auto tree = std::move(checked_);
+    checkedName_.clear();
     BuildObjects(engine, *tree);
     return true;
 }
 
 void ContentLibrary::Install(Engine& engine) {
-    engine.SetSceneSource([this](Engine& e, const std::string& name) { return BuildScene(e, name); });
+    engine.SetSceneSource([this](Engine& e, const std::string& name) { return BuildScene(e, name); },
+                          [this](Engine& e, const std::string& name) { return CheckScene(e, name); });
 }
 
 // --- building -------------------------------------------------------------------------------

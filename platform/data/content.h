@@ -100,6 +100,9 @@ public:
     // Loads content/scenes/<name>.json and builds it; every fault goes to the engine log as an
     // error and nothing is built when there is one.
     bool BuildScene(Engine& engine, const std::string& sceneName);
+    // Reads and checks a scene file without building it (logging its faults); the engine
+    // asks this before it lets the current scene go.
+    bool CheckScene(Engine& engine, const std::string& sceneName);
     // Makes the engine find scenes not registered in code as content/scenes/<name>.json.
     void Install(Engine& engine);
 
@@ -119,6 +122,8 @@ private:
     std::filesystem::path contentDir_;
     std::unordered_map<std::string, CachedTemplate> templates_;
     std::vector<std::string> loading_;  // template paths being read, to catch a file that includes itself
+    std::shared_ptr<const ObjectTree> checked_;  // the scene last checked, until it is built
+    std::string checkedName_;
 };
 
 // Whether `path` names a .json file inside the content folder (relative, no "..").

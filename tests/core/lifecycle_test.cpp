@@ -506,3 +506,22 @@ TEST(Scenes, LoadingAnUnknownSceneFailsAndKeepsTheCurrentOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoading, AFaultySceneLeavesTheCurrentSceneStanding) {
+    eng::Engine engine;
+    engine.RegisterScene("Farm", [](eng::Engine& e, const std::string&) {
+        e.CreateObject("Barn");
+        return true;
+    });
+    // A source that knows no scene at all, and says so before anything is destroyed.
+    engine.SetSceneSource([](eng::Engine&, const std::string&) { return false; },
+                          [](eng::Engine&, const std::string&) { return false; });
+    ASSERT_TRUE(engine.LoadSceneImmediate("Farm"));
+    EXPECT_FALSE(engine.LoadSceneImmediate("Broken"));
+    EXPECT_EQ(engine.activeSceneName(), "Farm");
+    EXPECT_EQ(engine.objectCount(), 1u);
+}
+
+}  // namespace
