@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/physics/physics.h"
+#include "platform/services/application.h"
 
 namespace app::desktop {
 
@@ -15,6 +16,13 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kInstanceFloats = 20;  // a matrix and a colour
 constexpr float kCoarsePixels = 40;  // round shapes smaller than this on screen use the coarse mesh
+
+// Lower quality levels draw round shapes coarse from further up close (level 0: always).
+float CoarsePixels(int qualityLevel) {
+    int level = std::clamp(qualityLevel, 0, eng::ApplicationService::kMaxQualityLevel);
+    if (level == 0) return 1e9f;
+    return kCoarsePixels * static_cast<float>(1 + eng::ApplicationService::kMaxQualityLevel - level);
+}
 
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -453,6 +461,8 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     CollectMeshes(engine, batches_, &frustum);
     float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
     float pixelsPerUnit = projScale * static_cast<float>(height) * 0.5f;  // at one metre
+    auto* app = engine.Find<eng::ApplicationService>();
+    float coarsePixels = CoarsePixels(app ? app->qualityLevel() : eng::ApplicationService::kMaxQualityLevel);
     auto draw = [&](const Mesh& mesh, const std::vector<MeshInstance>& list) {
         if (list.empty()) return;
         glBindVertexArray(mesh.vao);
@@ -479,7 +489,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
             for (int c = 0; c < 3; ++c)
                 size = std::max(size, std::fabs(m.model.at(0, c)) + std::fabs(m.model.at(1, c)) + std::fabs(m.model.at(2, c)));
             float distance = std::max(0.1f, eng::Vector3::Distance(centre, cameraPos));
-            (size * pixelsPerUnit / distance < kCoarsePixels ? farList_ : nearList_).push_back(m);
+            (size * pixelsPerUnit / distance < coarsePixels ? farList_ : nearList_).push_back(m);
         }
         draw(meshes_[s], nearList_);
         draw(farMeshes_[s], farList_);

@@ -2,7 +2,8 @@
 // directional light and ambient), drawn per shape in instanced batches so fields of
 // thousands of tiles cost a handful of draw calls; a ground; particles as round points and
 // trails as lines; all through the active camera (Camera::main). Owns its GL objects; Init
-// after the GL context exists, Shutdown before it goes.
+// after the GL context exists, Shutdown before it goes. The quality level (QualitySettings)
+// decides how close round shapes keep their fine mesh.
 #pragma once
 
 #include <array>
