@@ -155,6 +155,8 @@ public:
     Vector3 GetPointVelocity(Vector3 worldPoint) const;
     Vector3 worldCenterOfMass() const;
 
+    // Forces act in the next step; all are ignored while kinematic or before the body is
+    // in the world (a velocity change then adds to the starting velocity).
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
@@ -225,7 +227,8 @@ inline constexpr std::uint32_t AllLayers = 0xFFFFFFFFu;
 constexpr std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 
 // Queries and settings of the current engine's physics world. Casts see non-trigger
-// colliders whose object's layer is in `layerMask` (bit n = layer n).
+// colliders whose object's layer is in `layerMask` (bit n = layer n); a cast that starts
+// inside a collider does not see that one (wheel and lift rays start inside their vehicle).
 class Physics {
 public:
     // Nearest hit along the ray within maxDistance metres; false when nothing is hit.
