@@ -109,6 +109,15 @@ std::string HintFor(const eng::GameObject& button) {
         return {};
     }
     if (button.GetComponent<eng::EngineStartButton>()) return std::string(FindBinding("Engine")->hint);
+    // The dashboard's pedals and arrows: the arrow keys drive through the same input.
+    if (const auto* held = button.GetComponent<eng::PointerEvents>())
+        for (eng::MobileDriveControls* d : button.engine().FindObjectsOfType<eng::MobileDriveControls>()) {
+            if (d->gasButton.get() == held) return std::string(FindBinding("Accelerate")->hint);
+            if (d->brakeButton.get() == held) return std::string(FindBinding("Brake")->hint);
+            if (d->leftButton.get() == held) return std::string(FindBinding("Left")->hint);
+            if (d->rightButton.get() == held) return std::string(FindBinding("Right")->hint);
+            if (d->handbrakeButton.get() == held) return "Shift";
+        }
     return {};
 }
 

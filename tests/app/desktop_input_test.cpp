@@ -192,6 +192,19 @@ TEST_F(DesktopInputTest, UnmarkedEngineStartButtonAnswersToE) {
     EXPECT_EQ(app::desktop::HintFor(go), "E");
 }
 
+TEST_F(DesktopInputTest, DashboardPedalsShowTheArrowKeysThatDriveThem) {
+    auto& dashboard = game->CreateObject("Dashboard").AddComponent<eng::MobileDriveControls>();
+    GameObject& gas = game->CreateObject("Gas", &canvas.transform());
+    dashboard.gasButton = &gas.AddComponent<eng::PointerEvents>();
+    GameObject& handbrake = game->CreateObject("Handbrake", &canvas.transform());
+    dashboard.handbrakeButton = &handbrake.AddComponent<eng::PointerEvents>();
+    GameObject& other = game->CreateObject("Horn", &canvas.transform());
+    other.AddComponent<eng::PointerEvents>();
+    EXPECT_EQ(app::desktop::HintFor(gas), app::desktop::FindBinding("Accelerate")->hint);
+    EXPECT_EQ(app::desktop::HintFor(handbrake), "Shift");
+    EXPECT_EQ(app::desktop::HintFor(other), "");
+}
+
 TEST_F(DesktopInputTest, HeldFlightButtonsFollowTheArrowKeysAndTriggers) {
     struct Case {
         const char* action;
