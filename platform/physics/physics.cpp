@@ -49,6 +49,7 @@ std::uint64_t ChainStamp(const Transform* t, const Transform* stop) {
 constexpr float kCell = 2.0f;      // metres; static grid cell edge (x and z)
 constexpr int kBigCells = 64;      // colliders spanning more cells per axis sit in a list
 constexpr int kStaticBudget = 128; // static colliders re-read per step
+constexpr int kQuietSteps = 50;    // steps before a watched static collider is let go
 constexpr float kFarRay = 1.0e5f;  // metres; "infinite" rays
 
 }  // namespace
@@ -103,6 +104,7 @@ struct ColliderRec {
     int gx0 = 0, gz0 = 0, gx1 = -1, gz1 = -1;
     bool big = false;
     bool watched = false;
+    int quiet = 0;  // steps a watched collider has kept still
     std::uint32_t queryMark = 0;
     bool resting = false;  // its body has not moved since the last search
 
@@ -671,8 +673,9 @@ bool WorldImpl::CheckStatic(ColliderRec& r) {
     if (!moved && ReadDims(*r.c) == r.dims) return false;
     PlaceStatic(r);
     if (moved && !r.watched) {
-        // Code moves this one: look at it every step from now on.
+        // Code moves this one: look at it every step while it keeps moving.
         r.watched = true;
+        r.quiet = 0;
         watched.push_back(&r);
     }
     return true;
@@ -1046,7 +1049,18 @@ void WorldImpl::Step(float step) {
             CheckStatic(*statics[cursor++]);
         }
     }
-    for (std::size_t i = 0; i < watched.size(); ++i) CheckStatic(*watched[i]);
+    // Watched ones that keep still for a second go back to the slow round.
+    for (std::size_t i = 0; i < watched.size();) {
+        ColliderRec& r = *watched[i];
+        if (CheckStatic(r)) r.quiet = 0;
+        if (++r.quiet < kQuietSteps) {
+            ++i;
+            continue;
+        }
+        r.watched = false;
+        watched[i] = watched.back();
+        watched.pop_back();
+    }
     FindOverlaps();
 }
 

@@ -215,6 +215,22 @@ TEST_F(Triggers, BodyAtRestKeepsItsPairsAndMeetsWhatComesToIt) {
     EXPECT_TRUE(crate.IsSleeping());
 }
 
+TEST_F(Triggers, VolumeSlidByCodeSweepsOverABodyAtRest) {
+    Ground();
+    Rigidbody& crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1}, "Crate", true);
+    Steps(300);
+    ASSERT_TRUE(crate.IsSleeping());
+    GameObject& gate = Volume("gate", {-10, 1, 0}, {1, 2, 3}, "Gate");
+    Steps(100);  // long enough to be read again and then let go as still
+    game.frameTime = 1.0f / 60.0f;
+    for (int i = 0; i < 60 * 8; ++i) {  // slides 20 m at 2.5 m/s, moved every frame
+        gate.transform().Translate({2.5f / 60.0f, 0, 0});
+        game.Frames(1);
+    }
+    std::vector<std::string> expected = {"enter crate Gate", "enter gate Crate", "exit crate Gate", "exit gate Crate"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(Triggers, ThousandsOfTilesEachEnteredOnceAsABodyCrossesThem) {
     const int n = 40;
     for (int x = 0; x < n; ++x)
