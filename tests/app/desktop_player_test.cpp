@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -126,6 +127,33 @@ TEST_F(DesktopPlayerTest, ResizedWindowKeepsTheButtonInItsCornerOfThePanel) {
     Mouse(SDL_MOUSEBUTTONUP, after.x + 5, after.y + 5);
     player.Frame(1.0f / 60);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DesktopPlayerTest, F12WritesAScreenshotWhilePlaying) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(FARMSIM_BINARY_DIR) / "test-desktop-f12";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path before = fs::current_path();
+    fs::current_path(dir);
+    Key(SDL_KEYDOWN, SDLK_F12);
+    Key(SDL_KEYUP, SDLK_F12);
+    Key(SDL_KEYDOWN, SDLK_F11);  // fullscreen and back again on the way
+    Key(SDL_KEYDOWN, SDLK_F11);
+    player.Frame(1.0f / 60);
+    fs::current_path(before);
+    EXPECT_TRUE(player.lastScreenshotOk());
+    int pngs = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        app::desktop::RgbaImage img;
+        std::string error;
+        if (entry.path().extension() != ".png") continue;
+        ++pngs;
+        ASSERT_TRUE(app::desktop::ReadPng(entry.path(), img, error)) << error;
+        EXPECT_EQ(img.width, player.window().width());
+    }
+    EXPECT_EQ(pngs, 1);
+    EXPECT_EQ(clicks, 0);  // the window's own keys press nothing in the game
 }
 
 }  // namespace
