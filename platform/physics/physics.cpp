@@ -130,6 +130,9 @@ struct BodyRec {
     std::uint64_t stamp = 0;
     bool moveTarget = false;
     bool moved = true;  // since the last overlap search
+    // Velocities set after the body was released but before physics saw the release.
+    bool releaseVelocity = false, releaseAngular = false;
+    Vector3 velocity, angular;
     Pose target;
     Pose frame;  // the body's object pose this step
 };
@@ -831,11 +834,13 @@ void WorldImpl::ApplyProps(BodyRec& b, bool force) {
         body.updateInertiaTensor();
         body.setGravity(b.useGravity ? B(gravity) : btVector3(0, 0, 0));
         if (kinematicChange) {
-            body.setLinearVelocity(btVector3(0, 0, 0));
-            body.setAngularVelocity(btVector3(0, 0, 0));
+            // Released from rest, unless code gave it a velocity since the release.
+            body.setLinearVelocity(b.releaseVelocity ? B(b.velocity) : btVector3(0, 0, 0));
+            body.setAngularVelocity(b.releaseAngular ? B(b.angular) : btVector3(0, 0, 0));
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0);
         }
+        b.releaseVelocity = b.releaseAngular = false;
         body.activate(true);
     }
     if (kinematicChange && inWorld) world->addRigidBody(&body);
@@ -1319,7 +1324,9 @@ void Rigidbody::OnDestroy() { OnDisable(); }
 
 Vector3 Rigidbody::velocity() const {
     if (isKinematic) return {};
-    return rec_ ? V(rec_->body->getLinearVelocity()) : pendingVelocity_;
+    if (!rec_) return pendingVelocity_;
+    if (rec_->kinematic) return rec_->releaseVelocity ? rec_->velocity : Vector3{};
+    return V(rec_->body->getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
@@ -1328,19 +1335,31 @@ void Rigidbody::SetVelocity(Vector3 v) {
         pendingVelocity_ = v;
         return;
     }
+    if (rec_->kinematic) {
+        rec_->releaseVelocity = true;
+        rec_->velocity = v;
+        return;
+    }
     rec_->body->setLinearVelocity(B(v));
     rec_->body->activate(true);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
     if (isKinematic) return {};
-    return rec_ ? V(rec_->body->getAngularVelocity()) : pendingAngularVelocity_;
+    if (!rec_) return pendingAngularVelocity_;
+    if (rec_->kinematic) return rec_->releaseAngular ? rec_->angular : Vector3{};
+    return V(rec_->body->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     if (isKinematic) return;
     if (!rec_) {
         pendingAngularVelocity_ = w;
+        return;
+    }
+    if (rec_->kinematic) {
+        rec_->releaseAngular = true;
+        rec_->angular = w;
         return;
     }
     rec_->body->setAngularVelocity(B(w));

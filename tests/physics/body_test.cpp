@@ -43,6 +43,17 @@ TEST_F(Bodies, MovingBodyMadeKinematicStopsAndStaysThenFallsWhenReleased) {
     EXPECT_LT(crate.velocity().y, -1.0f);
 }
 
+TEST_F(Bodies, VelocityGivenRightAfterTheReleaseIsKept) {
+    Rigidbody& b = Box("b", {0, 0, 0}, {1, 1, 1});
+    b.isKinematic = true;
+    Steps(5);
+    b.isKinematic = false;
+    b.SetVelocity({0, 0, 5});
+    EXPECT_EQ(b.velocity(), (Vector3{0, 0, 5}));
+    Steps(50);
+    EXPECT_NEAR(b.transform().position().z, 5.0f, 0.05f);
+}
+
 TEST_F(Bodies, KinematicBodyPushesWhatItIsMovedInto) {
     Ground();
     Rigidbody& pusher = Box("pusher", {-2, 0.5f, 0}, {1, 1, 1});
