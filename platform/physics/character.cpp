@@ -23,16 +23,18 @@ void WalkingCharacter::Awake() {
     }
     // Walking speed is set outright each step; ground friction would only eat into it.
     for (CapsuleCollider* c : go.GetComponents<CapsuleCollider>()) c->friction = 0;
-    body_ = go.GetComponent<Rigidbody>();
-    if (!body_) {
-        body_ = &go.AddComponent<Rigidbody>();
-        body_->mass = 70.0f;
+    Rigidbody* body = go.GetComponent<Rigidbody>();
+    if (!body) {
+        body = &go.AddComponent<Rigidbody>();
+        body->mass = 70.0f;
     }
-    body_->SetFreezeRotation(true);
+    body->SetFreezeRotation(true);
+    body_ = Ref<Rigidbody>(body);
 }
 
 void WalkingCharacter::FixedUpdate() {
-    if (!enabled() || !body_ || body_->isKinematic) return;
+    Rigidbody* body = body_.get();
+    if (!enabled() || !body || body->isKinematic) return;
     if (Joystick* stick = joystick.get()) SetMoveInput(stick->value());
     Vector3 dir{input_.x, 0, input_.y};
     if (Transform* v = view.get()) {
@@ -40,9 +42,9 @@ void WalkingCharacter::FixedUpdate() {
         dir = Quaternion::Euler(0, yaw, 0) * dir;
     }
     desired_ = dir * walkSpeed;
-    Vector3 v = body_->velocity();
+    Vector3 v = body->velocity();
     // Gravity keeps the vertical part; the walk sets the rest.
-    body_->SetVelocity({desired_.x, v.y, desired_.z});
+    body->SetVelocity({desired_.x, v.y, desired_.z});
     if (dir.sqrMagnitude() > 1e-6f) {
         Quaternion want = Quaternion::LookRotation({dir.x, 0, dir.z});
         Quaternion now = transform().rotation();

@@ -34,7 +34,7 @@ public:
     void OnDisable() override;
 
 private:
-    Rigidbody* body_ = nullptr;
+    Ref<Rigidbody> body_;
     Vector2 input_;
     Vector3 desired_;
 };
