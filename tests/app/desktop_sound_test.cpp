@@ -44,15 +44,19 @@ TEST(DesktopSound, PlayingSourceIsMixedAtItsVolumeAndAMutedOneIsSilent) {
     fs::path dir = fs::path(FARMSIM_BINARY_DIR) / "test-desktop-sound";
     std::vector<float> loud = PlayedSamples(false, dir / "loud");
     if (loud.empty()) GTEST_SKIP() << "the program could not run on the offscreen video driver; see " << dir;
+    // The device plays silence until the first frame is mixed (how long that takes depends
+    // on the machine); what sounds after it is a square wave of clip volume 0.8 through a
+    // source at 0.5.
     float peak = 0;
-    int atPeak = 0;
+    int sounding = 0, atPeak = 0;
     for (float s : loud) {
         peak = std::max(peak, std::fabs(s));
+        sounding += std::fabs(s) > 0.001f;
         atPeak += std::fabs(std::fabs(s) - 0.4f) < 0.01f;
     }
-    // A square wave of clip volume 0.8 through a source at 0.5.
     EXPECT_NEAR(peak, 0.4f, 0.01f);
-    EXPECT_GT(atPeak, static_cast<int>(loud.size() / 2));
+    EXPECT_GT(sounding, 1000);
+    EXPECT_GT(atPeak, sounding * 9 / 10);
 
     std::vector<float> muted = PlayedSamples(true, dir / "muted");
     ASSERT_FALSE(muted.empty());
