@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/physics/character.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/shortcuts.h"
 #include "platform/ui/widgets.h"
@@ -253,9 +254,13 @@ void DesktopControls::Apply(eng::Engine& engine, float dt) {
     // go quiet, so an on-screen joystick is not overwritten with zero every frame.
     eng::Vector2 walk = walkInput();
     bool walking = walk.x != 0 || walk.y != 0;
-    if (walking || walking_)
+    if (walking || walking_) {
+        for (eng::Joystick* stick : engine.FindObjectsOfType<eng::Joystick>())
+            if (stick->enabled()) walking ? stick->SetValue(walk) : stick->Release();
+        // A farmer without an on-screen joystick takes the keys directly.
         for (eng::WalkingCharacter* c : engine.FindObjectsOfType<eng::WalkingCharacter>())
-            if (c->enabled()) c->SetMoveInput(walk);
+            if (c->enabled() && !c->joystick) c->SetMoveInput(walk);
+    }
     walking_ = walking;
 
     // Driving: arrows, left stick and triggers onto the selected control mode's input.
@@ -294,6 +299,7 @@ void DesktopControls::ReleaseAll(eng::Engine& engine) {
     heldTargets_.clear();
     heldActions_.clear();
     padOwners_.clear();
+    for (eng::Joystick* stick : engine.FindObjectsOfType<eng::Joystick>()) stick->Release();
     for (eng::WalkingCharacter* c : engine.FindObjectsOfType<eng::WalkingCharacter>()) c->SetMoveInput({});
     walking_ = false;
     eng::DriveInput::Of(engine).keys = {};

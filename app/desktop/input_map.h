@@ -62,8 +62,9 @@ public:
     void MouseWheel(float notches) { wheel_ += notches; }
 
     // Once per frame before the engine's frame: presses and releases the shortcut targets
-    // whose action changed, writes the farmer's walking input, the driving keys and the
-    // camera axes ("Mouse X", "Mouse Y", "Mouse ScrollWheel").
+    // whose action changed, moves the on-screen joystick (or, for a farmer without one, his
+    // walking input), writes the driving keys and the camera axes ("Mouse X", "Mouse Y",
+    // "Mouse ScrollWheel").
     void Apply(eng::Engine& engine, float dt);
     // Lets go of everything (the window lost focus): held buttons are released, the
     // walking and driving input and every engine axis go to zero.

@@ -13,6 +13,7 @@
 #include "platform/services/application.h"
 #include "platform/services/prefs.h"
 #include "platform/services/toast.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
 
 namespace app::desktop {
@@ -151,6 +152,18 @@ bool DesktopPlayer::LoadStartScene() {
 void DesktopPlayer::PointerDown(float x, float y) {
     float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
     if (ClickAdverts(*engine_, x, y, w, h)) return;
+    // The on-screen joystick follows the pointer while it is held on it.
+    for (eng::Joystick* stick : engine_->FindObjectsOfType<eng::Joystick>()) {
+        auto* layout = stick->gameObject().GetComponent<eng::RectLayout>();
+        if (!stick->enabled() || !layout || !layout->ScreenRectangle(w, h).Contains(x, y)) continue;
+        stick_ = eng::Ref<eng::Joystick>(stick);
+        stick->SetValue(JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
+        // Selected while held, so the cameras do not take the drag as a look-around.
+        if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
+            events.front()->SetSelectedGameObject(&stick->gameObject());
+        engine_->input().SetMouseButton(0, true);
+        return;
+    }
     router_.SetScreen(w, h);
     router_.Down(*engine_, x, y);
     eng::GameObject* hit = eng::WidgetAt(*engine_, x, y, w, h);
@@ -160,6 +173,12 @@ void DesktopPlayer::PointerDown(float x, float y) {
 }
 
 void DesktopPlayer::PointerUp(float x, float y) {
+    if (eng::Joystick* stick = stick_.get()) {
+        stick->Release();
+        if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
+            events.front()->SetSelectedGameObject(nullptr);
+    }
+    stick_ = nullptr;
     router_.Up(*engine_, x, y);
     pressedButton_ = nullptr;
     engine_->input().SetMouseButton(0, false);
@@ -176,6 +195,7 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
                 // Nothing stays held while the player is elsewhere: no stuck throttle.
                 router_.Up(*engine_, -1e6f, -1e6f);
                 pressedButton_ = nullptr;
+                stick_ = nullptr;
                 controls_.ReleaseAll(*engine_);
             }
             break;
@@ -205,6 +225,11 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
             mouseY_ = static_cast<float>(event.motion.y) * ppp;
             controls_.MouseMotion(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
             router_.Move(*engine_, mouseX_, mouseY_);
+            if (eng::Joystick* stick = stick_.get())
+                if (auto* layout = stick->gameObject().GetComponent<eng::RectLayout>())
+                    stick->SetValue(JoystickValueAt(
+                        layout->ScreenRectangle(static_cast<float>(window_.width()), static_cast<float>(window_.height())),
+                        mouseX_, mouseY_));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

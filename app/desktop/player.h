@@ -18,6 +18,7 @@
 #include "app/desktop/ui_draw.h"
 #include "app/desktop/window.h"
 #include "app/setup.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
 
 namespace app::desktop {
@@ -80,6 +81,7 @@ private:
     DesktopControls controls_;
     eng::PointerRouter router_;
     eng::Ref<eng::GameObject> pressedButton_;
+    eng::Ref<eng::Joystick> stick_;  // the on-screen joystick the pointer holds
     std::vector<SDL_GameController*> pads_;
     float mouseX_ = -1, mouseY_ = -1;
     bool running_ = false;

@@ -7,6 +7,7 @@
 #include "platform/media/renderers.h"
 #include "platform/services/minimap.h"
 #include "platform/services/toast.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
 
 namespace app::desktop {
@@ -89,6 +90,16 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
             float t = std::max(1.0f, std::max(std::fabs(outline->effectDistance.x), std::fabs(outline->effectDistance.y)) * scale);
             AddRect(out, Kind::Frame, r, outline->effectColor, &go, t);
         }
+    }
+
+    if (auto* stick = go.GetComponent<eng::Joystick>(); stick && stick->enabled()) {
+        if (!go.GetComponent<eng::Image>()) AddRect(out, Kind::Circle, r, {0.1f, 0.1f, 0.1f, 0.45f}, &go);
+        // The knob, pulled as far as the value says.
+        float side = std::min(r.width, r.height) * 0.45f;
+        eng::Vector2 v = stick->value();
+        float cx = r.x + r.width * 0.5f + v.x * (r.width - side) * 0.5f;
+        float cy = r.y + r.height * 0.5f - v.y * (r.height - side) * 0.5f;
+        AddRect(out, Kind::Circle, {cx - side * 0.5f, cy - side * 0.5f, side, side}, {0.95f, 0.95f, 0.95f, 0.85f}, &go);
     }
 
     if (auto* slider = go.GetComponent<eng::Slider>(); slider && slider->enabled()) {
@@ -196,6 +207,13 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, float w,
 }
 
 }  // namespace
+
+eng::Vector2 JoystickValueAt(const eng::ScreenRect& r, float x, float y) {
+    float hw = std::max(1.0f, r.width * 0.5f), hh = std::max(1.0f, r.height * 0.5f);
+    eng::Vector2 v{(x - (r.x + hw)) / hw, -(y - (r.y + hh)) / hh};
+    float m = std::sqrt(v.x * v.x + v.y * v.y);
+    return m > 1 ? v * (1 / m) : v;
+}
 
 float WidgetScale(const eng::GameObject& widget, float screenWidth, float screenHeight) {
     if (auto* canvas = widget.GetComponentInParent<eng::Canvas>()) return canvas->ScaleFactor(screenWidth, screenHeight);

@@ -44,6 +44,10 @@ struct PointerState {
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float screenWidth, float screenHeight,
                                         const PointerState& pointer = {});
 
+// The on-screen joystick's value for a pointer at (x, y) over its rectangle: the offset
+// from the centre in half-sizes, y up, cut to length 1.
+eng::Vector2 JoystickValueAt(const eng::ScreenRect& rect, float x, float y);
+
 // Screen pixels per layout unit for a widget: its nearest canvas's scale (1 without one).
 float WidgetScale(const eng::GameObject& widget, float screenWidth, float screenHeight);
 

@@ -11,6 +11,7 @@
 
 #include "app/desktop/input_map.h"
 #include "platform/physics/character.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/shortcuts.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
@@ -282,6 +283,30 @@ TEST_F(DesktopInputTest, WasdAndTheLeftStickWalkTheFarmer) {
     farmer.SetMoveInput({0.5f, 0});
     Frame();
     EXPECT_FLOAT_EQ(farmer.moveInput().x, 0.5f);
+}
+
+TEST_F(DesktopInputTest, WasdMovesTheOnScreenJoystickThatWalksTheFarmer) {
+    GameObject& pad = game->CreateObject("Joystick", &canvas.transform());
+    pad.AddComponent<eng::RectLayout>();
+    auto& stick = pad.AddComponent<eng::Joystick>();
+    auto& farmer = game->CreateObject("Farmer").AddComponent<eng::WalkingCharacter>();
+    farmer.joystick = &stick;
+    game.Frames(1);
+    controls.Key(SDLK_w, true);
+    controls.Key(SDLK_d, true);
+    Frame();
+    EXPECT_NEAR(stick.value().x, 0.7071f, 1e-3f);
+    EXPECT_NEAR(stick.value().y, 0.7071f, 1e-3f);
+    game.Step(0.1);  // the farmer reads his joystick in his steps
+    EXPECT_NEAR(farmer.moveInput().x, 0.7071f, 1e-3f);
+    controls.Key(SDLK_w, false);
+    controls.Key(SDLK_d, false);
+    Frame();
+    EXPECT_FLOAT_EQ(stick.value().x, 0);
+    // A drag on the joystick is not undone by quiet keys.
+    stick.SetValue({0, -1});
+    Frame();
+    EXPECT_FLOAT_EQ(stick.value().y, -1);
 }
 
 TEST_F(DesktopInputTest, ArrowsAndTriggersDriveInTheSelectedMode) {

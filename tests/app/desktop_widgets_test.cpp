@@ -7,6 +7,7 @@
 #include "platform/media/renderers.h"
 #include "platform/services/minimap.h"
 #include "platform/services/toast.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/shortcuts.h"
 #include "testkit/headless.h"
 
@@ -126,6 +127,36 @@ TEST_F(DesktopWidgetsTest, ToastIsDrawnWhileItLasts) {
     EXPECT_TRUE(hasToast());
     game.Step(1.5);
     EXPECT_FALSE(hasToast());
+}
+
+TEST_F(DesktopWidgetsTest, JoystickKnobFollowsItsValueAndPointerPositionsMapBack) {
+    GameObject& pad = Widget("Joystick", {0, 0}, {100, 100}, {200, 200});  // scale 1 at 1920x1080
+    auto& stick = pad.AddComponent<eng::Joystick>();
+    eng::ScreenRect r = pad.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
+    auto knob = [&] {
+        const WidgetShape* last = nullptr;
+        for (const auto& s : CollectWidgets(game.engine(), 1920, 1080))
+            if (s.source == &pad && s.kind == WidgetShape::Kind::Circle) last = &s;
+        return last ? eng::Vector2{last->rect.x + last->rect.width / 2, last->rect.y + last->rect.height / 2}
+                    : eng::Vector2{-1, -1};
+    };
+    EXPECT_NEAR(knob().x, r.x + 100, 0.01f);
+    EXPECT_NEAR(knob().y, r.y + 100, 0.01f);
+    stick.SetValue({1, 0});
+    EXPECT_GT(knob().x, r.x + 150);
+    stick.SetValue({0, 1});  // up the screen
+    EXPECT_LT(knob().y, r.y + 50);
+
+    struct Case {
+        float x, y;
+        eng::Vector2 value;
+    };
+    for (Case c : {Case{r.x + 100, r.y + 100, {0, 0}}, Case{r.x + 200, r.y + 100, {1, 0}},
+                   Case{r.x + 100, r.y + 50, {0, 0.5f}}, Case{r.x + 400, r.y + 100, {1, 0}}}) {
+        eng::Vector2 v = app::desktop::JoystickValueAt(r, c.x, c.y);
+        EXPECT_NEAR(v.x, c.value.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.value.y, 1e-4f);
+    }
 }
 
 TEST_F(DesktopWidgetsTest, MinimapShowsTheGroundAroundItsTargetAndTheCompassHeading) {
