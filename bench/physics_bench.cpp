@@ -90,6 +90,7 @@ struct RawDemo {
         ground = std::make_unique<btCollisionObject>();
         ground->setCollisionShape(shapes.back().get());
         ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        ground->setFriction(0.6f);
         world.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         ground->setActivationState(ISLAND_SLEEPING);
@@ -99,6 +100,9 @@ struct RawDemo {
             shapes.back()->calculateLocalInertia(b.mass, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shapes.back().get(), inertia);
             info.m_startWorldTransform.setOrigin(btVector3(b.position.x, b.position.y, b.position.z));
+            // As the adapter sets them up: collider friction 0.6, angular drag 0.05 per second.
+            info.m_friction = 0.6f;
+            info.m_angularDamping = 1.0f - std::pow(1.0f / (1.0f + 0.05f * kStep), 1.0f / kStep);
             bodies.push_back(std::make_unique<btRigidBody>(info));
             world.addRigidBody(bodies.back().get());
         }

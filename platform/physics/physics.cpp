@@ -89,6 +89,7 @@ struct BodyRec;
 
 struct ColliderRec {
     Collider* c = nullptr;
+    Transform* t = nullptr;  // the collider's object's
     std::uint64_t order = 0;
     std::size_t index = 0;  // in WorldImpl::colliders
     bool live = true;
@@ -113,6 +114,7 @@ struct ColliderRec {
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
+    Transform* t = nullptr;  // the body's object's
     int index = -1;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -561,6 +563,7 @@ BodyRec* WorldImpl::NearestBody(const Collider& c) const {
 void WorldImpl::AddCollider(Collider& c) {
     auto rec = std::make_unique<ColliderRec>();
     rec->c = &c;
+    rec->t = &c.transform();
     rec->order = c.creationOrder();
     rec->dims = ReadDims(c);
     c.rec_ = rec.get();
@@ -640,7 +643,7 @@ void WorldImpl::RemoveStatic(ColliderRec& r) {
 void WorldImpl::PlaceStatic(ColliderRec& r) {
     staticsChanged = true;
     Grid(r, false);
-    const Transform& t = r.c->transform();
+    const Transform& t = *r.t;
     r.stamp = ChainStamp(&t, nullptr);
     r.dims = ReadDims(*r.c);
     r.local = MakeLocal(r.c->kind(), r.dims, WorldPose(t), t.lossyScale());
@@ -670,7 +673,7 @@ void WorldImpl::PlaceStatic(ColliderRec& r) {
 }
 
 bool WorldImpl::CheckStatic(ColliderRec& r) {
-    const Transform& t = r.c->transform();
+    const Transform& t = *r.t;
     std::uint64_t stamp = ChainStamp(&t, nullptr);
     bool moved = stamp != r.stamp;
     if (!moved && ReadDims(*r.c) == r.dims) return false;
@@ -726,6 +729,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     auto rec = std::make_unique<BodyRec>();
     BodyRec& b = *rec;
     b.rb = &rb;
+    b.t = &rb.transform();
     b.index = static_cast<int>(bodies.size());
     rb.rec_ = &b;
     bodies.push_back(std::move(rec));
@@ -925,9 +929,8 @@ void WorldImpl::Teleport(BodyRec& b, const Pose& objectPose, bool keepVelocity) 
 
 // Brings one body up to date with its component and transforms before a step or a query.
 void WorldImpl::SyncBody(BodyRec& b) {
-    Rigidbody& rb = *b.rb;
     ApplyProps(b, false);
-    const Transform& bt = rb.transform();
+    const Transform& bt = *b.t;
     std::uint64_t stamp = ChainStamp(&bt, nullptr);
     bool teleported = stamp != b.stamp;
     if (teleported) {
@@ -939,7 +942,7 @@ void WorldImpl::SyncBody(BodyRec& b) {
         }
     }
     for (ColliderRec* r : b.colliders) {
-        const Transform& ct = r->c->transform();
+        const Transform& ct = *r->t;
         std::uint64_t cstamp = ChainStamp(&ct, &bt);
         Dims d = ReadDims(*r->c);
         if (cstamp == r->stamp && d == r->dims) continue;
@@ -973,7 +976,7 @@ void WorldImpl::WriteBack(BodyRec& b) {
         b.frame = FromBT(body.getWorldTransform()) * Pose{-b.com, Quaternion::identity()};
     }
     b.moved = true;
-    Transform& t = b.rb->transform();
+    Transform& t = *b.t;
     t.SetPositionAndRotation(b.frame.p, b.frame.q);
     b.stamp = ChainStamp(&t, nullptr);
 }
@@ -1034,7 +1037,7 @@ void WorldImpl::Step(float step) {
     // Free bodies below a moving one keep their own pose (physics moved them, not the parent).
     for (auto& b : bodies) {
         if (b->moveTarget) continue;
-        Transform& t = b->rb->transform();
+        Transform& t = *b->t;
         std::uint64_t stamp = ChainStamp(&t, nullptr);
         if (stamp == b->stamp) continue;
         if (b->kinematic) {
