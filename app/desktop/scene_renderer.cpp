@@ -446,15 +446,11 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glUniform2f(glGetUniformLocation(litProgram_, "uFog"), farPlane * 0.35f, farPlane);
     int groundFlag = glGetUniformLocation(litProgram_, "uGround");
 
-    // The ground: the top of the scene's ground collider, or y = 0 without one.
-    float groundY = 0;
-    for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>())
-        if (g->enabled()) {
-            groundY = g->transform().position().y + g->center.y;
-            break;
-        }
+    // The ground: the top surface of each ground collider (screens without one, such as
+    // the menus, show only their camera's background).
     glUniform1i(groundFlag, 1);
-    DrawGround(cameraPos, groundY - 0.01f);
+    for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>())
+        if (g->enabled()) DrawGround(g->transform().TransformPoint(g->center), g->size.x * 0.5f, g->size.z * 0.5f);
     glUniform1i(groundFlag, 0);
 
     Frustum frustum(viewProj);
@@ -501,15 +497,13 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::DrawGround(eng::Vector3 cameraPos, float height) {
-    // A square under the camera reaching past the fog.
+void SceneRenderer::DrawGround(eng::Vector3 centre, float halfX, float halfZ) {
     MeshInstance ground{Mat4::Identity(), {0.40f, 0.56f, 0.28f, 1}};
-    float half = 2000;
-    ground.model.at(0, 0) = half;
-    ground.model.at(2, 2) = half;
-    ground.model.at(0, 3) = std::round(cameraPos.x / 20) * 20;
-    ground.model.at(1, 3) = height;
-    ground.model.at(2, 3) = std::round(cameraPos.z / 20) * 20;
+    ground.model.at(0, 0) = std::clamp(halfX, 0.0f, 20000.0f);
+    ground.model.at(2, 2) = std::clamp(halfZ, 0.0f, 20000.0f);
+    ground.model.at(0, 3) = centre.x;
+    ground.model.at(1, 3) = centre.y - 0.01f;  // under anything laid flat on it
+    ground.model.at(2, 3) = centre.z;
     glBindVertexArray(ground_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, ground_.instances);
     glBufferData(GL_ARRAY_BUFFER, sizeof ground, &ground, GL_STREAM_DRAW);

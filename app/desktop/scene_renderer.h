@@ -1,6 +1,6 @@
 // The 3D view on OpenGL 3.3 core: every active MeshRenderer as a lit primitive (one
 // directional light and ambient), drawn per shape in instanced batches so fields of
-// thousands of tiles cost a handful of draw calls; a ground; particles as round points and
+// thousands of tiles cost a handful of draw calls; the ground colliders' surfaces; particles as round points and
 // trails as lines; all through the active camera (Camera::main). Owns its GL objects; Init
 // after the GL context exists, Shutdown before it goes. The quality level (QualitySettings)
 // decides how close round shapes keep their fine mesh.
@@ -71,7 +71,7 @@ private:
         int indexCount = 0;
     };
     void BuildMesh(Mesh& mesh, const std::vector<float>& vertexData, const std::vector<unsigned>& indexData);
-    void DrawGround(eng::Vector3 cameraPos, float height);
+    void DrawGround(eng::Vector3 centre, float halfX, float halfZ);
     void DrawEffects(eng::Engine& engine, const Mat4& viewProj, float projScale, int height);
 
     unsigned litProgram_ = 0, pointProgram_ = 0;
