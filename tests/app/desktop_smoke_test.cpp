@@ -1,7 +1,8 @@
 // The windowed game under Xvfb with Mesa's software OpenGL: the real program starts on a
 // small field scene, runs two seconds of game time and writes a screenshot, in which the
 // sky, the ground, the tractor, the instruction panel with its next button and the progress
-// bar are where the scene puts them.
+// bar are where the scene puts them; and the game's first level shows its ground, tractor
+// and instruction text.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,24 +26,35 @@ Rgb PixelAt(const app::desktop::RgbaImage& img, int x, int y) {
 
 bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-TEST(DesktopSmoke, FieldSceneIsDrawnInTheWindow) {
-    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
-    fs::path dir = fs::path(FARMSIM_BINARY_DIR) / "test-desktop-smoke";
+// Runs the real program under Xvfb on a scene for `seconds` of game time and reads the
+// screenshot it writes. Leak checks are off for the program in sanitizer builds: the GL
+// driver and the X libraries leave their own allocations behind at exit, in modules
+// already unloaded.
+bool RunAndShoot(const std::string& scene, double seconds, const fs::path& dir, app::desktop::RgbaImage& img) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path shot = dir / "shot.png";
-    std::string command = std::string("cd '") + FARMSIM_SOURCE_DIR + "' && LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-                          FARMSIM_BINARY_DIR + "/app/farmsim' --scene tests/app/scenes/desktop_smoke.json --width 1280 --height 720" +
-                          " --seconds 2 --screenshot '" + shot.string() + "' --data-dir '" + (dir / "data").string() +
-                          "' > '" + (dir / "log.txt").string() + "' 2>&1";
-    // Leak checks are off for the program in sanitizer builds: the GL driver and the X
-    // libraries leave their own allocations behind at exit, in modules already unloaded.
-    int status = std::system(command.c_str());
-    ASSERT_EQ(status, 0) << "the game did not finish cleanly; see " << (dir / "log.txt");
-
-    app::desktop::RgbaImage img;
+    std::string command = std::string("cd '") + FARMSIM_SOURCE_DIR +
+                          "' && LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                          FARMSIM_BINARY_DIR + "/app/farmsim' --scene " + scene + " --width 1280 --height 720" +
+                          " --seconds " + std::to_string(seconds) + " --screenshot '" + shot.string() + "' --data-dir '" +
+                          (dir / "data").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "the game did not finish cleanly; see " << (dir / "log.txt");
+        return false;
+    }
     std::string error;
-    ASSERT_TRUE(app::desktop::ReadPng(shot, img, error)) << error;
+    if (!app::desktop::ReadPng(shot, img, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    return true;
+}
+
+TEST(DesktopSmoke, FieldSceneIsDrawnInTheWindow) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    app::desktop::RgbaImage img;
+    ASSERT_TRUE(RunAndShoot("tests/app/scenes/desktop_smoke.json", 2, fs::path(FARMSIM_BINARY_DIR) / "test-desktop-smoke", img));
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
 
@@ -75,6 +87,27 @@ TEST(DesktopSmoke, FieldSceneIsDrawnInTheWindow) {
             white += c.r > 220 && c.g > 220 && c.b > 220;
         }
     EXPECT_GT(white, 200) << "no instruction text in the panel";
+}
+
+TEST(DesktopSmoke, FirstLevelShowsGroundTractorAndInstructions) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!fs::exists(fs::path(FARMSIM_SOURCE_DIR) / "content/scenes/Gameplay.json")) GTEST_SKIP() << "no gameplay scene yet";
+    app::desktop::RgbaImage img;
+    ASSERT_TRUE(RunAndShoot("content/scenes/Gameplay.json", 3, fs::path(FARMSIM_BINARY_DIR) / "test-desktop-level", img));
+    // Coarse shares of the picture, so the level's layout may change: a field of green
+    // ground, a red tractor, and the instruction panel's white text.
+    long green = 0, red = 0, white = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            Rgb c = PixelAt(img, x, y);
+            green += c.g > c.r + 20 && c.g > c.b + 30;
+            red += c.r > 100 && c.r > 2 * c.g && c.r > 2 * c.b;
+            white += c.r > 225 && c.g > 225 && c.b > 225;
+        }
+    long all = static_cast<long>(img.width) * img.height;
+    EXPECT_GT(green, all / 5) << "no ground";
+    EXPECT_GT(red, 300) << "no tractor";
+    EXPECT_GT(white, 1000) << "no instruction text";
 }
 
 TEST(DesktopSmoke, WithoutADisplayTheGameSaysSoAndExits) {
