@@ -4,10 +4,12 @@
 // Each iteration is one whole frame at 1/60 s of game time (events, controls, the engine's
 // frame, drawing, the swap, without vsync). Counters: frames per second, and the CPU
 // milliseconds per frame spent in the game (the engine's frame without drawing) and in
-// drawing (3D view, widgets, ImGui, the swap). FARMSIM_BENCH_SCENE adds a scene file.
+// drawing (3D view, widgets, ImGui, the swap). Scenes: the smoke test's field, a large
+// field of 7000 meshes, the game's first level; FARMSIM_BENCH_SCENE adds a scene file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/desktop/player.h"
@@ -58,6 +60,10 @@ void Register() {
                                  source + "/bench/scenes/large_field.json")
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    if (std::filesystem::exists(source + "/content/scenes/Gameplay.json"))
+        benchmark::RegisterBenchmark("DesktopFrame/first_level", BM_DesktopFrame, source + "/content/scenes/Gameplay.json")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     if (const char* extra = std::getenv("FARMSIM_BENCH_SCENE"))
         benchmark::RegisterBenchmark("DesktopFrame/chosen_scene", BM_DesktopFrame, std::string(extra))
             ->Unit(benchmark::kMillisecond)
