@@ -279,16 +279,24 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
 void DesktopPlayer::Draw() {
     auto start = Clock::now();
     int w = window_.width(), h = window_.height();
-    scene_.Draw(*engine_, w, h);
     ui_.NewFrame();
-    PointerState pointer;
-    float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    eng::GameObject* hovered = mouseX_ >= 0 ? eng::WidgetAt(*engine_, mouseX_, mouseY_, fw, fh) : nullptr;
-    while (hovered && !hovered->GetComponent<eng::Button>()) hovered = hovered->parentObject();
-    pointer.hovered = hovered;
-    pointer.pressed = pressedButton_.get();
-    ui_.Draw(CollectWidgets(*engine_, fw, fh, pointer));
-    ui_.Draw(CollectAdverts(*engine_, fw, fh));
+    // A fault while reading the scene costs this frame's picture, not the game.
+    try {
+        scene_.Draw(*engine_, w, h);
+        PointerState pointer;
+        float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        eng::GameObject* hovered = mouseX_ >= 0 ? eng::WidgetAt(*engine_, mouseX_, mouseY_, fw, fh) : nullptr;
+        while (hovered && !hovered->GetComponent<eng::Button>()) hovered = hovered->parentObject();
+        pointer.hovered = hovered;
+        pointer.pressed = pressedButton_.get();
+        ui_.Draw(CollectWidgets(*engine_, fw, fh, pointer));
+        ui_.Draw(CollectAdverts(*engine_, fw, fh));
+        drawFault_.clear();
+    } catch (const std::exception& e) {
+        if (drawFault_ != e.what())
+            engine_->log().Write(eng::LogLevel::Error, std::string("Drawing: ") + e.what(), engine_->time().time);
+        drawFault_ = e.what();
+    }
     if (showStats_) {
         char line[160];
         std::snprintf(line, sizeof line, "%.0f fps  game %.2f ms  draw %.2f ms  %d meshes  %d draw calls", fps_, gameMs_,

@@ -86,6 +86,7 @@ private:
     float mouseX_ = -1, mouseY_ = -1;
     bool running_ = false;
     bool showStats_ = false;
+    std::string drawFault_;  // the last drawing fault, logged once
     std::optional<std::filesystem::path> screenshot_;
     bool screenshotOk_ = false;
     double gameMs_ = 0, drawMs_ = 0, drawAccum_ = 0;
