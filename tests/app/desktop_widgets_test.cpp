@@ -134,11 +134,11 @@ TEST_F(DesktopWidgetsTest, JoystickKnobFollowsItsValueAndPointerPositionsMapBack
     auto& stick = pad.AddComponent<eng::Joystick>();
     eng::ScreenRect r = pad.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
     auto knob = [&] {
-        const WidgetShape* last = nullptr;
+        eng::Vector2 centre{-1, -1};  // of the last circle drawn for the pad: the knob
         for (const auto& s : CollectWidgets(game.engine(), 1920, 1080))
-            if (s.source == &pad && s.kind == WidgetShape::Kind::Circle) last = &s;
-        return last ? eng::Vector2{last->rect.x + last->rect.width / 2, last->rect.y + last->rect.height / 2}
-                    : eng::Vector2{-1, -1};
+            if (s.source == &pad && s.kind == WidgetShape::Kind::Circle)
+                centre = {s.rect.x + s.rect.width / 2, s.rect.y + s.rect.height / 2};
+        return centre;
     };
     EXPECT_NEAR(knob().x, r.x + 100, 0.01f);
     EXPECT_NEAR(knob().y, r.y + 100, 0.01f);
