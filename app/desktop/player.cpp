@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFixedFrame = 1.0f / 60.0f;     // screenshot runs step game time at this rate
 constexpr float kLongestFrame = 0.25f;          // seconds; a longer stall is not caught up
+constexpr double kShortestFrame = 1.0 / 144;    // seconds; the frame cap when there is no vsync
 constexpr double kMaxSeconds = 24 * 3600.0;
 
 const char* kUsage =
@@ -351,6 +352,12 @@ void DesktopPlayer::Run() {
         float dt = std::min(kLongestFrame, static_cast<float>(std::chrono::duration<double>(now - last).count()));
         last = now;
         Frame(dt);
+        // Without vsync (some drivers, virtual displays) the loop would spin a core for
+        // frames nobody sees.
+        if (SDL_GL_GetSwapInterval() == 0) {
+            double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000));
+        }
     }
 }
 
