@@ -172,7 +172,8 @@ TEST_F(DataTest, SceneWithFaultsIsNotLoadedAndLogsEachFault) {
     EXPECT_TRUE(engine.log().Contains(
         "content/scenes/Broken.json: object \"tile\", component Crop: field \"Target\": no object with id \"x\""));
     EXPECT_EQ(Find("tile"), nullptr);
-    EXPECT_EQ(engine.objectCount(), 0u);
+    EXPECT_NE(Find("keep"), nullptr) << "the scene that was there stays";
+    EXPECT_EQ(engine.activeSceneName(), "Farm");
 }
 
 TEST_F(DataTest, MissingSceneAndNonPlainSceneNamesAreFaults) {

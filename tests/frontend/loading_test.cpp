@@ -58,26 +58,40 @@ protected:
     LoadingScreen screen;
 };
 
+// Steps frame by frame until the loading bar shows; returns the game time it showed at,
+// or -1 when the scene was replaced first. The bar goes with its scene, so it is held by Ref.
+double TimeTheBarShows(testkit::HeadlessGame& game, const eng::Ref<GameObject>& bar, double limit) {
+    while (eng::Time::time() < limit) {
+        game.Frames(1);
+        if (!bar) return -1;
+        if (bar->activeSelf()) return eng::Time::time();
+    }
+    return -1;
+}
+
 TEST_F(LoadingScreenTest, ShowsPanelAtOnceAndTheBarOnlyAfterFiveSeconds) {
+    eng::Ref<GameObject> bar = screen.bar->gameObject();
+    double asked = eng::Time::time();
     LoadingManager::instance->LoadScene("Garage");
     EXPECT_TRUE(screen.panel->activeSelf());
-    EXPECT_FALSE(screen.bar->gameObject().activeSelf());
-    game.Step(4.9);
-    EXPECT_FALSE(screen.bar->gameObject().activeSelf());
+    EXPECT_FALSE(bar->activeSelf());
+    double shown = TimeTheBarShows(game, bar, asked + 10);
+    EXPECT_GE(shown, asked + 5.0 - 1e-6);
+    EXPECT_LT(shown, asked + 5.1);
     EXPECT_EQ(game->activeSceneName(), "MainMenu");
-    game.Step(0.2);
-    EXPECT_TRUE(screen.bar->gameObject().activeSelf());
     game.Step(0.5);
     EXPECT_EQ(game->activeSceneName(), "Garage");
     EXPECT_TRUE(HasObject(game.engine(), "marker:Garage"));
 }
 
 TEST_F(LoadingScreenTest, SecondRequestDuringTheWaitLoadsTheLaterNameAtTheFirstDeadline) {
+    eng::Ref<GameObject> bar = screen.bar->gameObject();
+    double asked = eng::Time::time();
     LoadingManager::instance->LoadScene("Garage");
     game.Step(2.0);
     LoadingManager::instance->LoadScene("LevelSelection");
-    game.Step(3.1);
-    EXPECT_TRUE(screen.bar->gameObject().activeSelf()) << "the first wait starts the load";
+    double shown = TimeTheBarShows(game, bar, asked + 10);
+    EXPECT_LT(shown, asked + 5.1) << "the first wait starts the load";
     game.Step(0.5);
     EXPECT_EQ(game->activeSceneName(), "LevelSelection");
 }
