@@ -31,6 +31,9 @@ inline constexpr std::array<std::string_view, 12> kShortcutActions = {
 };
 bool IsShortcutAction(std::string_view action);
 
+// In a scene file, on the button's object beside its Button (or PointerEvents):
+//   {"type": "ShortcutKey", "fields": {"action": "Next"}}
+//   {"type": "ShortcutKey", "fields": {"key": "M", "showHint": false}}
 class ShortcutKey final : public Behaviour {
 public:
     std::string action;    // one of kShortcutActions, or empty when only `key` is used
