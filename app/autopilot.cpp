@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/screen_controls.h"
 #include "fieldwork/arrows.h"
 #include "fieldwork/ploughing.h"
 #include "levelplay/gameplay_manager.h"
@@ -26,15 +27,6 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr int kFuelCash = 100;
 
 bool Visible(const eng::Ref<eng::GameObject>& object) { return object && object->activeInHierarchy(); }
-
-// Whether a button would answer a click or press now (as the desktop player decides).
-bool Reachable(const eng::GameObject& go) {
-    if (!go.activeInHierarchy()) return false;
-    if (auto* b = go.GetComponent<eng::Button>()) return b->interactable && b->enabled();
-    if (auto* p = go.GetComponent<eng::PointerEvents>()) return p->enabled();
-    if (auto* e = go.GetComponent<eng::EngineStartButton>()) return e->enabled();
-    return false;
-}
 
 // The on-screen button marked with `action`, within `scope` when given; the latest made
 // wins, as the one drawn on top.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "app/screen_controls.h"
 #include "platform/physics/character.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
@@ -29,15 +30,6 @@ bool Contains(const std::vector<T>& v, const T& x) {
 }
 
 float DeadZone(float v) { return std::fabs(v) < kStickDeadZone ? 0.0f : v; }
-
-// Whether the object's button would react to a click or press now.
-bool Reachable(const eng::GameObject& go) {
-    if (!go.activeInHierarchy()) return false;
-    if (auto* b = go.GetComponent<eng::Button>()) return b->interactable && b->enabled();
-    if (auto* p = go.GetComponent<eng::PointerEvents>()) return p->enabled();
-    if (auto* e = go.GetComponent<eng::EngineStartButton>()) return e->enabled();
-    return false;
-}
 
 // The topmost of the candidates in the order widgets are drawn (later is on top); objects
 // outside the widget tree rank below every widget, later-made ones first.

@@ -284,4 +284,22 @@ private:
     mutable std::map<std::pair<const FieldInfo*, const ComponentType*>, bool> accepted_;
 };
 
+// Adds a field that cannot be bound by member pointer (a member of a nested struct, a vector
+// kept in another form) to an already registered type: the file's value of `kind` is handed
+// to `assign`.
+template <class T>
+void AddCustomField(TypeRegistry& registry, const std::string& typeName, const char* name, FieldKind kind,
+                    std::function<void(T&, FieldValue&&)> assign, int enumCount = 0) {
+    for (auto& type : registry.types()) {
+        if (type->name != typeName) continue;
+        FieldInfo& f = type->fields.emplace_back();
+        f.name = name;
+        f.label = PermanentText(typeName + "." + name);
+        f.kind = kind;
+        f.enumCount = enumCount;
+        f.assign = [assign](Component& c, FieldValue&& v) { assign(static_cast<T&>(c), std::move(v)); };
+        return;
+    }
+}
+
 }  // namespace eng

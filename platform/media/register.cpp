@@ -8,32 +8,16 @@ namespace eng {
 
 namespace {
 
-// A designer field stored in a nested description (the clip's synthesis settings).
-template <class T>
-void AddField(TypeRegistry& registry, const std::string& typeName, const char* name, FieldKind kind,
-              std::function<void(T&, FieldValue&&)> assign, int enumCount = 0) {
-    for (auto& type : registry.types()) {
-        if (type->name != typeName) continue;
-        FieldInfo& f = type->fields.emplace_back();
-        f.name = name;
-        f.label = PermanentText(typeName + "." + name);
-        f.kind = kind;
-        f.enumCount = enumCount;
-        f.assign = [assign](Component& c, FieldValue&& v) { assign(static_cast<T&>(c), std::move(v)); };
-        return;
-    }
-}
-
 void ClipFloat(TypeRegistry& r, const char* name, float AudioClipDesc::*member) {
-    AddField<AudioClip>(r, "AudioClip", name, FieldKind::Float,
-                        [member](AudioClip& c, FieldValue&& v) { c.desc.*member = std::get<float>(v); });
+    AddCustomField<AudioClip>(r, "AudioClip", name, FieldKind::Float,
+                              [member](AudioClip& c, FieldValue&& v) { c.desc.*member = std::get<float>(v); });
 }
 
 }  // namespace
 
 void RegisterMediaTypes(TypeRegistry& registry) {
     registry.Register<AudioClip>("AudioClip");
-    AddField<AudioClip>(
+    AddCustomField<AudioClip>(
         registry, "AudioClip", "waveform", FieldKind::Enum,
         [](AudioClip& c, FieldValue&& v) { c.desc.waveform = static_cast<Waveform>(std::get<int>(v)); },
         kWaveformCount);
@@ -46,9 +30,9 @@ void RegisterMediaTypes(TypeRegistry& registry) {
     ClipFloat(registry, "sustain", &AudioClipDesc::sustain);
     ClipFloat(registry, "release", &AudioClipDesc::release);
     ClipFloat(registry, "noiseMix", &AudioClipDesc::noiseMix);
-    AddField<AudioClip>(registry, "AudioClip", "sampleRate", FieldKind::Int,
-                        [](AudioClip& c, FieldValue&& v) { c.desc.sampleRate = std::get<int>(v); });
-    AddField<AudioClip>(registry, "AudioClip", "seed", FieldKind::Int, [](AudioClip& c, FieldValue&& v) {
+    AddCustomField<AudioClip>(registry, "AudioClip", "sampleRate", FieldKind::Int,
+                              [](AudioClip& c, FieldValue&& v) { c.desc.sampleRate = std::get<int>(v); });
+    AddCustomField<AudioClip>(registry, "AudioClip", "seed", FieldKind::Int, [](AudioClip& c, FieldValue&& v) {
         c.desc.seed = static_cast<std::uint32_t>(std::get<int>(v));
     });
 

@@ -5,25 +5,6 @@
 
 namespace eng {
 
-namespace {
-
-// A designer field the builder cannot bind by member pointer (a member of a nested struct).
-template <class T>
-void AddField(TypeRegistry& registry, const std::string& typeName, const char* name, FieldKind kind,
-              std::function<void(T&, FieldValue&&)> assign) {
-    for (auto& type : registry.types()) {
-        if (type->name != typeName) continue;
-        FieldInfo& f = type->fields.emplace_back();
-        f.name = name;
-        f.label = PermanentText(typeName + "." + name);
-        f.kind = kind;
-        f.assign = [assign](Component& c, FieldValue&& v) { assign(static_cast<T&>(c), std::move(v)); };
-        return;
-    }
-}
-
-}  // namespace
-
 void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Joystick>("Joystick").Field("deadZone", &Joystick::deadZone);
     registry.Register<Canvas>("Canvas")
@@ -61,14 +42,14 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick);
-    AddField<Button>(registry, "Button", "normalColor", FieldKind::Color,
-                     [](Button& b, FieldValue&& v) { b.colors.normalColor = std::get<Color>(v); });
-    AddField<Button>(registry, "Button", "highlightedColor", FieldKind::Color,
-                     [](Button& b, FieldValue&& v) { b.colors.highlightedColor = std::get<Color>(v); });
-    AddField<Button>(registry, "Button", "pressedColor", FieldKind::Color,
-                     [](Button& b, FieldValue&& v) { b.colors.pressedColor = std::get<Color>(v); });
-    AddField<Button>(registry, "Button", "disabledColor", FieldKind::Color,
-                     [](Button& b, FieldValue&& v) { b.colors.disabledColor = std::get<Color>(v); });
+    AddCustomField<Button>(registry, "Button", "normalColor", FieldKind::Color,
+                           [](Button& b, FieldValue&& v) { b.colors.normalColor = std::get<Color>(v); });
+    AddCustomField<Button>(registry, "Button", "highlightedColor", FieldKind::Color,
+                           [](Button& b, FieldValue&& v) { b.colors.highlightedColor = std::get<Color>(v); });
+    AddCustomField<Button>(registry, "Button", "pressedColor", FieldKind::Color,
+                           [](Button& b, FieldValue&& v) { b.colors.pressedColor = std::get<Color>(v); });
+    AddCustomField<Button>(registry, "Button", "disabledColor", FieldKind::Color,
+                           [](Button& b, FieldValue&& v) { b.colors.disabledColor = std::get<Color>(v); });
 
     registry.Register<PointerEvents>("PointerEvents")
         .Field("onPointerDown", &PointerEvents::onPointerDown)

@@ -1,0 +1,20 @@
+// What the player's hands can reach on screen, shared by the desktop input and the
+// autopilot so both press exactly the buttons a finger could.
+#pragma once
+
+#include "platform/core/object.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/dashboard.h"
+
+namespace app {
+
+// Whether the on-screen control on this object would answer a click or press now.
+inline bool Reachable(const eng::GameObject& go) {
+    if (!go.activeInHierarchy()) return false;
+    if (auto* b = go.GetComponent<eng::Button>()) return b->interactable && b->enabled();
+    if (auto* p = go.GetComponent<eng::PointerEvents>()) return p->enabled();
+    if (auto* e = go.GetComponent<eng::EngineStartButton>()) return e->enabled();
+    return false;
+}
+
+}  // namespace app
