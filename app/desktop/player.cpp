@@ -28,10 +28,11 @@ constexpr double kShortestFrame = 1.0 / 144;    // seconds; the frame cap when t
 constexpr double kMaxSeconds = 24 * 3600.0;
 
 const char* kUsage =
-    "usage: farmsim [--scene FILE] [--screenshot FILE --seconds N] [--data-dir DIR] [--content-dir DIR]\n"
+    "usage: farmsim [--scene FILE] [--screenshot FILE --seconds N] [--autoplay] [--data-dir DIR] [--content-dir DIR]\n"
     "               [--width W --height H] [--fullscreen]\n"
     "  plays the game in a window (the first scene unless --scene names a scene file);\n"
-    "  with --screenshot, runs N seconds of game time (default 3), writes a PNG of the window and exits\n";
+    "  with --screenshot, runs N seconds of game time (default 3), writes a PNG of the window and exits;\n"
+    "  with --autoplay, the built-in player plays the level through the on-screen controls\n";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -314,6 +315,7 @@ bool DesktopPlayer::Frame(float seconds) {
     auto start = Clock::now();
     drawAccum_ = 0;
     controls_.Apply(*engine_, seconds);
+    if (autopilot_) autopilot_->Update(*engine_);
     engine_->Frame(seconds);
     audio_.NewFrame(*engine_, seconds);
     double frameMs = Ms(Clock::now() - start);
@@ -344,6 +346,8 @@ bool DesktopPlayer::Frame(float seconds) {
     }
     return running_;
 }
+
+void DesktopPlayer::EnableAutopilot() { autopilot_ = std::make_unique<Autopilot>(); }
 
 void DesktopPlayer::Run() {
     auto last = Clock::now();
@@ -379,6 +383,7 @@ int RunDesktop(const std::vector<std::string>& args) {
     std::string screenshot;
     double seconds = 3;
     bool dataDirGiven = false;
+    bool autoplay = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
@@ -407,6 +412,8 @@ int RunDesktop(const std::vector<std::string>& args) {
             (a == "--width" ? options.window.width : options.window.height) = static_cast<int>(number);
         } else if (a == "--fullscreen") {
             options.window.fullscreen = true;
+        } else if (a == "--autoplay") {
+            autoplay = true;
         } else {
             std::cerr << "farmsim: unexpected argument \"" << a << "\"\n" << kUsage;
             return 2;
@@ -432,6 +439,7 @@ int RunDesktop(const std::vector<std::string>& args) {
         return 1;
     }
     if (!player.LoadStartScene()) return 1;
+    if (autoplay) player.EnableAutopilot();
     if (!screenshotRun) {
         player.Run();
         return 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "app/desktop/audio_out.h"
 #include "app/desktop/input_map.h"
 #include "app/desktop/scene_renderer.h"
@@ -56,6 +57,8 @@ public:
 
     // Writes the next drawn frame to a PNG (F12 names its own file).
     void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+    // Lets the built-in player play through the on-screen controls, to be watched.
+    void EnableAutopilot();
     bool lastScreenshotOk() const { return screenshotOk_; }
 
     eng::Engine& engine() { return *engine_; }
@@ -73,6 +76,7 @@ private:
     void PointerUp(float x, float y);
 
     PlayerOptions options_;
+    std::unique_ptr<Autopilot> autopilot_;
     std::unique_ptr<eng::Engine> engine_;
     GameWindow window_;
     SceneRenderer scene_;
