@@ -272,4 +272,29 @@ TEST_F(Level0, PauseHoldsTheWaitingRoutinesAndTheTractorAndResumeGoesOn) {
     EXPECT_TRUE(PlayUntil([&] { return Complete(); }, kLevelBound)) << "the level did not go on to its end";
 }
 
+TEST_F(Level0, RestartFromTheCompletePanelPlaysTheLevelAgainWithTheCashKept) {
+    StartWith(0, 0);
+    ASSERT_TRUE(PlayUntil([&] { return Complete(); }, kLevelBound)) << "the first run did not finish";
+    eng::Ref<game::GameplayManager> first = gm();
+    ASSERT_EQ(game::prefs::Int(game::keys::Earning), 500);
+
+    eng::Button* restart = ButtonFor(game.engine(), "Restart", first->LevelCompletePanel.get());
+    ASSERT_NE(restart, nullptr) << "no restart button on the level-complete panel";
+    ASSERT_TRUE(restart->Click());
+    // The loading screen holds the old level for its 5 s, then the scene loads again.
+    ASSERT_TRUE(PlayUntil([&] { return !first && gm() != nullptr; }, 30)) << "the level was not loaded again";
+    EXPECT_EQ(game->activeSceneName(), "Gameplay");
+    PlayUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(gm() != nullptr);
+    EXPECT_TRUE(Visible(gm()->MissionStartInstructions));
+    EXPECT_EQ(gm()->StartMissionInstructionsText->text, StoryLines().at(0));
+    EXPECT_FALSE(Visible(gm()->LevelCompletePanel));
+    EXPECT_EQ(game::prefs::Int(game::keys::Earning), 500) << "the cash earned stays";
+    EXPECT_EQ(game::prefs::Int(game::keys::TotalUnlockedLevels), 1);
+
+    const auto& events = game->Get<eng::AnalyticsSink>().recorded();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Restart: 0"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Start: 0"), 2) << "the level started twice";
+}
+
 }  // namespace
