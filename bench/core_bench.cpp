@@ -1,5 +1,5 @@
-// Frame cost of the engine core: dispatching Update to 10,000 components, and resuming
-// 10,000 waiting routines that each wait 0.1 s of game time.
+// Frame cost of the engine core: dispatching Update to 10,000 components, resuming 10,000
+// waiting routines that each wait 0.1 s of game time, and replacing a 5,000-object scene.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
@@ -49,6 +49,28 @@ void BM_FrameWith10000WaitingRoutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameWith10000WaitingRoutines)->Unit(benchmark::kMicrosecond);
+
+// Leaving a big field for another scene: every object and component goes in one flush.
+void BM_ReplaceScene5000Objects(benchmark::State& state) {
+    eng::Engine engine;
+    engine.RegisterScene("Field", [](eng::Engine& e, const std::string&) {
+        for (int i = 0; i < 5000; ++i) {
+            auto& tile = e.CreateObject("tile");
+            tile.AddComponent<Ticker>();
+            tile.AddComponent<Sleeper>();
+        }
+        return true;
+    });
+    engine.RegisterScene("Empty", [](eng::Engine&, const std::string&) { return true; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.LoadSceneImmediate("Field");
+        state.ResumeTiming();
+        engine.LoadSceneImmediate("Empty");
+    }
+    state.SetItemsProcessed(state.iterations() * 5000);
+}
+BENCHMARK(BM_ReplaceScene5000Objects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

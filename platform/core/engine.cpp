@@ -14,9 +14,7 @@ namespace detail {
 
 Object* Resolve(const Handle& h) {
     Engine* e = Engine::Current();
-    if (!e || h.engine != e->serial_ || h.index >= e->slots_.size()) return nullptr;
-    const auto& slot = e->slots_[h.index];
-    return slot.generation == h.generation ? slot.object : nullptr;
+    return e ? e->Lookup(h) : nullptr;
 }
 
 Handle HandleOf(const Object* o) { return o ? o->handle() : Handle{}; }
@@ -59,6 +57,12 @@ void Engine::Register(Object& o) {
     o.handle_ = {serial_, index, slots_[index].generation};
 }
 
+Object* Engine::Lookup(const Handle& h) const {
+    if (h.engine != serial_ || h.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[h.index];
+    return slot.generation == h.generation ? slot.object : nullptr;
+}
+
 void Engine::Unregister(Object& o) {
     auto& slot = slots_[o.handle_.index];
     slot.object = nullptr;
@@ -79,6 +83,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     go.order_ = nextOrder_++;
     go.scene_ = activeScene_;
     Register(go);
+    go.listIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
 
     auto t = std::make_unique<Transform>();
@@ -106,6 +111,7 @@ void Engine::Adopt(Component& c, GameObject& owner) {
     c.gameObject_ = &owner;
     c.order_ = nextOrder_++;
     Register(c);
+    c.listIndex_ = components_.size();
     components_.push_back(&c);
 }
 
@@ -245,7 +251,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 void Engine::Destroy(GameObject& object) {
     if (object.destroyQueued_) return;
     object.VisitSubtree([](const GameObject& go) { const_cast<GameObject&>(go).destroyQueued_ = true; });
-    destroyQueue_.push_back(&object);
+    destroyQueue_.push_back(object.handle());
 }
 
 void Engine::Destroy(Component& component) {
@@ -263,8 +269,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
     EndRoutinesOf(c);
     CancelInvokesOf(c);
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) *it = nullptr;
+    components_[c.listIndex_] = nullptr;
     Unregister(c);
     listsDirty_ = true;
 }
@@ -287,16 +292,11 @@ void Engine::DestroyNow(GameObject& go) {
         go.transform_->parent_ = nullptr;
     }
     for (auto& c : go.components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
+        components_[c->listIndex_] = nullptr;
         Unregister(*c);
     }
     Unregister(go);
-    for (auto& owned : objects_)
-        if (owned.get() == &go) {
-            owned.reset();
-            break;
-        }
+    objects_[go.listIndex_].reset();
     listsDirty_ = true;
 }
 
@@ -314,10 +314,9 @@ void Engine::FlushDestroyed() {
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (GameObject* go : objects) {
-            // Skip objects already removed with a destroyed ancestor.
-            bool alive = std::any_of(objects_.begin(), objects_.end(), [go](auto& o) { return o.get() == go; });
-            if (alive) DestroyNow(*go);
+        for (const Handle& h : objects) {
+            // Objects already removed with a destroyed ancestor no longer have their slot.
+            if (auto* go = static_cast<GameObject*>(Lookup(h))) DestroyNow(*go);
         }
     }
     CompactLists();
@@ -328,6 +327,8 @@ void Engine::CompactLists() {
     listsDirty_ = false;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->listIndex_ = i;
 }
 
 // --- hooks --------------------------------------------------------------------------------

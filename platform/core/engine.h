@@ -193,6 +193,7 @@ private:
 
     void Register(Object& o);
     void Unregister(Object& o);
+    Object* Lookup(const Handle& h) const;
     void Adopt(Component& c, GameObject& owner);
     void Awaken(GameObject& go);
     void RefreshActive(GameObject& go, bool parentActive);
@@ -229,7 +230,7 @@ private:
     std::uint64_t nextOrder_ = 1;
     int batchDepth_ = 0;
     std::vector<GameObject*> batch_;
-    std::vector<GameObject*> destroyQueue_;
+    std::vector<Handle> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool listsDirty_ = false;
 

@@ -82,6 +82,7 @@ private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     std::uint64_t order_ = 0;  // creation order across the whole engine
+    std::size_t listIndex_ = 0;  // place in the engine's component list
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableReported_ = false;  // OnEnable has been called without a matching OnDisable
@@ -237,6 +238,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t scene_ = 0;
     std::uint64_t order_ = 0;
+    std::size_t listIndex_ = 0;  // place in the engine's object list
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object enters the world
     bool destroyQueued_ = false;
