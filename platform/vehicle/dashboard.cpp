@@ -1,5 +1,8 @@
 #include "platform/vehicle/dashboard.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/car_controller.h"
@@ -61,5 +64,11 @@ void MobileDriveControls::Update() {
 }
 
 void MobileDriveControls::OnDisable() { ReleaseAll(); }
+
+void Speedometer::LateUpdate() {
+    CarController* car = VehicleRegistry::ActivePlayerVehicle();
+    int kmh = car ? static_cast<int>(std::lround(car->speed())) : 0;
+    label->text = std::to_string(kmh) + " km/h";
+}
 
 }  // namespace eng

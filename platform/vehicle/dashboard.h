@@ -12,6 +12,7 @@
 namespace eng {
 
 class PointerEvents;
+class Text;
 
 // Bound to the dashboard's start/stop button. A press does nothing while there is no active
 // player vehicle; otherwise it toggles that vehicle's engine and then runs the game's
@@ -71,6 +72,15 @@ public:
 
     void Update() override;
     void OnDisable() override;
+};
+
+// The dashboard's speed readout: the player's vehicle's speed in whole km/h, written into
+// its label every frame ("0 km/h" while there is no vehicle).
+class Speedometer final : public Behaviour {
+public:
+    Ref<Text> label;
+
+    void LateUpdate() override;
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 namespace eng {
 
 void RegisterVehicleTypes(TypeRegistry& registry) {
+    registry.Register<Speedometer>("Speedometer").Field("label", &Speedometer::label);
     registry.Register<CarController>("CarController")
         .Field("canControl", &CarController::canControl)
         .Field("runEngineAtAwake", &CarController::runEngineAtAwake)

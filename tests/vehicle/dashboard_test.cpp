@@ -96,3 +96,17 @@ TEST_F(DashboardTest, BoundOperationsSetTheTouchInputAndSwitchingOffReleasesIt) 
     EXPECT_FALSE(touch().gas);
     EXPECT_FLOAT_EQ(touch().wheelAngle, 0);
 }
+
+TEST_F(DashboardTest, SpeedometerShowsThePlayersSpeedInWholeKilometresAnHour) {
+    auto& label = game->CreateObject("Speed").AddComponent<eng::Text>();
+    auto& meter = label.gameObject().AddComponent<eng::Speedometer>();
+    meter.label = label;
+    game.Frames(1);
+    EXPECT_EQ(label.text, "0 km/h") << "no player vehicle yet";
+    Board();
+    SettleAndStart();
+    touch().gas = true;
+    game.Step(3.0);
+    ASSERT_GT(car->speed(), 5.0f);
+    EXPECT_EQ(label.text, std::to_string(static_cast<int>(std::lround(car->speed()))) + " km/h");
+}
