@@ -60,6 +60,14 @@ int ParseCash(const eng::Ref<eng::Text>& text) {
     return std::atoi(text->text.c_str());
 }
 
+// The speed as the dashboard shows it (whole km/h); the car's own reading only in a scene
+// without a speedometer.
+float DashboardSpeed(eng::Engine& engine, const eng::CarController& car) {
+    for (eng::Speedometer* meter : engine.FindObjectsOfType<eng::Speedometer>())
+        if (meter->label) return std::strtof(meter->label->text.c_str(), nullptr);
+    return car.speed();
+}
+
 }  // namespace
 
 void Autopilot::Say(eng::Engine& engine, const std::string& text) {
@@ -325,7 +333,7 @@ void Autopilot::Drive(eng::Engine& engine, eng::CarController& car, double now) 
         return;
     }
     SetActivity(engine, tile ? "ploughing" : "driving along the arrow");
-    const float speed = car.speed();
+    const float speed = DashboardSpeed(engine, car);
     Held want;
 
     if (now < reverseUntil_) {

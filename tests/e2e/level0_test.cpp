@@ -185,10 +185,13 @@ TEST_P(Level0Story, PlayedFromTheSplashToTheLevelCompletePanel) {
     EXPECT_EQ(lines, story);
 
     // The progress bar came up empty and filled, a few tiles a frame at most, to the target.
+    // The bar goes away with the field's last contact, sometimes in the frame it fills, so
+    // the full bar is read from the slider it leaves behind.
     const int target = game::LevelScript::instance->MaxSliderValue;
     ASSERT_GT(progress.size(), 2u);
     EXPECT_EQ(progress.front(), 0.0f);
-    EXPECT_EQ(progress.back(), static_cast<float>(target));
+    EXPECT_LE(progress.back(), static_cast<float>(target));
+    EXPECT_EQ(game::GameplayManager::instance->CropsStatsSlider->value(), static_cast<float>(target));
     EXPECT_EQ(game::GameplayManager::instance->CropsStatsSlider->maxValue(), static_cast<float>(target));
     for (std::size_t i = 1; i < progress.size(); ++i) {
         EXPECT_GT(progress[i], progress[i - 1]) << "the bar went back at change " << i;
