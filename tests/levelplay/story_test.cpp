@@ -151,6 +151,44 @@ TEST_F(StoryTest, ShowDriverShowsTheFirstFigureWhenNoneWasChosen) {
     EXPECT_FALSE(driver->Drivers[1]->activeSelf());
 }
 
+TEST_F(StoryTest, TractorSoundsGoToTheDrivingGroupAndFallSilentWhileTheEngineIsOff) {
+    eng::GameObject& mixerObject = game->CreateObject("Mixer");
+    auto& mixer = mixerObject.AddComponent<eng::AudioMixer>();
+    mixer.groupNames = {"Master", "Driving"};
+    tractor->SetActive(false);  // so the mixer is assigned before the component wakes
+    auto& own = tractor->AddComponent<eng::AudioSource>();
+    auto& wheel = game->CreateObject("WheelSound", &tractor->transform()).AddComponent<eng::AudioSource>();
+    eng::GameObject& spare = game->CreateObject("SpareSound", &tractor->transform());
+    spare.SetActive(false);
+    auto& hidden = spare.AddComponent<eng::AudioSource>();
+    auto& sounds = tractor->AddComponent<game::VehicleAudioMixer>();
+    sounds.Mixer = mixer;
+    tractor->SetActive(true);
+
+    game.Step(0.15);
+    EXPECT_TRUE(sounds.audioSource.empty()) << "collected 0.2 s after creation";
+    game.Step(0.1);
+    ASSERT_EQ(sounds.audioSource.size(), 2u) << "the inactive child's source is left out";
+    for (eng::AudioSource* s : {&own, &wheel}) {
+        ASSERT_TRUE(s->outputAudioMixerGroup);
+        EXPECT_EQ(s->outputAudioMixerGroup->name, "Driving");
+    }
+    EXPECT_FALSE(hidden.outputAudioMixerGroup);
+
+    Board();
+    startButton->Press();  // the engine starts
+    EXPECT_FALSE(own.mute);
+    EXPECT_FALSE(wheel.mute);
+    game.Step(1.0);
+    startButton->Press();  // and stops again
+    EXPECT_TRUE(own.mute);
+    EXPECT_TRUE(wheel.mute);
+    EXPECT_FALSE(hidden.mute);
+    startButton->Press();
+    EXPECT_FALSE(own.mute);
+    EXPECT_FALSE(wheel.mute);
+}
+
 TEST_F(StoryTest, AMissingDesignerReferenceStopsTheContactAtThatStep) {
     driver->driver = nullptr;
     eng::Collider& farmer = Body("FarmerCollider");
