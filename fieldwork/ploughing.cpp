@@ -1,10 +1,9 @@
 #include "fieldwork/ploughing.h"
 
+#include "fieldwork/field_progress.h"
 #include "levelplay/gameplay_manager.h"
-#include "levelplay/level_script.h"
 #include "platform/media/renderers.h"
 #include "platform/physics/physics.h"
-#include "platform/ui/widgets.h"
 
 namespace game {
 
@@ -14,13 +13,11 @@ namespace {
 // shows its own effect; false when it was not the machine or it completed the field.
 bool CountMachineContact(const eng::Collider& other) {
     if (!other.gameObject().CompareTag("Machine")) return false;
-    LevelScript& level = *LevelScript::instance;
-    if (level.CropsCounter == level.MaxSliderValue && !level.isFieldInstructionComplete) {
+    if (field::ReadyToComplete()) {
         GameplayManager::instance->CropingComplete();
         return false;
     }
-    ++level.CropsCounter;
-    GameplayManager::instance->CropsStatsSlider->SetValue(static_cast<float>(level.CropsCounter));
+    field::CountOne();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "fieldwork/register.h"
 
 #include "fieldwork/arrows.h"
+#include "fieldwork/bushes.h"
 #include "fieldwork/checkpoints.h"
 #include "fieldwork/fuel.h"
 #include "fieldwork/ploughing.h"
@@ -31,6 +32,22 @@ void RegisterCargo(eng::TypeRegistry& registry) {
         .Operation("HideTranspoerThings", &TransporterThings::HideTranspoerThings);
 }
 
+void RegisterBushes(eng::TypeRegistry& registry) {
+    registry.Register<Seeding_BushScript>("Seeding_BushScript")
+        .Field("Bush", &Seeding_BushScript::Bush)
+        .Field("Particle", &Seeding_BushScript::Particle);
+    registry.Register<Watering_BushScript>("Watering_BushScript")
+        .Field("Bush", &Watering_BushScript::Bush)
+        .Field("Particle", &Watering_BushScript::Particle);
+    registry.Register<Spraying_BushScript>("Spraying_BushScript")
+        .Field("Bush", &Spraying_BushScript::Bush)
+        .Field("Particle", &Spraying_BushScript::Particle)
+        .Field("Wheat", &Spraying_BushScript::Wheat);
+    registry.Register<Harvesting_BushScript>("Harvesting_BushScript")
+        .Field("Bush", &Harvesting_BushScript::Bush)
+        .Field("Wheat", &Harvesting_BushScript::Wheat);
+}
+
 void RegisterObjectives(eng::TypeRegistry& registry) {
     registry.Register<Plowing_Trigger>("Plowing_Trigger");
     registry.Register<Tile_Trigger>("Tile_Trigger");
@@ -48,6 +65,7 @@ void RegisterObjectives(eng::TypeRegistry& registry) {
 void RegisterFieldworkTypes(eng::TypeRegistry& registry) {
     RegisterArrows(registry);
     RegisterCargo(registry);
+    RegisterBushes(registry);
     RegisterObjectives(registry);
 }
 
