@@ -2,10 +2,12 @@
 
 #include "frontend/sounds.h"
 #include "levelplay/coupling.h"
+#include "levelplay/field_intro.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/handover.h"
-#include "platform/media/audio.h"
 #include "levelplay/level_script.h"
+#include "levelplay/typewriter.h"
+#include "platform/media/audio.h"
 
 namespace game {
 
@@ -139,6 +141,26 @@ void RegisterCoupling(eng::TypeRegistry& registry) {
         .Operation("FarmingCompleteFunction", &OnFarmingComplete::FarmingCompleteFunction);
 }
 
+void RegisterFieldIntroAndBriefing(eng::TypeRegistry& registry) {
+    registry.Register<FieldInfoTrigger>("FieldInfoTrigger");
+    registry.Register<FieldIntroAnimFunctions>("FieldIntroAnimFunctions")
+        .Operation("StartIntro", &FieldIntroAnimFunctions::StartIntro);
+    using T = TypeWriterEffects;
+    registry.Register<T>("TypeWriterEffects")
+        .Field("AsynchronusScreen", &T::AsynchronusScreen)
+        .Field("LevelObjectiveText", &T::LevelObjectiveText)
+        .Field("LevelNumberTxt", &T::LevelNumberTxt)
+        .Field("LevelsDescription", &T::LevelsDescription)
+        .Field("efxSource", &T::efxSource)
+        .Field("typeSound1", &T::typeSound1)
+        .Field("typeSound2", &T::typeSound2)
+        .Field("SoundPlay", &T::SoundPlay)
+        .Field("letterPause", &T::letterPause)
+        .Field("lowPitchRange", &T::lowPitchRange)
+        .Field("highPitchRange", &T::highPitchRange)
+        .Field("randomSeed", &T::randomSeed);
+}
+
 }  // namespace
 
 void RegisterLevelplayTypes(eng::TypeRegistry& registry) {
@@ -146,6 +168,7 @@ void RegisterLevelplayTypes(eng::TypeRegistry& registry) {
     RegisterLevelScript(registry);
     RegisterHandover(registry);
     RegisterCoupling(registry);
+    RegisterFieldIntroAndBriefing(registry);
 }
 
 }  // namespace game
