@@ -1,0 +1,111 @@
+#include "app/autopilot/drive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/autopilot/controls.h"
+#include "levelplay/gameplay_manager.h"
+#include "platform/vehicle/car_controller.h"
+
+namespace app::autopilot {
+
+bool Drive::Choose(Pilot& pilot, const eng::Transform& vehicle, Waypoint& out) {
+    for (auto& course : courses_)
+        if (course->Next(pilot, vehicle, out)) return true;
+    return false;
+}
+
+bool Drive::Step(Pilot& pilot) {
+    eng::Engine& engine = pilot.engine();
+    game::GameplayManager* level = PlayedLevel(engine);
+    eng::CarController* car = level ? CurrentCar(*level) : nullptr;
+    if (!car) return false;
+    if (!FindControl(engine, "Accelerate")) {
+        Hold(engine, {});
+        pilot.SetActivity("waiting for the driving buttons");
+        stuckCheckAt_ = -1;
+        return true;
+    }
+    const double now = pilot.now();
+    const eng::Transform& tractor = car->transform();
+    Waypoint waypoint;
+    if (!Choose(pilot, tractor, waypoint)) {
+        Hold(engine, {});
+        pilot.SetActivity("no arrow to follow");
+        return true;
+    }
+    pilot.SetActivity(waypoint.activity);
+    eng::Vector3 target = waypoint.point;
+    bool field = waypoint.onField;
+    const float speed = DashboardSpeed(engine, *car);
+    DrivingButtons want;
+
+    if (now < reverseUntil_) {
+        want.brake = true;
+        Hold(engine, want);
+        return true;
+    }
+    // After backing off, go round whatever held the tractor up: a short leg to one side
+    // (the other side each time), then straight for the target again.
+    if (detourPending_) {
+        detourPending_ = false;
+        eng::Vector3 toTarget = Flat(target - tractor.position());
+        if (toTarget.magnitude() > 1e-3f) toTarget = toTarget.normalized();
+        float side = (stuckCount_ % 2 == 1) ? 1.0f : -1.0f;
+        float angle = std::min(50.0f + 10.0f * static_cast<float>(stuckCount_ / 2), 85.0f);
+        detourPoint_ = tractor.position() + eng::Quaternion::Euler(0, side * angle, 0) * toTarget * 9.0f;
+        detourUntil_ = now + 6.0;
+    }
+    if (now < detourUntil_) {
+        if (Flat(detourPoint_ - tractor.position()).magnitude() < 2.5f) {
+            detourUntil_ = -1;
+        } else {
+            target = detourPoint_;
+            field = false;
+        }
+    }
+    const float bearing = BearingTo(tractor, target);
+    const float distance = Flat(target - tractor.position()).magnitude();
+
+    // Slower in turns, near the place aimed at and on the field.
+    float cruise = field ? 12.0f : 22.0f;
+    if (std::fabs(bearing) > 35.0f) cruise = 7.0f;
+    if (!field && distance < 15.0f) cruise = std::min(cruise, 8.0f);
+    want.gas = speed < cruise;
+    want.brake = speed > cruise + 6.0f;
+    want.right = bearing > 4.0f;
+    want.left = bearing < -4.0f;
+    if (pilot.settings().trace && now - lastTraceAt_ >= 2.0) {
+        lastTraceAt_ = now;
+        eng::Vector3 p = tractor.position();
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "at (%.1f, %.1f, %.1f) heading %.0f, %.1f km/h, target (%.1f, %.1f) %.1f m at %.0f deg%s, "
+                      "progress %.0f",
+                      p.x, p.y, p.z, tractor.eulerAngles().y, speed, target.x, target.z, distance, bearing,
+                      now < detourUntil_ ? " (going round)" : field ? " (tile)" : "", pilot.bestProgress);
+        pilot.Say(line);
+    }
+
+    // Held up while pressing on: back off a little, then go round.
+    eng::Vector3 pos = tractor.position();
+    if (stuckCheckAt_ < 0) {
+        stuckCheckAt_ = now;
+        stuckCheckPos_ = pos;
+    } else if (now - stuckCheckAt_ > 2.0) {
+        bool moved = Flat(pos - stuckCheckPos_).magnitude() > 0.6f;
+        if (!moved && car->engineRunning()) {
+            ++stuckCount_;
+            reverseUntil_ = now + 2.0;
+            detourPending_ = true;
+            pilot.Say("stuck; reversing a little and going round");
+        }
+        stuckCheckAt_ = now;
+        stuckCheckPos_ = pos;
+    }
+    Hold(engine, want);
+    return true;
+}
+
+}  // namespace app::autopilot

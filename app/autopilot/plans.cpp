@@ -1,0 +1,23 @@
+#include "app/autopilot/plans.h"
+
+#include <array>
+
+#include "app/autopilot/controls.h"
+
+namespace app::autopilot {
+
+bool IsGameplayLevel(eng::Engine& engine) { return PlayedLevel(engine) != nullptr; }
+
+// To teach the pilot a new kind of level: write its plan in a file of its own beside
+// ploughing_plan.cpp (a Plan of strategies, new ones each in their own small file), declare
+// it in plans.h with a Recognise that tells that kind apart by what the screen shows, and add
+// one row here. The first row whose Recognise answers yes plays, so put the more particular
+// kinds above the ones that recognise any level (ploughing, today the fallback, stays last).
+std::span<const PlanKind> PlanKinds() {
+    static constexpr std::array kinds{
+        PlanKind{"ploughing", IsGameplayLevel, PloughingPlan},
+    };
+    return kinds;
+}
+
+}  // namespace app::autopilot

@@ -1,0 +1,25 @@
+// The autopilot's plans, one per kind of level, and the one list that names them. A plan is
+// made fresh by its kind's Make when the pilot first sees that kind of level on screen.
+#pragma once
+
+#include <span>
+
+#include "app/autopilot/pilot.h"
+
+namespace app::autopilot {
+
+struct PlanKind {
+    const char* name;
+    // Whether this kind of level is what the screen shows now.
+    bool (*Recognise)(eng::Engine& engine);
+    Plan (*Make)();
+};
+
+// Every kind, in the order they are tried.
+std::span<const PlanKind> PlanKinds();
+
+// The plans, one file each.
+bool IsGameplayLevel(eng::Engine& engine);
+Plan PloughingPlan();
+
+}  // namespace app::autopilot

@@ -1,0 +1,19 @@
+#include "app/autopilot/watch_progress.h"
+
+#include <algorithm>
+
+#include "app/autopilot/controls.h"
+#include "levelplay/gameplay_manager.h"
+#include "platform/ui/widgets.h"
+
+namespace app::autopilot {
+
+bool WatchProgress::Step(Pilot& pilot) {
+    game::GameplayManager* level = PlayedLevel(pilot.engine());
+    if (!level) return false;
+    if (auto* slider = level->CropsStatsSlider.get(); slider && Visible(level->CropsStatsBar))
+        pilot.bestProgress = std::max(pilot.bestProgress, slider->value());
+    return false;
+}
+
+}  // namespace app::autopilot
