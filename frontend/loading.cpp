@@ -14,6 +14,26 @@ namespace game {
 
 float LoadFraction(const eng::SceneLoad& load) { return eng::Mathf::Clamp01(load.progress / 0.9f); }
 
+namespace {
+
+// Loads the scene asynchronously, showing how far it got on `bar` each frame and, when
+// given, as a percentage in `percentText`. The splash and the loading screen both run it.
+eng::Routine LoadRoutine(std::string scene, eng::Ref<eng::Slider> bar, eng::Ref<eng::Text> percentText) {
+    auto load = eng::Engine::Current()->LoadSceneAsync(scene);
+    while (!load->isDone) {
+        float fraction = LoadFraction(*load);
+        bar->SetValue(fraction);
+        if (percentText) {
+            char percent[32];
+            std::snprintf(percent, sizeof percent, "%.7g%%", static_cast<double>(fraction * 100.0f));
+            percentText->text = percent;
+        }
+        co_await eng::NextFrame();
+    }
+}
+
+}  // namespace
+
 // --- Splash ---------------------------------------------------------------------------------
 
 void Splash::Awake() {
@@ -33,19 +53,7 @@ void Splash::Update() {
     if (!loading || loadScene) return;
     loadScene = true;
     sliderBar->gameObject().SetActive(true);
-    StartRoutine(LoadRoutine(LoadingSceneName));
-}
-
-eng::Routine Splash::LoadRoutine(std::string scene) {
-    auto load = eng::Engine::Current()->LoadSceneAsync(scene);
-    while (!load->isDone) {
-        float fraction = LoadFraction(*load);
-        sliderBar->SetValue(fraction);
-        char percent[32];
-        std::snprintf(percent, sizeof percent, "%.7g%%", static_cast<double>(fraction * 100.0f));
-        loadingText->text = percent;
-        co_await eng::NextFrame();
-    }
+    StartRoutine(LoadRoutine(LoadingSceneName, sliderBar, loadingText));
 }
 
 // --- LoadingManager -------------------------------------------------------------------------
@@ -70,15 +78,7 @@ void LoadingManager::Update() {
     if (!loading || loadScene) return;
     loadScene = true;
     sliderBar->gameObject().SetActive(true);
-    StartRoutine(LoadRoutine(SceneName));
-}
-
-eng::Routine LoadingManager::LoadRoutine(std::string scene) {
-    auto load = eng::Engine::Current()->LoadSceneAsync(scene);
-    while (!load->isDone) {
-        sliderBar->SetValue(LoadFraction(*load));
-        co_await eng::NextFrame();
-    }
+    StartRoutine(LoadRoutine(SceneName, sliderBar, {}));
 }
 
 void LoadingManager::OnDestroy() {

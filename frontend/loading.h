@@ -43,7 +43,6 @@ public:
 
 private:
     eng::Routine WaitBeforeLoading();
-    eng::Routine LoadRoutine(std::string scene);
     bool loadScene = false;
     bool loading = false;
 };
@@ -69,7 +68,6 @@ protected:
 
 private:
     eng::Routine BannerDelay();
-    eng::Routine LoadRoutine(std::string scene);
     bool loadScene = false;
     bool loading = false;
 };
