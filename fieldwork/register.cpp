@@ -5,6 +5,7 @@
 #include "fieldwork/checkpoints.h"
 #include "fieldwork/fuel.h"
 #include "fieldwork/ploughing.h"
+#include "fieldwork/transport.h"
 #include "fieldwork/transport_things.h"
 
 namespace game {
@@ -30,6 +31,11 @@ void RegisterCargo(eng::TypeRegistry& registry) {
         .Field("Milk", &TransporterThings::Milk)
         .Operation("ShowTransportThings", &TransporterThings::ShowTransportThings)
         .Operation("HideTranspoerThings", &TransporterThings::HideTranspoerThings);
+    registry.Register<TransporterLevel>("TransporterLevel")
+        .Field("Transport_Wheat", &TransporterLevel::Transport_Wheat)
+        .Field("Transport_Cow", &TransporterLevel::Transport_Cow)
+        .Field("Transport_Milk", &TransporterLevel::Transport_Milk);
+    registry.Register<Transporter_Trigger>("Transporter_Trigger");
 }
 
 void RegisterBushes(eng::TypeRegistry& registry) {
