@@ -1,7 +1,7 @@
-// Scene and template files (content/FORMAT.md): reading, checking every fault with its
-// place, and building the checked objects into an engine. ContentLibrary is the engine
-// service that finds scenes as content/scenes/<name>.json and keeps loaded templates;
-// ObjectTree is a checked file, DataTemplate one that Engine::Instantiate can copy.
+// Scene and template files (content/FORMAT.md). ContentLibrary is the engine service that
+// finds them in the content folder, reads and checks them (every fault named by file, object,
+// component and field) and keeps loaded templates; ObjectTree is a checked file, BuildObjects
+// makes its objects in an engine, DataTemplate is a checked file Engine::Instantiate can copy.
 #pragma once
 
 #include <filesystem>
