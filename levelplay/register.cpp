@@ -159,6 +159,7 @@ void RegisterFieldIntroAndBriefing(eng::TypeRegistry& registry) {
         .Field("lowPitchRange", &T::lowPitchRange)
         .Field("highPitchRange", &T::highPitchRange)
         .Field("randomSeed", &T::randomSeed);
+    registry.Register<BriefingScreen>("BriefingScreen").Operation("Close", &BriefingScreen::Close);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// TypeWriterEffects: on a briefing screen, writes the selected level's number into one label
+// The briefing screen: TypeWriterEffects writes the selected level's number into one label
 // and types that level's description into another, one character at a time, with a typing
-// sound of random pitch per character. Runs each time its object (or itself) is enabled.
+// sound of random pitch per character, each time its object (or itself) is enabled;
+// BriefingScreen closes the screen from its button. Both sit on the screen's object.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,13 @@ private:
     std::mt19937 random_;
     eng::RoutineHandle typing_;   // the one typing run, if any
     eng::Ref<eng::Text> typingLabel_;  // the label it writes into
+};
+
+// The screen that carries the typed objective, shown over the level's start; its button
+// closes it.
+class BriefingScreen : public eng::Behaviour {
+public:
+    void Close() { gameObject().SetActive(false); }
 };
 
 }  // namespace game
