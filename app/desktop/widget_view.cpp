@@ -149,9 +149,10 @@ void CollectToast(std::vector<WidgetShape>& out, eng::Engine& engine, float w, f
     AddText(out, box, toast->text(), eng::Color::white(), size, eng::TextAnchor::MiddleCenter, nullptr);
 }
 
-void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, float w, float h) {
-    eng::Minimap* map = eng::Minimap::instance.get();
-    if (!map || !map->isActiveAndEnabled()) return;
+// The map is drawn at its own object's place among the widgets, so whatever the scene puts
+// above the driving screen (a panel's dimmed backdrop, the loading screen) covers it.
+void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Minimap* map, float w, float h) {
+    if (!map->isActiveAndEnabled()) return;
     float side = 190.0f * h / 720.0f;
     eng::ScreenRect r{w - side - 12, 12, side, side};
     if (auto* layout = map->gameObject().GetComponent<eng::RectLayout>()) r = layout->ScreenRectangle(w, h);
@@ -177,14 +178,12 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, float w,
     }
     AddRect(out, Kind::Frame, r, {0.9f, 0.9f, 0.8f, 0.9f}, &map->gameObject(), 2);
 
-    float heading = 0;
-    if (eng::Transform* t = map->target.get()) heading = t->eulerAngles().y;
     WidgetShape marker;
     marker.kind = Kind::Marker;
     float ms = side * 0.09f;
     marker.rect = {r.x + r.width * 0.5f - ms, r.y + r.height * 0.5f - ms, 2 * ms, 2 * ms};
     marker.color = {1, 0.85f, 0.1f, 1};
-    marker.angle = heading;
+    marker.angle = map->heading();
     marker.source = &map->gameObject();
     out.push_back(marker);
 
@@ -222,8 +221,10 @@ float WidgetScale(const eng::GameObject& widget, float screenWidth, float screen
 
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer) {
     std::vector<WidgetShape> out;
-    for (eng::GameObject* go : eng::WidgetDrawOrder(engine)) CollectWidget(out, *go, w, h, pointer);
-    CollectMinimap(out, engine, w, h);
+    for (eng::GameObject* go : eng::WidgetDrawOrder(engine)) {
+        CollectWidget(out, *go, w, h, pointer);
+        if (auto* map = go->GetComponent<eng::Minimap>()) CollectMinimap(out, engine, map, w, h);
+    }
     CollectToast(out, engine, w, h);
     return out;
 }

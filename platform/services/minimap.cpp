@@ -9,14 +9,17 @@ Vector3 Minimap::centre() const {
     return transform().position();
 }
 
-void MinimapCompass::RefreshTarget() { target = Minimap::instance->target; }
-
-float MinimapCompass::heading() const {
-    if (!target) return 0;
-    Vector3 f = target->forward();
+float GroundHeading(const Transform& t) {
+    Vector3 f = t.forward();
     if (std::fabs(f.x) < 1e-6f && std::fabs(f.z) < 1e-6f) return 0;  // pointing straight up or down
     float deg = std::atan2(f.x, f.z) * 57.29577951308232f;
     return deg < 0 ? deg + 360.0f : deg;
 }
+
+float Minimap::heading() const { return target ? GroundHeading(*target) : 0.0f; }
+
+void MinimapCompass::RefreshTarget() { target = Minimap::instance->target; }
+
+float MinimapCompass::heading() const { return target ? GroundHeading(*target) : 0.0f; }
 
 }  // namespace eng

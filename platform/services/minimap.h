@@ -23,7 +23,13 @@ public:
     // World position the map is centred on: the target's, or the map object's own
     // when it follows nothing.
     Vector3 centre() const;
+    // Heading of the target, read the same way as the compass reads it (0 without one).
+    float heading() const;
 };
+
+// Heading of a transform's forward on the ground, degrees 0..360: 0 along +z (north), 90
+// along +x (east). Map icons and compass needles both read it, so they always agree.
+float GroundHeading(const Transform& t);
 
 class MinimapCompass : public Behaviour {
 public:

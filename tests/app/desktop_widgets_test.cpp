@@ -194,4 +194,47 @@ TEST_F(DesktopWidgetsTest, MinimapShowsTheGroundAroundItsTargetAndTheCompassHead
     EXPECT_NEAR(compass->angle, 90, 0.01f);
 }
 
+TEST_F(DesktopWidgetsTest, MapIconAndCompassNeedleAgreeAtEveryHeading) {
+    GameObject& tractor = game->CreateObject("Tractor");
+    GameObject& map = Widget("Map", {1, 1}, {-10, -10}, {200, 200});
+    map.AddComponent<eng::Minimap>().SetTarget(tractor);
+    GameObject& needle = Widget("Compass", {1, 1}, {-220, -10}, {60, 60});
+    needle.AddComponent<eng::MinimapCompass>().RefreshTarget();
+    // A tractor on the road is never quite level: a little pitch and roll as it drives.
+    for (eng::Vector3 tilt : {eng::Vector3{0, 0, 0}, eng::Vector3{3, 0, 4}, eng::Vector3{-5, 0, -2}})
+        for (float yaw = 0; yaw < 360; yaw += 45) {
+            tractor.transform().SetEulerAngles({tilt.x, yaw, tilt.z});
+            auto shapes = CollectWidgets(game.engine(), 1280, 720);
+            const WidgetShape* icon = First(shapes, map, WidgetShape::Kind::Marker);
+            const WidgetShape* compass = First(shapes, needle, WidgetShape::Kind::Needle);
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(compass, nullptr);
+            EXPECT_NEAR(eng::Mathf::DeltaAngle(icon->angle, compass->angle), 0, 0.5f) << "yaw " << yaw;
+            EXPECT_NEAR(eng::Mathf::DeltaAngle(compass->angle, yaw), 0, 1.0f) << "yaw " << yaw;
+        }
+}
+
+TEST_F(DesktopWidgetsTest, PanelsAndTheLoadingScreenCoverTheMinimap) {
+    GameObject& map = Widget("Map", {1, 1}, {-10, -10}, {200, 200});
+    map.AddComponent<eng::Minimap>();
+    GameObject& overlayCanvas = game->CreateObject("Panels");
+    overlayCanvas.AddComponent<eng::Canvas>().sortingOrder = 5;
+    GameObject& dim = game->CreateObject("Dim", &overlayCanvas.transform());
+    auto& l = dim.AddComponent<eng::RectLayout>();
+    l.anchorMin = {0, 0};
+    l.anchorMax = {1, 1};
+    dim.AddComponent<eng::Image>().color = {0, 0, 0, 0.6f};
+    game.Frames(1);
+
+    auto shapes = CollectWidgets(game.engine(), 1280, 720);
+    std::ptrdiff_t mapAt = -1, dimAt = -1;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (shapes[i].source == &map && mapAt < 0) mapAt = static_cast<std::ptrdiff_t>(i);
+        if (shapes[i].source == &dim) dimAt = static_cast<std::ptrdiff_t>(i);
+    }
+    ASSERT_GE(mapAt, 0);
+    ASSERT_GE(dimAt, 0);
+    EXPECT_LT(mapAt, dimAt) << "the map is drawn over the panel above it";
+}
+
 }  // namespace
