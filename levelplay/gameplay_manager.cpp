@@ -110,6 +110,9 @@ void GameplayManager::AfterTractorStartInstructionsBegin() {
     BoolAfterTractorStartInstruction = true;
     LevelScript::instance->AfterTractorStartNextInstruction();
     MissionStartInstructions->SetActive(true);
+    // While a list is read the driving buttons are hidden, as in every other stage; the
+    // end of the list brings them back.
+    if (MissionStartInstructions->activeSelf()) Drive_PlayingButtons->SetActive(false);
 }
 
 void GameplayManager::InstructionsNextBtn() {

@@ -1,6 +1,7 @@
 #include "levelplay/register.h"
 
 #include "frontend/sounds.h"
+#include "levelplay/cash_label.h"
 #include "levelplay/coupling.h"
 #include "levelplay/field_intro.h"
 #include "levelplay/gameplay_manager.h"
@@ -162,10 +163,18 @@ void RegisterFieldIntroAndBriefing(eng::TypeRegistry& registry) {
     registry.Register<BriefingScreen>("BriefingScreen").Operation("Close", &BriefingScreen::Close);
 }
 
+void RegisterReadouts(eng::TypeRegistry& registry) {
+    registry.Register<CashLabel>("CashLabel")
+        .Field("label", &CashLabel::label)
+        .Field("gainLabel", &CashLabel::gainLabel)
+        .Field("gainSeconds", &CashLabel::gainSeconds);
+}
+
 }  // namespace
 
 void RegisterLevelplayTypes(eng::TypeRegistry& registry) {
     RegisterGameplayManager(registry);
+    RegisterReadouts(registry);
     RegisterLevelScript(registry);
     RegisterHandover(registry);
     RegisterCoupling(registry);

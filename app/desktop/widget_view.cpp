@@ -123,15 +123,17 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
         AddText(out, r, text->text, text->color, size, text->alignment, &go);
     }
 
-    // The key that presses this button, beside it (inside the screen).
+    // The key that presses this button, as a small keycap in its top-right corner: inside
+    // the button, so it never covers a neighbour in a row of buttons.
     if (button || go.GetComponent<eng::PointerEvents>()) {
         std::string hint = HintFor(go);
         if (!hint.empty()) {
             float size = std::max(11.0f, 14.0f * std::max(1.0f, h / 720.0f));
             eng::ScreenRect box{0, 0, TextWidth(hint, size) + size * 0.8f, size * 1.4f};
-            box.x = r.x + r.width + 4;
-            box.y = r.y + (r.height - box.height) * 0.5f;
-            if (box.x + box.width > w) box.x = r.x + r.width - box.width - 2, box.y = r.y + 2;
+            box.width = std::min(box.width, r.width);
+            box.height = std::min(box.height, r.height);
+            box.x = r.x + r.width - box.width;
+            box.y = r.y;
             AddRect(out, Kind::RoundRect, box, {0.05f, 0.05f, 0.08f, 0.75f}, &go);
             AddText(out, box, hint, {1, 0.95f, 0.6f, 1}, size, eng::TextAnchor::MiddleCenter, &go);
         }

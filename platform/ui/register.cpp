@@ -38,6 +38,10 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("value", &Slider::value_)
         .Field("wholeNumbers", &Slider::wholeNumbers)
         .Field("interactable", &Slider::interactable);
+    registry.Register<SliderLabel>("SliderLabel")
+        .Field("slider", &SliderLabel::slider)
+        .Field("label", &SliderLabel::label)
+        .Field("percent", &SliderLabel::percent);
 
     registry.Register<Button>("Button")
         .Field("interactable", &Button::interactable)

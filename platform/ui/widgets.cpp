@@ -84,6 +84,16 @@ float Slider::normalizedValue() const {
 
 void Slider::Awake() { Clamp(); }
 
+void SliderLabel::LateUpdate() {
+    const Slider& bar = *slider;
+    if (percent) {
+        label->text = std::to_string(static_cast<int>(std::lround(bar.normalizedValue() * 100))) + " %";
+    } else {
+        label->text = std::to_string(static_cast<long>(std::lround(bar.value()))) + " / " +
+                      std::to_string(static_cast<long>(std::lround(bar.maxValue())));
+    }
+}
+
 // --- buttons -----------------------------------------------------------------------------
 
 void InvokeBinding(const Binding& binding, const Component& owner) {

@@ -124,6 +124,17 @@ private:
     std::vector<std::function<void(float)>> listeners_;
 };
 
+// A slider's value as players read it, written into a label every frame: "23 / 40" by
+// default, or a percentage ("58 %") when `percent` is set.
+class SliderLabel final : public Behaviour {
+public:
+    Ref<Slider> slider;
+    Ref<Text> label;
+    bool percent = false;
+
+    void LateUpdate() override;
+};
+
 // The colours a button shows in each state; the game reads them to tint labels alike.
 struct ColorBlock {
     Color normalColor = Color::white();

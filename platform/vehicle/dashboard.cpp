@@ -71,4 +71,11 @@ void Speedometer::LateUpdate() {
     label->text = std::to_string(kmh) + " km/h";
 }
 
+void EngineStateLabel::LateUpdate() {
+    CarController* car = VehicleRegistry::ActivePlayerVehicle();
+    bool running = car && (car->engineRunning() || car->engineStarting());
+    label->text = running ? stopText : startText;
+    if (Image* picture = image.get()) picture->color = running ? stopColor : startColor;
+}
+
 }  // namespace eng

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/object.h"
 #include "platform/data/binding.h"
 
 namespace eng {
 
+class Image;
 class PointerEvents;
 class Text;
 
@@ -79,6 +82,21 @@ public:
 class Speedometer final : public Behaviour {
 public:
     Ref<Text> label;
+
+    void LateUpdate() override;
+};
+
+// The engine button's face: its label (and, when given, its picture's colour) shows what a
+// press will do — start a stopped engine, stop a running or starting one — read from the
+// player's vehicle every frame.
+class EngineStateLabel final : public Behaviour {
+public:
+    Ref<Text> label;
+    Ref<Image> image;                              // optional
+    std::string startText = "START";
+    std::string stopText = "STOP";
+    Color startColor{0.75f, 0.05f, 0.05f, 1.0f};   // a stopped engine: press to start
+    Color stopColor{0.85f, 0.45f, 0.05f, 1.0f};    // running or starting: press to stop
 
     void LateUpdate() override;
 };

@@ -12,6 +12,13 @@ namespace eng {
 
 void RegisterVehicleTypes(TypeRegistry& registry) {
     registry.Register<Speedometer>("Speedometer").Field("label", &Speedometer::label);
+    registry.Register<EngineStateLabel>("EngineStateLabel")
+        .Field("label", &EngineStateLabel::label)
+        .Field("image", &EngineStateLabel::image)
+        .Field("startText", &EngineStateLabel::startText)
+        .Field("stopText", &EngineStateLabel::stopText)
+        .Field("startColor", &EngineStateLabel::startColor)
+        .Field("stopColor", &EngineStateLabel::stopColor);
     registry.Register<CarController>("CarController")
         .Field("canControl", &CarController::canControl)
         .Field("runEngineAtAwake", &CarController::runEngineAtAwake)

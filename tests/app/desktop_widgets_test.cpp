@@ -237,4 +237,34 @@ TEST_F(DesktopWidgetsTest, PanelsAndTheLoadingScreenCoverTheMinimap) {
     EXPECT_LT(mapAt, dimAt) << "the map is drawn over the panel above it";
 }
 
+
+TEST_F(DesktopWidgetsTest, KeyHintsOfARowOfButtonsNeverCoverTheNeighbours) {
+    // The pump panel's row: buy (Space), watch an advert (V), cancel (Backspace), side by side.
+    std::vector<GameObject*> row;
+    const char* actions[] = {"Next", "", "Back"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& b = Widget("Button", {0.5f, 0.5f}, {-300.0f + 300.0f * static_cast<float>(i), 0}, {280, 100});
+        b.AddComponent<eng::Image>();
+        b.AddComponent<eng::Button>();
+        auto& key = b.AddComponent<eng::ShortcutKey>();
+        if (*actions[i]) key.action = actions[i];
+        else key.key = "V";
+        row.push_back(&b);
+    }
+    for (float w : {1280.0f, 800.0f}) {
+        auto shapes = CollectWidgets(game.engine(), w, w * 9 / 16);
+        for (GameObject* owner : row)
+            for (const auto& s : shapes) {
+                if (s.source != owner || s.kind != WidgetShape::Kind::RoundRect) continue;
+                for (GameObject* other : row) {
+                    if (other == owner) continue;
+                    eng::ScreenRect r = other->GetComponent<eng::RectLayout>()->ScreenRectangle(w, w * 9 / 16);
+                    bool apart = s.rect.x + s.rect.width <= r.x || r.x + r.width <= s.rect.x ||
+                                 s.rect.y + s.rect.height <= r.y || r.y + r.height <= s.rect.y;
+                    EXPECT_TRUE(apart) << "a hint covers a neighbour at width " << w;
+                }
+            }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // the autopilot reads the screen and answers with the next button, the joystick, the engine
 // button, the driving buttons and the refuelling panel's buttons. The test watches the story
 // from the outside as it goes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,6 +177,10 @@ TEST_P(Level0Story, PlayedFromTheSplashToTheLevelCompletePanel) {
 
     ASSERT_TRUE(PlayUntil([&] { return gm() != nullptr; }, 60)) << "the splash never reached the gameplay scene";
     EXPECT_EQ(game->activeSceneName(), "Gameplay");
+    // Pause answers on the walking screen too.
+    ASSERT_TRUE(PlayUntil([&] { return Visible(gm()->FarmerControls); }, 60));
+    PressPause();
+    ResumeFromPause();
 
     ASSERT_TRUE(PlayUntil([&] { return Complete(); }, kLevelBound))
         << "the autopilot did not finish level 0; it was " << pilot.activity() << " at "
@@ -202,6 +207,13 @@ TEST_P(Level0Story, PlayedFromTheSplashToTheLevelCompletePanel) {
     EXPECT_EQ(sawFilling, cashBefore >= 100);
     EXPECT_EQ(game::prefs::Int(game::keys::Earning), cashBefore + 500);
     EXPECT_EQ(game::prefs::Int(game::keys::TotalUnlockedLevels), 1);
+    // The panel shows the payment and the cash the player now holds.
+    Frame();
+    std::vector<std::string> panelTexts;
+    for (eng::Text* t : game::GameplayManager::instance->LevelCompletePanel->GetComponentsInChildren<eng::Text>())
+        if (t->gameObject().activeInHierarchy()) panelTexts.push_back(t->text);
+    EXPECT_THAT(panelTexts, ::testing::Contains("+500"));
+    EXPECT_THAT(panelTexts, ::testing::Contains(std::to_string(cashBefore + 500)));
 
     const auto& events = game->Get<eng::AnalyticsSink>().recorded();
     auto start = std::find(events.begin(), events.end(), "Start: 0");

@@ -50,6 +50,9 @@ TEST_F(StoryTest, FirstEnginePressReleasesTheTractorAndShowsTheAfterStartLinesAf
     EXPECT_EQ(gm->StartMissionInstructionsText->text, "Drive to the plough.");
     EXPECT_TRUE(gm->BoolAfterTractorStartInstruction);
     EXPECT_EQ(script->instructionCounter(), 1) << "shown once, not twice";
+    EXPECT_FALSE(gm->Drive_PlayingButtons->activeSelf()) << "no driving while the lines are read";
+    for (int i = 0; i < 10 && gm->MissionStartInstructions->activeSelf(); ++i) gm->InstructionsNextBtn();
+    EXPECT_TRUE(gm->Drive_PlayingButtons->activeSelf());
 }
 
 TEST_F(StoryTest, CouplingTable) {

@@ -240,3 +240,24 @@ TEST_F(WidgetsTest, WidgetTypesAreRegisteredForSceneFiles) {
 }
 
 }  // namespace
+
+TEST(SliderLabel, ShowsTheValueOfTheTargetOrAPercentage) {
+    testkit::HeadlessGame game;
+    auto& bar = game->CreateObject("Bar").AddComponent<eng::Slider>();
+    bar.SetMaxValue(40);
+    auto& readout = bar.gameObject().AddComponent<eng::SliderLabel>();
+    readout.slider = bar;
+    readout.label = bar.gameObject().AddComponent<eng::Text>();
+    struct Case {
+        float value;
+        bool percent;
+        const char* shown;
+    };
+    for (Case c : {Case{0, false, "0 / 40"}, Case{23, false, "23 / 40"}, Case{40, false, "40 / 40"},
+                   Case{23, true, "58 %"}, Case{40, true, "100 %"}}) {
+        bar.SetValue(c.value);
+        readout.percent = c.percent;
+        game.Frames(1);
+        EXPECT_EQ(readout.label->text, c.shown);
+    }
+}

@@ -110,3 +110,30 @@ TEST_F(DashboardTest, SpeedometerShowsThePlayersSpeedInWholeKilometresAnHour) {
     ASSERT_GT(car->speed(), 5.0f);
     EXPECT_EQ(label.text, std::to_string(static_cast<int>(std::lround(car->speed()))) + " km/h");
 }
+
+TEST_F(DashboardTest, EngineButtonShowsWhatAPressWillDo) {
+    auto& button = game->CreateObject("StartButton").AddComponent<eng::EngineStartButton>();
+    auto& label = button.gameObject().AddComponent<eng::Text>();
+    auto& image = button.gameObject().AddComponent<eng::Image>();
+    auto& face = button.gameObject().AddComponent<eng::EngineStateLabel>();
+    face.label = label;
+    face.image = image;
+    game.Frames(1);
+    EXPECT_EQ(label.text, "START") << "no player vehicle yet";
+
+    Board();
+    game.Frames(1);
+    EXPECT_EQ(label.text, "START");
+    button.Press();
+    game.Frames(1);
+    ASSERT_TRUE(car->engineStarting());
+    EXPECT_EQ(label.text, "STOP") << "a starting engine can be stopped";
+    game.Step(1.0);
+    ASSERT_TRUE(car->engineRunning());
+    EXPECT_EQ(label.text, "STOP");
+    EXPECT_EQ(image.color, face.stopColor);
+    button.Press();
+    game.Frames(1);
+    EXPECT_EQ(label.text, "START");
+    EXPECT_EQ(image.color, face.startColor);
+}

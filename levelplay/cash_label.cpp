@@ -1,0 +1,34 @@
+#include "levelplay/cash_label.h"
+
+#include <string>
+
+#include "levelplay/prefs_keys.h"
+#include "platform/core/time.h"
+#include "platform/services/prefs.h"
+
+namespace game {
+
+void CashLabel::Start() {
+    shown_ = prefs::Int(keys::Earning);
+    label->text = std::to_string(shown_);
+    if (eng::Text* gain = gainLabel.get()) gain->text.clear();
+}
+
+// Unscaled time, so the "+N" also fades on a paused or finished level.
+void CashLabel::LateUpdate() {
+    const int cash = prefs::Int(keys::Earning);
+    if (cash != shown_) {
+        if (eng::Text* gain = gainLabel.get(); gain && cash > shown_) {
+            gain->text = "+" + std::to_string(cash - shown_);
+            gainLeft_ = gainSeconds;
+        }
+        shown_ = cash;
+        label->text = std::to_string(cash);
+    } else if (gainLeft_ > 0) {
+        gainLeft_ -= eng::Time::unscaledDeltaTime();
+        if (gainLeft_ <= 0)
+            if (eng::Text* gain = gainLabel.get()) gain->text.clear();
+    }
+}
+
+}  // namespace game
