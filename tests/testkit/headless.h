@@ -1,28 +1,15 @@
-// HeadlessGame: an engine with null drawing and audio, stepped with a fixed frame time and
-// no sleeping, so a test runs minutes of game time in milliseconds.
+// HeadlessGame: the whole game's engine as the programs build it (every folder's types,
+// systems and services), stepped like the engine-only kit's HeadlessEngine.
 #pragma once
 
-#include <memory>
-
 #include "app/setup.h"
-#include "platform/core/engine.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace testkit {
 
-class HeadlessGame {
+class HeadlessGame : public HeadlessEngine {
 public:
     explicit HeadlessGame(app::GameOptions options = {});
-
-    eng::Engine& engine() { return *engine_; }
-    eng::Engine* operator->() { return engine_.get(); }
-
-    // Runs frames of `frameTime` until `seconds` of frame time have passed.
-    void Step(double seconds);
-    void Frames(int n);
-    float frameTime = 1.0f / 60.0f;
-
-private:
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 }  // namespace testkit

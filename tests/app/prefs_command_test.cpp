@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/prefs.h"
-#include "temp_dir.h"
+#include "testkit/engine/temp_dir.h"
 
 namespace {
 
-using services_test::TempDir;
+using testkit::TempDir;
 
 struct CommandResult {
     int code;
@@ -118,7 +118,7 @@ TEST(PrefsCommand, RecognisesItsCommandLines) {
 
 TEST(PrefsCommand, AnUnwritableDataDirectoryIsAnError) {
     TempDir dir;
-    services_test::WriteFile(dir / "file", "x");
+    testkit::WriteFile(dir / "file", "x");
     std::ostringstream out, err;
     int code = app::RunPrefsCommand({"--data-dir", (dir / "file" / "sub").string(), "prefs", "set", "a", "1"}, out, err);
     EXPECT_EQ(code, 1);

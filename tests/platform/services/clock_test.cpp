@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(LocalDateTime, GeneralTextRoundTripsAndRejectsAnythingElse) {
 }
 
 TEST(Clock, ASetClockStartsWhereItWasSetAndMovesOnWithFrameTime) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     Clock& clock = game->Get<Clock>();
     LocalDateTime start{2026, 12, 23, 23, 59, 0};
     clock.Set(start);

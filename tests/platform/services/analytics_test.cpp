@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/clock.h"
-#include "temp_dir.h"
-#include "testkit/headless.h"
+#include "testkit/engine/temp_dir.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
 using eng::AnalyticsSink;
-using services_test::TempDir;
+using testkit::TempDir;
 
 std::vector<std::string> Lines(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -23,9 +23,9 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 
 TEST(Analytics, EachEventIsOneJsonLineWithItsExactNameAndTheLocalTime) {
     TempDir dir;
-    app::GameOptions options;
+    testkit::EngineOptions options;
     options.dataDir = dir.path();
-    testkit::HeadlessGame game(options);
+    testkit::HeadlessEngine game(options);
     game->Get<eng::Clock>().Set({2026, 12, 23, 7, 15, 0});
     auto& sink = game->Get<AnalyticsSink>();
 
@@ -71,7 +71,7 @@ TEST(Analytics, BytesThatAreNotUtf8StillGiveAValidLine) {
 
 TEST(Analytics, AFailureToWriteIsLoggedAndTheEventKeptInMemory) {
     TempDir dir;
-    services_test::WriteFile(dir / "not-a-dir", "x");
+    testkit::WriteFile(dir / "not-a-dir", "x");
     eng::Engine engine;
     AnalyticsSink sink(dir / "not-a-dir", nullptr);
     EXPECT_NO_THROW(sink.Record("Start: 4"));
@@ -80,7 +80,7 @@ TEST(Analytics, AFailureToWriteIsLoggedAndTheEventKeptInMemory) {
 }
 
 TEST(Analytics, WithoutADataDirectoryEventsStayInMemory) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& sink = game->Get<AnalyticsSink>();
     sink.Record("Start: 0");
     EXPECT_TRUE(sink.file().empty());

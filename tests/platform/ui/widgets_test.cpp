@@ -4,7 +4,7 @@
 
 #include "platform/data/registry.h"
 #include "platform/ui/widgets.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ public:
 
 class WidgetsTest : public ::testing::Test {
 protected:
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     eng::TypeRegistry& types = game->Get<eng::TypeRegistry>();
 
     void SetUp() override {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/physics/physics.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace physics_test {
 
@@ -27,7 +27,7 @@ struct TriggerLog final : Behaviour {
 
 class PhysicsFixture : public ::testing::Test {
 protected:
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     std::vector<std::string> log;
 
     Engine& engine() { return game.engine(); }

@@ -6,7 +6,7 @@
 
 #include "platform/media/audio.h"
 #include "platform/media/media_system.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using eng::MediaSystem;
 
 class AudioTest : public ::testing::Test {
 protected:
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     MediaSystem& media = MediaSystem::Of(game.engine());
 
     AudioClip& Clip(const char* name, float length) {

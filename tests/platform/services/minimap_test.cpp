@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/data/registry.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(Minimap, ACompassWithoutAMapRaisesMissingReference) {
 namespace {
 
 TEST(Minimap, SceneFilesCanPlaceTheMapAndBindTheCompassRefresh) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& types = game->Get<eng::TypeRegistry>();
     const eng::ComponentType* map = types.Find("Minimap");
     const eng::ComponentType* compass = types.Find("MinimapCompass");

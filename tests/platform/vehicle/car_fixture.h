@@ -6,7 +6,7 @@
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/controls.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 class CarFixture : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
         car->StartEngineInstantly();
     }
 
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     eng::GameObject* carObject = nullptr;
     eng::Rigidbody* body = nullptr;
     eng::CarController* car = nullptr;

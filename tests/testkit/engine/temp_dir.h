@@ -7,12 +7,12 @@
 #include <iterator>
 #include <string>
 
-namespace services_test {
+namespace testkit {
 
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "farmsim-services-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "farmsim-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -41,4 +41,4 @@ inline std::string ReadFile(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace services_test
+}  // namespace testkit

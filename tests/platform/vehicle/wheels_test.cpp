@@ -5,7 +5,7 @@
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/controls.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 using eng::Vector3;
 
@@ -37,7 +37,7 @@ protected:
             }
         e.EndCreation();
     }
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     eng::GameObject* car = nullptr;
     eng::CarController* controller = nullptr;
     std::vector<eng::GameObject*> wheels;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/pointer.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using eng::GameObject;
 
 class PointerTest : public ::testing::Test {
 protected:
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     GameObject& canvas = game->CreateObject("Canvas");
     eng::EventSystem& events = game->CreateObject("EventSystem").AddComponent<eng::EventSystem>();
     eng::PointerRouter router;

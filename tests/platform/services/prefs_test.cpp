@@ -12,18 +12,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/setup.h"
 #include "platform/core/engine.h"
-#include "temp_dir.h"
-#include "testkit/headless.h"
+#include "testkit/engine/temp_dir.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
 using eng::PrefsStore;
 using eng::SqlitePrefsStore;
-using services_test::ReadFile;
-using services_test::TempDir;
-using services_test::WriteFile;
+using testkit::ReadFile;
+using testkit::TempDir;
+using testkit::WriteFile;
 namespace fs = std::filesystem;
 
 // The store semantics hold for both stores: the game cannot tell them apart.
@@ -363,7 +362,7 @@ TEST(SqlitePrefs, AReadOnlyStoreIsReadButNotSetAside) {
 // --- the facade and the game's wiring --------------------------------------------------------
 
 TEST(PlayerPrefs, ReachesTheStoreOfTheCurrentEngine) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     eng::PlayerPrefs::SetInt("Earning", 300);
     eng::PlayerPrefs::SetString("NextReward_Datetime", "12/24/2026 7:15:00 AM");
     auto& store = game->Get<PrefsStore>();
@@ -386,24 +385,6 @@ TEST(PlayerPrefs, WithoutAStoreReadsGiveDefaultsAndWritesAreLoggedErrors) {
     for (auto& e : engine.log().entries())
         if (e.level == eng::LogLevel::Error && e.text.find("no preference store") != std::string::npos) ++errors;
     EXPECT_EQ(errors, 2);
-}
-
-TEST(PlayerPrefs, TheGameWithADataDirectoryKeepsValuesForTheNextRun) {
-    TempDir dir;
-    app::GameOptions options;
-    options.dataDir = dir / "nested" / "farmsim";
-    {
-        auto game = app::CreateGame(options);
-        eng::PlayerPrefs::SetInt("TOTALUNLOCKEDLEVELS", 3);
-    }
-    EXPECT_TRUE(fs::exists(options.dataDir / "prefs.db"));
-    auto game = app::CreateGame(options);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTALUNLOCKEDLEVELS"), 3);
-}
-
-TEST(PlayerPrefs, TheGameWithoutADataDirectoryKeepsItsStoreInMemory) {
-    testkit::HeadlessGame game;
-    EXPECT_NE(dynamic_cast<eng::MemoryPrefsStore*>(game->Find<PrefsStore>()), nullptr);
 }
 
 // --- the data directory ----------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ using eng::ToastPosition;
 using eng::ToastService;
 
 TEST(Toast, ShowsItsTextForItsSecondsOfFrameTimeThenClears) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& toasts = game->Get<ToastService>();
     EXPECT_FALSE(toasts.visible());
 
@@ -28,7 +28,7 @@ TEST(Toast, ShowsItsTextForItsSecondsOfFrameTimeThenClears) {
 }
 
 TEST(Toast, DurationsAreOneTwoOrThreeSeconds) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& toasts = game->Get<ToastService>();
     const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 1}, {-4, 1}, {10, 3}};
     for (auto [asked, kept] : cases) {
@@ -42,7 +42,7 @@ TEST(Toast, DurationsAreOneTwoOrThreeSeconds) {
 }
 
 TEST(Toast, RunsOnUnscaledTimeSoAPausedGameStillClearsIt) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     eng::Time::SetTimeScale(0);
     Toast::Show("Not Enough Cash", 1);
     game.Step(1.05);
@@ -50,7 +50,7 @@ TEST(Toast, RunsOnUnscaledTimeSoAPausedGameStillClearsIt) {
 }
 
 TEST(Toast, ANewMessageReplacesTheOneOnScreenWithItsOwnTime) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& toasts = game->Get<ToastService>();
     Toast::Show("first", 3, ToastPosition::Top);
     game.Step(2.5);

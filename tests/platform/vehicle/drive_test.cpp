@@ -71,7 +71,7 @@ TEST_F(Driving, EachControlModesInputDrivesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testkit::HeadlessGame fresh;  // one run per case; the fixture's car is not used
+        testkit::HeadlessEngine fresh;  // one run per case; the fixture's car is not used
         eng::Engine& e = fresh.engine();
         e.BeginCreation();
         e.CreateObject("Ground").AddComponent<eng::GroundCollider>();
@@ -157,7 +157,7 @@ TEST_F(Driving, OnlyThePlayersCarReadsTheInput) {
 
 // A car on a 10 degree ramp: the brake holds it, let go it rolls down.
 TEST(DrivingOnASlope, TheBrakeHoldsItAndReleasedItRollsDown) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     eng::Engine& e = game.engine();
     e.BeginCreation();
     auto& ramp = e.CreateObject("Ramp");

@@ -4,25 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
-#include "testkit/headless.h"
+#include "testkit/engine/temp_dir.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
 using eng::Application;
 using eng::ApplicationService;
 using eng::RecordingLinkLauncher;
-using services_test::ReadFile;
-using services_test::TempDir;
+using testkit::ReadFile;
+using testkit::TempDir;
 
-RecordingLinkLauncher& Recorder(testkit::HeadlessGame& game) {
+RecordingLinkLauncher& Recorder(testkit::HeadlessEngine& game) {
     auto* r = dynamic_cast<RecordingLinkLauncher*>(&game->Get<ApplicationService>().launcher());
     if (!r) throw std::runtime_error("tests expect the recording launcher");
     return *r;
 }
 
 TEST(Links, WebAddressesGoToTheLauncherUnchanged) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     const char* accepted[] = {
         "https://play.google.com/store/apps/details?id=com.example.farm",
         "http://example.com",
@@ -35,7 +35,7 @@ TEST(Links, WebAddressesGoToTheLauncherUnchanged) {
 }
 
 TEST(Links, OtherSchemesAndMalformedAddressesAreRefusedAndNothingIsStarted) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     const char* refused[] = {
         "",
         "market://details?id=com.example.farm",
@@ -65,7 +65,7 @@ TEST(Links, OtherSchemesAndMalformedAddressesAreRefusedAndNothingIsStarted) {
 TEST(Links, TheSystemLauncherPassesTheAddressAsOneArgumentWithoutAShell) {
     TempDir dir;
     std::string handler = (dir / "fake-open").string();
-    services_test::WriteFile(handler, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/args.txt\"\n");
+    testkit::WriteFile(handler, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/args.txt\"\n");
     ASSERT_EQ(chmod(handler.c_str(), 0755), 0);
 
     eng::Engine engine;
@@ -94,7 +94,7 @@ TEST(Links, AHandlerThatCannotStartIsLoggedNotThrown) {
 }
 
 TEST(ApplicationState, QuitQualityAndSleepTimeoutAreKeptForThePlayer) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& app = game->Get<ApplicationService>();
     EXPECT_FALSE(app.quitRequested());
     Application::Quit();

@@ -3,12 +3,12 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/registry.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 // The demo scene plays through its own dashboard: start button, then the gas pedal; the
 // car drives through the gate with its chase camera behind it.
 TEST(DriveDemoScene, TheCarStartsDrivesThroughTheGateAndIsFollowed) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     ASSERT_TRUE(game->LoadSceneImmediate("DriveDemo"));
     auto cars = game->FindObjectsOfType<eng::CarController>();
     ASSERT_EQ(cars.size(), 1u);

@@ -5,7 +5,7 @@
 #include "platform/data/registry.h"
 #include "platform/media/animation.h"
 #include "platform/media/renderers.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ public:
 
 class AnimationTest : public ::testing::Test {
 protected:
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
 };
 
 TEST_F(AnimationTest, IKWeightsFallBackToZeroInAPassThatDoesNotSetThem) {

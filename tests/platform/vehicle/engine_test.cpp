@@ -100,7 +100,7 @@ TEST_F(EngineToggle, AnOwnedListenerEndsWithItsOwner) {
 }
 
 TEST(EngineAtAwake, RunsFromTheStartWithoutCallingListeners) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     eng::Engine& e = game.engine();
     e.BeginCreation();
     auto& obj = e.CreateObject("Car");

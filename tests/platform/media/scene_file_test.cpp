@@ -11,7 +11,7 @@
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/ui/widgets.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(pattern) / "scenes");
         return std::filesystem::path(pattern);
     }();
-    testkit::HeadlessGame game{[this] {
-        app::GameOptions o;
+    testkit::HeadlessEngine game{[this] {
+        testkit::EngineOptions o;
         o.contentDir = dir;
         return o;
     }()};

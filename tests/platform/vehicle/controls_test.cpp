@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vehicle/controls.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 using eng::DriveCommand;
 using eng::MobileControllerMode;
@@ -76,7 +76,7 @@ TEST(DriveCommands, OutOfRangeAndBrokenReadingsAreClampedOrDropped) {
 }
 
 TEST(DriveCommands, ScreenButtonsAndKeysTogetherTakeTheStrongerOfEach) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& input = eng::DriveInput::Of(game.engine());
     auto& settings = eng::VehicleSettings::Of(game.engine());
     input.touch.gas = true;
@@ -89,7 +89,7 @@ TEST(DriveCommands, ScreenButtonsAndKeysTogetherTakeTheStrongerOfEach) {
 }
 
 TEST(VehicleSettingsTest, ModeLastsForTheRunAndRejectsUnknownNumbers) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& settings = eng::VehicleSettings::Current();
     EXPECT_EQ(settings.mobileController, MobileControllerMode::TouchScreen);
     EXPECT_TRUE(settings.SetMobileControllerMode(1));

@@ -4,7 +4,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/registry.h"
-#include "testkit/headless.h"
+#include "testkit/engine/headless_engine.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
         camera->thirdPersonDistance = 6;
         camera->thirdPersonHeight = 2;
     }
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     eng::ChaseCamera* camera = nullptr;
 };
 
@@ -110,7 +110,7 @@ TEST_F(ChaseCameraTest, TargetingACarMakesItThePlayersVehicle) {
 }
 
 TEST(ChaseCameraRegistry, ReadsAbsentOnceTheSceneIsGone) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& camObject = game->CreateObject("Drive_Camera");
     camObject.AddComponent<eng::ChaseCamera>();
     eng::Destroy(camObject);
