@@ -242,7 +242,7 @@ TEST_F(WidgetsTest, WidgetTypesAreRegisteredForSceneFiles) {
 }  // namespace
 
 TEST(SliderLabel, ShowsTheValueOfTheTargetOrAPercentage) {
-    testkit::HeadlessGame game;
+    testkit::HeadlessEngine game;
     auto& bar = game->CreateObject("Bar").AddComponent<eng::Slider>();
     bar.SetMaxValue(40);
     auto& readout = bar.gameObject().AddComponent<eng::SliderLabel>();
