@@ -8,6 +8,7 @@
 #include "levelplay/prefs_keys.h"
 #include "platform/data/registry.h"
 #include "platform/services/prefs.h"
+#include "testkit/gameplay_scene.h"
 #include "testkit/headless.h"
 
 namespace {
@@ -28,11 +29,10 @@ protected:
     // A gameplay manager that only serves as the level's hub of references; its own
     // lifecycle does not run (its object stays inactive).
     game::GameplayManager& Hub() {
-        eng::GameObject& go = Make("GameplayManager");
-        go.SetActive(false);
-        auto& gm = go.AddComponent<game::GameplayManager>();
-        game::GameplayManager::instance = &gm;
-        return gm;
+        testkit::ScreenOptions screens;
+        screens.managerRuns = false;
+        screens.tractorTemplates = 0;
+        return testkit::GameplaySceneBuilder(game.engine()).Manager(screens);
     }
 
     // A level script published without running its level start.

@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         StoryFixture::SetUp();
         Board();
-        hint = &gm->StartBtnAnimator->gameObject().AddComponent<eng::Image>();
+        hint = gm->StartBtnAnimator->gameObject().GetComponent<eng::Image>();
         script->FieldIntroInstructions = {"This is the field.", "Sow every row."};
 
         intro = &game->CreateObject("FieldIntro");

@@ -1,18 +1,13 @@
-// A gameplay scene in code for the gameplay manager's cases: every screen object the
-// manager refers to, three tractor templates, a level with its script, arrow and
-// completion objects, and a loading screen that records the scenes asked for.
+// The test kit's gameplay scene for the gameplay manager's cases: every screen the manager
+// refers to, three tractor templates, a level with its script, arrow and completion objects,
+// and a loading screen that records the scenes asked for.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "fieldwork/ambient.h"
-#include "gameplay_run_long.h"
-#include "fieldwork/arrows.h"
 #include "frontend/loading.h"
-#include "levelplay/coupling.h"
-#include "levelplay/gameplay_manager.h"
-#include "levelplay/level_script.h"
+#include "gameplay_run_long.h"
 #include "levelplay/register.h"
 #include "platform/data/registry.h"
 #include "platform/media/audio.h"
@@ -20,6 +15,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
+#include "testkit/gameplay_scene.h"
 #include "testkit/headless.h"
 
 namespace gameplay_test {
@@ -42,6 +38,7 @@ class GameplayScene {
 public:
     testkit::HeadlessGame game;
     eng::Engine& engine = game.engine();
+    testkit::GameplaySceneBuilder build{engine};
 
     game::GameplayManager* manager = nullptr;
     RecordingLoader* loader = nullptr;
@@ -74,43 +71,9 @@ public:
     // first frame.
     void Load(const SceneOptions& options = {}) {
         engine.BeginCreation();
-        eng::GameObject& loading = Make("LoadingScreen");
-        loader = &loading.AddComponent<RecordingLoader>();
-
-        eng::GameObject& hub = Make("GameplayManager");
-        manager = &hub.AddComponent<game::GameplayManager>();
-        auto& m = *manager;
-        for (int i = 0; i < 3; ++i) m.Tractors.push_back(TractorTemplate(i));
-        m.Drive_MainCanvas = &Make("Drive_MainCanvas");
-        m.FarmerControls = &Make("FarmerControls", false);
-        m.Drive_Canvas = &Make("Drive_Canvas");
-        m.Drive_PlayingButtons = &Make("Drive_PlayingButtons", false);
-        m.MissionStartInstructions = &Make("MissionStartInstructions", false);
-        m.StartMissionInstructionsText = &Make("InstructionText").AddComponent<eng::Text>();
-        m.PetrolfullingPanel = &Make("PetrolfullingPanel", false);
-        m.PetrolpumpNotEnoughCash = &Make("PetrolpumpNotEnoughCash", false);
-        m.PetrolfillingAnim = &Make("PetrolfillingAnim", false);
-        m.PetrolFillingButtons = &Make("PetrolFillingButtons");
-        m.DroneControls = &Make("DroneControls", false);
-        m.ButtonCtrl = &Make("ButtonCtrl");
-        m.SteeringCtrl = &Make("SteeringCtrl", false);
-        m.playerCashText = &Make("playerCashText").AddComponent<eng::Text>();
-        m.DriveCashText = &Make("DriveCashText").AddComponent<eng::Text>();
-        m.DroneCashText = &Make("DroneCashText").AddComponent<eng::Text>();
-        m.CropsStatsBar = &Make("CropsStatsBar");
-        m.PausePanel = &Make("PausePanel", false);
-        m.LevelCompletePanel = &Make("LevelCompletePanel", false);
-        m.Drive_Camera = &Make("Drive_Camera");
-        eng::GameObject& point = Make("tractorInstantiatePoint");
-        point.transform().SetPositionAndRotation({12, 0.5f, -30}, eng::Quaternion::Euler({0, 135, 0}));
-        startPoint = &point.transform();
-        m.tractorInstantiatePoint = startPoint;
-        m.Field = &Make("Field");
-        eng::GameObject& hint = Make("StartBtnHint");
-        m.StartBtnAnimator = &hint.AddComponent<eng::Animator>();
-        hint.AddComponent<eng::Image>();
-        m.CropsStatsSlider = &Make("CropsStatsSlider").AddComponent<eng::Slider>();
-
+        loader = &Make("LoadingScreen").AddComponent<RecordingLoader>();
+        manager = &build.Manager();
+        startPoint = manager->tractorInstantiatePoint.get();
         if (options.withLevel) MakeLevel(options);
         engine.EndCreation();
         game.Frames(1);
@@ -157,25 +120,14 @@ public:
         game.Frames(1);
     }
 
-    eng::GameObject& Make(const std::string& name, bool active = true) {
-        eng::GameObject& go = engine.CreateObject(name);
-        go.SetActive(active);
-        return go;
-    }
+    eng::GameObject& Make(const std::string& name, bool active = true) { return build.Make(name, active); }
 
 private:
-    static eng::TemplateRef TractorTemplate(int number) {
-        std::string name = "Tractor " + std::to_string(number);
-        return std::make_shared<eng::CodeTemplate>(name, [name](eng::Engine& e) -> eng::GameObject& {
-            eng::GameObject& go = e.CreateObject(name);
-            go.AddComponent<eng::Rigidbody>().useGravity = false;
-            return go;
-        });
-    }
-
     void MakeLevel(const SceneOptions& options) {
-        eng::GameObject& level = Make("Level");
-        script = &level.AddComponent<game::LevelScript>();
+        testkit::LevelOptions level;
+        level.withOnFarmingComplete = options.withOnFarmingComplete;
+        level.droneLevel = options.droneLevel;
+        script = &build.Level(level);
         auto& s = *script;
         s.StartInstructions = options.startLines;
         s.AfterTractorStartInstructions = {"after start 1", "after start 2"};
@@ -183,37 +135,11 @@ private:
         s.FieldIntroInstructions = {"field 1", "field 2"};
         s.FarmingCompleteInstructions = {"farming done 1", "farming done 2"};
         s.AfterMachineDisconnectedInstructions = {"disconnected 1", "disconnected 2"};
-        s.TractorTrigger = &Make("TractorTrigger");
-        s.ConnectorTrigger = &Make("ConnectorTrigger", false);
-        s.DisConnectorTrigger = &Make("DisConnectorTrigger", false);
-        s.DisConnectorTrigger->transform().SetPosition({40, 0, 8});
-        s.TractorParkingTrigger = &Make("TractorParkingTrigger", false);
-        s.TractorParkingTrigger->transform().SetPosition({-5, 0, 60});
         s.MaxSliderValue = 10;
-        s.FieldIntroAnimation = &Make("FieldIntroAnimation", false);
-        s.DirectionsTowardsField = &Make("DirectionsTowardsField");
-        s.DirectionsTowardsGarage = &Make("DirectionsTowardsGarage", false);
-        s.Final_Direction = &Make("Final_Direction", false);
-
-        eng::GameObject& arrowObject = Make("TractorArrow");
-        arrow = &arrowObject.AddComponent<game::TractorArrow>();
-        navigationArrow = &Make("NavigationArrow", false);
-        auto& navigation = Make("TractorNavigation").AddComponent<game::TractorNavigation>();
-        navigation.Arrow = navigationArrow;
-
-        if (options.withOnFarmingComplete) Make("OnFarmingComplete").AddComponent<game::OnFarmingComplete>();
-
-        if (options.droneLevel) {
-            suv = &Make("SUV");
-            suv->AddComponent<eng::Rigidbody>().useGravity = false;
-            droneArea = &Make("DroneAreaColliders");
-            auto& marker = Make("SUVScript").AddComponent<game::SUVScript>();
-            marker.SUV = suv;
-            marker.DroneAreaColliders = droneArea;
-            marker.FlyingDrone = &Make("FlyingDrone");
-            marker.StaticDrone = &Make("StaticDrone", false);
-            marker.DroneCamera = &Make("DroneCamera");
-        }
+        arrow = build.arrow;
+        navigationArrow = build.navigationArrow;
+        suv = build.suv;
+        droneArea = build.droneArea;
     }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/media/animation.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
+#include "testkit/gameplay_scene.h"
 #include "testkit/headless.h"
 #include "vehicles/cameras.h"
 
@@ -28,8 +29,8 @@ using Lines = std::vector<std::string>;
 
 constexpr char kDesignerText[] = "designer text";
 
-// The screens and the tractor of a gameplay scene around one level. The gameplay manager is
-// only the hub of references here: its object stays inactive, so its own lifecycle (tractor
+// The test kit's screens and a tractor around one level. The gameplay manager is only the
+// hub of references here: its object stays inactive, so its own lifecycle (tractor
 // placement, cash labels, analytics) is not part of these cases.
 class LevelScriptTest : public ::testing::Test {
 protected:
@@ -44,32 +45,23 @@ protected:
     eng::Button* nextButton = nullptr;
 
     void SetUp() override {
-        eng::GameObject& hub = Make("GameplayManager");
-        hub.SetActive(false);
-        gm = &hub.AddComponent<GameplayManager>();
-        GameplayManager::instance = gm;
-
-        gm->Drive_MainCanvas = &Make("Drive_MainCanvas");
-        gm->FarmerControls = &Make("FarmerControls", false);
-        gm->Drive_PlayingButtons = &Make("Drive_PlayingButtons", false);
-        gm->Drive_Camera = &Make("Drive_Camera", false);
-        panel = &Make("MissionStartInstructions", false);
-        text = &Make("InstructionText").AddComponent<eng::Text>();
+        testkit::ScreenOptions screens;
+        screens.managerRuns = false;
+        screens.tractorTemplates = 0;
+        screens.hidden.insert("Drive_Camera");
+        gm = &testkit::GameplaySceneBuilder(game.engine()).Manager(screens);
+        panel = gm->MissionStartInstructions.get();
+        text = gm->StartMissionInstructionsText.get();
         text->text = kDesignerText;
-        gm->MissionStartInstructions = panel;
         // The panel's next button, bound as the scene binds it.
         nextButton = &game->CreateObject("NextButton", &panel->transform()).AddComponent<eng::Button>();
         eng::Binding next;
-        next.object = &hub;
+        next.object = &gm->gameObject();
         next.component = "GameplayManager";
         next.operation = "InstructionsNextBtn";
         nextButton->onClick.push_back(next);
-        gm->StartMissionInstructionsText = text;
-        slider = &Make("CropsStatsSlider").AddComponent<eng::Slider>();
-        gm->CropsStatsSlider = slider;
-        eng::GameObject& hint = Make("StartBtnHint");
-        gm->StartBtnAnimator = &hint.AddComponent<eng::Animator>();
-        hintImage = &hint.AddComponent<eng::Image>();
+        slider = gm->CropsStatsSlider.get();
+        hintImage = gm->StartBtnAnimator->gameObject().GetComponent<eng::Image>();
         hintImage->SetEnabled(false);
 
         tractor = &Make("Tractor");
@@ -308,16 +300,12 @@ TEST(LevelScriptEnd, AfterUncouplingShowsGarageDirectionsOnlyInATransportLevel) 
     for (bool transport : {false, true}) {
         SCOPED_TRACE(transport ? "transport level" : "field level");
         testkit::HeadlessGame g;
-        eng::GameObject& hub = g->CreateObject("GameplayManager");
-        hub.SetActive(false);
-        auto& manager = hub.AddComponent<GameplayManager>();
-        GameplayManager::instance = &manager;
-        manager.Drive_MainCanvas = &g->CreateObject("Drive_MainCanvas");
-        manager.FarmerControls = &g->CreateObject("FarmerControls");
-        manager.Drive_PlayingButtons = &g->CreateObject("Drive_PlayingButtons");
-        manager.MissionStartInstructions = &g->CreateObject("Panel");
-        manager.StartMissionInstructionsText = &g->CreateObject("Text").AddComponent<eng::Text>();
-        manager.CropsStatsSlider = &g->CreateObject("Slider").AddComponent<eng::Slider>();
+        testkit::ScreenOptions screens;
+        screens.managerRuns = false;
+        screens.tractorTemplates = 0;
+        for (const char* shown : {"FarmerControls", "Drive_PlayingButtons", "MissionStartInstructions"})
+            screens.hidden.erase(shown);
+        auto& manager = testkit::GameplaySceneBuilder(g.engine()).Manager(screens);
         eng::GameObject& car = g->CreateObject("Tractor");
         car.AddComponent<eng::Rigidbody>().isKinematic = true;
         manager.CurrentTractor = &car;

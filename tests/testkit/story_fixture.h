@@ -1,6 +1,6 @@
-// A level in miniature, built in code: the gameplay manager with its screens, a tractor with
-// body, car controller and camera configuration, the level script with its story points, the
-// arrows, the driver state, the machines and the sound bank. Trigger contacts are sent
+// A level in miniature on the test kit's gameplay scene: the gameplay manager with its
+// screens, a tractor with body, car controller and camera configuration, the level script
+// with its story points, the arrows, the driver state, the machines and the sound bank. Trigger contacts are sent
 // straight to the volumes with a collider of the tag under test.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
+#include "testkit/gameplay_scene.h"
 #include "testkit/headless.h"
 #include "vehicles/cameras.h"
 
@@ -44,33 +45,17 @@ protected:
     }
 
     void Build(eng::Engine& e) {
+        testkit::GameplaySceneBuilder build(e);
         e.CreateObject("Ground").AddComponent<eng::GroundCollider>();
-        eng::GameObject& manager = e.CreateObject("GameplayManager");
-        gm = &manager.AddComponent<game::GameplayManager>();
-        gm->FarmerControls = Panel(e, "FarmerControls", true);
-        gm->Drive_MainCanvas = Panel(e, "Drive_MainCanvas", false);
-        gm->Drive_Canvas = Panel(e, "Drive_Canvas", false);
-        gm->Drive_Camera = Panel(e, "Drive_Camera", false);
-        gm->PlayerFarmer = Panel(e, "PlayerFarmer", true);
-        gm->FarmerCamera = Panel(e, "FarmerCamera", true);
-        gm->Drive_PlayingButtons = Panel(e, "Drive_PlayingButtons", true);
-        gm->MissionStartInstructions = Panel(e, "MissionStartInstructions", false);
-        gm->StartMissionInstructionsText = gm->MissionStartInstructions->AddComponent<eng::Text>();
-        gm->CropsStatsBar = Panel(e, "CropsStatsBar", false);
-        gm->CropsStatsSlider = gm->CropsStatsBar->AddComponent<eng::Slider>();
-        gm->LevelCompletePanel = Panel(e, "LevelCompletePanel", false);
-        gm->PetrolfullingPanel = Panel(e, "PetrolfullingPanel", false);
-        gm->PetrolfillingAnim = Panel(e, "PetrolfillingAnim", true);
-        gm->PetrolpumpNotEnoughCash = Panel(e, "PetrolpumpNotEnoughCash", true);
-        gm->PetrolFillingButtons = Panel(e, "PetrolFillingButtons", false);
-        gm->playerCashText = Panel(e, "cash1", true).AddComponent<eng::Text>();
-        gm->DriveCashText = Panel(e, "cash2", true).AddComponent<eng::Text>();
-        gm->DroneCashText = Panel(e, "cash3", true).AddComponent<eng::Text>();
-        gm->StartBtnAnimator = Panel(e, "StartBtn", true).AddComponent<eng::Animator>();
-        gm->Field = Panel(e, "Field", true);
-        gm->Field->transform().SetPosition({0, 0, 60});
-        eng::GameObject& start = Panel(e, "TractorStart", true);
-        gm->tractorInstantiatePoint = start.transform();
+        testkit::ScreenOptions screens;
+        screens.tractorTemplates = 0;
+        screens.hidden = {"Drive_MainCanvas",  "Drive_Canvas",       "Drive_Camera",         "MissionStartInstructions",
+                          "CropsStatsBar",     "LevelCompletePanel", "PetrolfullingPanel",   "PetrolFillingButtons",
+                          "DroneControls",     "SteeringCtrl",       "PausePanel"};
+        screens.startPosition = {};
+        screens.startAngles = {};
+        screens.fieldPosition = {0, 0, 60};
+        gm = &build.Manager(screens);
 
         e.CreateObject("ChaseCamera").AddComponent<eng::ChaseCamera>();
         e.CreateObject("Minimap").AddComponent<eng::Minimap>();
@@ -119,44 +104,36 @@ protected:
         freeMachines->Spraying = *freeByName["Spraying"];
         freeMachines->Harvesting = *freeByName["Harvesting"];
 
-        e.CreateObject("FarmingComplete").AddComponent<game::OnFarmingComplete>();
-
-        eng::GameObject& level = e.CreateObject("Level");
-        script = &level.AddComponent<game::LevelScript>();
+        // The story points stand apart, so physics brings no contact the test did not send.
+        testkit::LevelOptions level;
+        level.boarding = {-30, 0, 0};
+        level.coupling = {0, 0, 30};
+        level.uncoupling = {30, 0, -30};
+        level.parking = {60, 0, 0};
+        level.shown = {"TractorTrigger"};
+        level.arrowOnNavigation = true;
+        script = &build.Level(level);
+        // A ploughing level without a field introduction or directions back to the garage.
+        script->FieldIntroAnimation = nullptr;
+        script->DirectionsTowardsGarage = nullptr;
         script->StartInstructions = {"Walk to the tractor."};
         script->AfterTractorStartInstructions = {"Drive to the plough.", "Back the hitch onto it."};
         script->AfterMachineConnectedInstructions = {"Now plough the field."};
         script->FarmingCompleteInstructions = {"Field done."};
         script->AfterMachineDisconnectedInstructions = {"Park the tractor."};
         script->MaxSliderValue = 3;
-        // The story points stand apart, so physics brings no contact the test did not send.
-        connector = &Panel(e, "Connector", false);
-        connector->transform().SetPosition({0, 0, 30});
+        connector = script->ConnectorTrigger.get();
         connectorTrigger = &connector->AddComponent<game::Connector_Trigger>();
         connector->AddComponent<eng::BoxCollider>().isTrigger = true;
         connectorTrigger->Machine = "Ploughing";
-        script->ConnectorTrigger = *connector;
-        disconnector = &Panel(e, "Disconnector", false);
-        disconnector->transform().SetPosition({30, 0, -30});
+        disconnector = script->DisConnectorTrigger.get();
         disconnectorTrigger = &disconnector->AddComponent<game::Disconnector_Trigger>();
-        script->DisConnectorTrigger = *disconnector;
-        boarding = &Panel(e, "Boarding", true);
-        boarding->transform().SetPosition({-30, 0, 0});
+        boarding = script->TractorTrigger.get();
         boarding->AddComponent<eng::BoxCollider>().isTrigger = true;
         boardingTrigger = &boarding->AddComponent<game::TractorTrigger>();
-        script->TractorTrigger = *boarding;
-        parking = &Panel(e, "Parking", false);
-        parking->transform().SetPosition({60, 0, 0});
-        script->TractorParkingTrigger = *parking;
-        script->Final_Direction = Panel(e, "FinalDirection", false);
-        script->DirectionsTowardsField = Panel(e, "DirectionsTowardsField", false);
-
-        eng::GameObject& arrowHolder = e.CreateObject("TractorNavigation");
-        navigation = &arrowHolder.AddComponent<game::TractorNavigation>();
-        eng::GameObject& arrow = e.CreateObject("Arrow", &arrowHolder.transform());
-        arrow.SetActive(false);
-        tractorArrow = &arrow.AddComponent<game::TractorArrow>();
-        navigation->Arrow = arrow;
+        parking = script->TractorParkingTrigger.get();
+        navigation = build.navigation;
+        tractorArrow = build.arrow;
 
         eng::GameObject& driverState = e.CreateObject("DriverState");
         driver = &driverState.AddComponent<game::DriverState>();

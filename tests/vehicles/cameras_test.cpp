@@ -13,6 +13,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/registry.h"
+#include "testkit/gameplay_scene.h"
 #include "testkit/headless.h"
 #include "vehicles/cameras.h"
 
@@ -130,10 +131,10 @@ TEST_F(TractorCameraTest, ApplyRestoresThePairSavedBeforeTheFirstFrameAndRetarge
     eng::GameObject& tractor = Tractor(1);
     tractor.GetComponent<eng::MeshRenderer>()->size = Vector3(4, 4, 4);  // 5.5 and 1.2
     tractor.SetActive(true);
-    eng::GameObject& hub = game->CreateObject("GameplayManager");
-    hub.SetActive(false);
-    auto& gm = hub.AddComponent<game::GameplayManager>();
-    game::GameplayManager::instance = &gm;
+    testkit::ScreenOptions screens;
+    screens.managerRuns = false;
+    screens.tractorTemplates = 0;
+    auto& gm = testkit::GameplaySceneBuilder(game.engine()).Manager(screens);
     gm.CurrentTractor = &tractor;
     auto& chase = game->CreateObject("Drive_Camera").AddComponent<eng::ChaseCamera>();
     game.Frames(1);  // the pair is saved
