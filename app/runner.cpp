@@ -8,7 +8,10 @@
 
 #include "app/autopilot.h"
 #include "app/setup.h"
+#include "frontend/loading.h"
+#include "levelplay/prefs_keys.h"
 #include "platform/data/content.h"
+#include "platform/services/prefs.h"
 
 namespace app {
 
@@ -23,7 +26,10 @@ const char* kUsage =
     "       farmsim --headless --autoplay [--scene FILE] [--seconds N] ...\n"
     "  the autopilot plays from the splash (default) to the level-complete panel, for at most\n"
     "  N seconds of game time (default 900); exit 3 when it did not get there in time\n"
-    "  (FARMSIM_AUTOPILOT_TRACE=1 also logs the tractor's way every 2 s)\n";
+    "  (FARMSIM_AUTOPILOT_TRACE=1 also logs the tractor's way every 2 s)\n"
+    "       farmsim --headless [--autoplay] --level N [--series normal|cotton] ...\n"
+    "  picks level N (0-based) of the series as the level selection does, in the saved progress,\n"
+    "  and starts in that series' gameplay scene unless --scene says otherwise\n";
 
 bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -33,6 +39,28 @@ bool ParseSeconds(const std::string& text, double& out) {
     if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > kMaxSeconds)
         return false;
     out = v;
+    return true;
+}
+
+bool ParseLevel(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::stoi(text);
+    return true;
+}
+
+// Stores the choice as the level selection does: the series under "Mode", the level under
+// "SELECTEDLEVEL". The cotton series opens level by level, so a locked one is refused.
+bool SelectLevel(int level, bool cotton, std::ostream& err) {
+    using namespace game;
+    if (cotton && level > prefs::Int(keys::CottonUnlocked)) {
+        err << "farmsim: cotton level " << level << " is still locked (the saved progress has levels up to "
+            << prefs::Int(keys::CottonUnlocked) << " open)\n";
+        return false;
+    }
+    eng::PlayerPrefs::SetInt(keys::Mode, cotton ? keys::CottonSeries : keys::NormalSeries);
+    eng::PlayerPrefs::SetInt(keys::SelectedLevel, level);
     return true;
 }
 
@@ -48,6 +76,8 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string scene;
     double seconds = -1;
     bool autoplay = false;
+    int level = -1;
+    std::string series;
     GameOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -66,6 +96,17 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
                     << kUsage;
                 return 2;
             }
+        } else if (a == "--level" && hasValue) {
+            if (!ParseLevel(args[++i], level)) {
+                err << "farmsim: --level wants a level number from 0, not \"" << args[i] << "\"\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--series" && hasValue) {
+            series = args[++i];
+            if (series != "normal" && series != "cotton") {
+                err << "farmsim: --series is normal or cotton, not \"" << series << "\"\n" << kUsage;
+                return 2;
+            }
         } else if (a == "--data-dir" && hasValue) {
             options.dataDir = args[++i];
         } else if (a == "--content-dir" && hasValue) {
@@ -75,7 +116,13 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
             return 2;
         }
     }
+    if (!series.empty() && level < 0) {
+        err << "farmsim: --series goes with --level N\n" << kUsage;
+        return 2;
+    }
+    const bool cotton = series == "cotton";
     if (seconds < 0) seconds = autoplay ? 900 : 10;
+    if (scene.empty() && level >= 0) scene = cotton ? game::scenes::CottonGameplay : game::scenes::Gameplay;
     if (scene.empty() && autoplay) scene = (options.contentDir / "scenes" / "Splash.json").string();
     if (scene.empty()) {
         err << "farmsim: --headless needs --scene FILE\n" << kUsage;
@@ -84,6 +131,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
 
     auto engine = CreateGame(options);
     engine->log().SetSink([&out](const eng::LogEntry& e) { out << eng::FormatLogLine(e) << std::endl; });
+    if (level >= 0 && !SelectLevel(level, cotton, err)) return 2;
 
     auto& library = engine->Get<eng::ContentLibrary>();
     std::error_code ec;

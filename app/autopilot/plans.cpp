@@ -15,6 +15,8 @@ bool IsGameplayLevel(eng::Engine& engine) { return PlayedLevel(engine) != nullpt
 // kinds above the ones that recognise any level (ploughing, today the fallback, stays last).
 std::span<const PlanKind> PlanKinds() {
     static constexpr std::array kinds{
+        PlanKind{"transport", IsTransportLevel, TransportPlan},
+        PlanKind{"bush field", IsBushFieldLevel, BushFieldPlan},
         PlanKind{"ploughing", IsGameplayLevel, PloughingPlan},
     };
     return kinds;

@@ -21,5 +21,9 @@ std::span<const PlanKind> PlanKinds();
 // The plans, one file each.
 bool IsGameplayLevel(eng::Engine& engine);
 Plan PloughingPlan();
+bool IsBushFieldLevel(eng::Engine& engine);
+Plan BushFieldPlan();
+bool IsTransportLevel(eng::Engine& engine);
+Plan TransportPlan();
 
 }  // namespace app::autopilot

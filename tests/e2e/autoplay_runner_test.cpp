@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
+#include "app/prefs_command.h"
 #include "app/runner.h"
 
 namespace {
@@ -33,6 +37,57 @@ TEST(AutoplayRunner, ALevelNotFinishedInTimeFails) {
         out, err);
     EXPECT_EQ(rc, 3);
     EXPECT_THAT(out.str(), HasSubstr("Autopilot did not finish the level in 2.0 s"));
+}
+
+// A store of its own for one run, removed afterwards.
+struct DataDir {
+    std::filesystem::path path;
+    explicit DataDir(int n)
+        : path(std::filesystem::temp_directory_path() /
+               ("farmsim-e2e-level-" + std::to_string(::getpid()) + "-" + std::to_string(n))) {
+        std::filesystem::create_directories(path);
+    }
+    ~DataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// farmsim --headless --autoplay --level N: the level is chosen in the store as the level
+// selection chooses it, and the player plays it in the series' gameplay scene.
+TEST(AutoplayRunner, PlaysTheLevelChosenOnTheCommandLine) {
+    DataDir data(0);
+    std::ostringstream out, err;
+    int rc = app::RunHeadless({"--headless", "--autoplay", "--content-dir", kContent, "--data-dir", data.path.string(),
+                               "--level", "2", "--series", "normal"},
+                              out, err);
+    EXPECT_EQ(rc, 0) << err.str() << out.str().substr(out.str().size() > 4000 ? out.str().size() - 4000 : 0);
+    EXPECT_THAT(out.str(), HasSubstr("Autopilot: reads \"The miller has his wheat!\""));
+    for (auto [key, value] : {std::pair{"SELECTEDLEVEL", "2"}, {"Mode", "0"}, {"Earning", "300"}}) {
+        std::ostringstream got, gotErr;
+        EXPECT_EQ(app::RunPrefsCommand({"--data-dir", data.path.string(), "prefs", "get", key}, got, gotErr), 0) << key;
+        EXPECT_THAT(got.str(), HasSubstr(value)) << key;
+    }
+}
+
+TEST(AutoplayRunner, ABadLevelChoiceIsRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {{{"--level", "two"}, "--level wants a level number from 0"},
+                 {{"--level", "-1"}, "--level wants a level number from 0"},
+                 {{"--level", "1", "--series", "rice"}, "--series is normal or cotton"},
+                 {{"--series", "normal"}, "--series goes with --level N"},
+                 {{"--level", "3", "--series", "cotton"}, "cotton level 3 is still locked"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        DataDir data(++n);
+        std::vector<std::string> args{"--headless", "--content-dir", kContent, "--data-dir", data.path.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunHeadless(args, out, err), 2) << c.reason;
+        EXPECT_THAT(err.str(), HasSubstr(c.reason));
+    }
 }
 
 }  // namespace

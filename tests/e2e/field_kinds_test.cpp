@@ -1,0 +1,152 @@
+// The seeding, watering and harvesting fields and the three transport levels, each played
+// by the built-in player through the controls alone, from the gameplay scene's load (as
+// the level selection leaves the store) to the level-complete panel. The test watches the
+// story from the outside: the briefing, the field introduction, the bar, the cargo.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/autopilot.h"
+#include "fieldwork/transport.h"
+#include "fieldwork/transport_things.h"
+#include "levelplay/coupling.h"
+#include "levelplay/gameplay_manager.h"
+#include "levelplay/level_script.h"
+#include "levelplay/prefs_keys.h"
+#include "levelplay/typewriter.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/widgets.h"
+#include "testkit/headless.h"
+
+namespace {
+
+enum class Cargo { None, Wheat, Milk, Cow };
+
+struct LevelCase {
+    const char* name;
+    int index;
+    bool intro;   // the field introduction plays before the field lines
+    Cargo cargo;  // what a transport level carries
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
+bool Visible(const eng::Ref<eng::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+constexpr int kCash = 1000;
+constexpr int kReward = 300;  // every level but the first
+
+class FieldKinds : public ::testing::TestWithParam<LevelCase> {
+protected:
+    void SetUp() override {
+        pilot.verbose = false;
+        // As the level selection leaves it: the normal series, this level, unlocked up to it.
+        eng::PlayerPrefs::SetInt(game::keys::Mode, game::keys::NormalSeries);
+        eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, GetParam().index);
+        eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, GetParam().index);
+        eng::PlayerPrefs::SetInt(game::keys::Earning, kCash);
+        ASSERT_TRUE(game->LoadSceneImmediate("Gameplay"));
+        gm = game::GameplayManager::instance.get();
+        ASSERT_NE(gm, nullptr);
+    }
+
+    void Watch() {
+        for (auto* writer : game->FindObjectsOfType<game::TypeWriterEffects>()) {
+            const std::string& typed = writer->LevelObjectiveText->text;
+            const auto& all = writer->LevelsDescription;
+            if (!all.empty() && typed == all.at(static_cast<std::size_t>(GetParam().index))) briefingTyped = true;
+        }
+        game::LevelScript& level = *game::LevelScript::instance;
+        if (Visible(level.FieldIntroAnimation)) {
+            sawIntro = true;
+            if (Visible(gm->MissionStartInstructions)) panelOverIntro = true;
+        }
+        if (game::TransporterThings* cargo = game::TransporterThings::instance.get()) {
+            eng::GameObject& tractor = *gm->CurrentTractor;
+            if (Visible(cargo->Wheat)) sawWheat = true;
+            if (Visible(cargo->Milk)) sawMilk = true;
+            if (Visible(cargo->Cow)) sawCow = true;
+            if (Visible(cargo->Wheat) || Visible(cargo->Milk) || Visible(cargo->Cow)) {
+                const float apart = eng::Vector3::Distance(cargo->transform().position(), tractor.transform().position());
+                farthestTrolley = std::max(farthestTrolley, apart);
+                cargoAt = cargo->transform().position();
+            }
+        }
+    }
+
+    void Play() {
+        const double end = game->time().unscaledTime + 10 * 60.0;
+        while (!pilot.levelComplete() && game->time().unscaledTime < end) {
+            pilot.Update(game.engine());
+            game.Frames(1);
+            Watch();
+        }
+    }
+
+    testkit::HeadlessGame game;
+    app::Autopilot pilot;
+    game::GameplayManager* gm = nullptr;
+    bool briefingTyped = false;
+    bool sawIntro = false, panelOverIntro = false;
+    bool sawWheat = false, sawMilk = false, sawCow = false;
+    float farthestTrolley = 0;
+    eng::Vector3 cargoAt;
+};
+
+TEST_P(FieldKinds, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
+    const LevelCase& c = GetParam();
+    Play();
+    ASSERT_TRUE(pilot.levelComplete()) << "stopped while " << pilot.activity() << " at " << game->time().time << " s";
+    EXPECT_TRUE(Visible(gm->LevelCompletePanel));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::Earning, 0), kCash + kReward);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::TotalUnlockedLevels, 0), c.index + 1);
+    EXPECT_TRUE(briefingTyped) << "the objective was typed out on the briefing screen";
+    EXPECT_LT(game->time().time, 240) << "a level takes a player a few minutes, not more";
+
+    game::LevelScript& level = *game::LevelScript::instance;
+    if (c.cargo == Cargo::None) {
+        EXPECT_GE(level.CropsCounter, level.MaxSliderValue);
+        EXPECT_TRUE(level.isFieldInstructionComplete);
+        EXPECT_EQ(sawIntro, c.intro);
+        EXPECT_FALSE(panelOverIntro) << "the field lines wait for the introduction's end";
+    } else {
+        EXPECT_EQ(sawWheat, c.cargo == Cargo::Wheat);
+        EXPECT_EQ(sawMilk, c.cargo == Cargo::Milk);
+        EXPECT_EQ(sawCow, c.cargo == Cargo::Cow);
+        EXPECT_LT(farthestTrolley, 7.0f) << "the trolley is towed behind the tractor all the way";
+        const eng::Vector3 delivery = level.ConnectorTrigger->transform().position();
+        EXPECT_LT(eng::Vector3::Distance(cargoAt, delivery), 14.0f) << "the cargo went as far as the delivery point, behind the tractor";
+        game::TransporterThings& things = *game::TransporterThings::instance;
+        EXPECT_FALSE(Visible(things.Wheat) || Visible(things.Milk) || Visible(things.Cow)) << "unloaded";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalSeries, FieldKinds,
+                         ::testing::Values(LevelCase{"Seeding", 1, true, Cargo::None},
+                                           LevelCase{"WheatTransport", 2, false, Cargo::Wheat},
+                                           LevelCase{"Watering", 3, false, Cargo::None},
+                                           LevelCase{"Harvesting", 4, true, Cargo::None},
+                                           LevelCase{"MilkTransportOwnTractor", 5, false, Cargo::Milk},
+                                           LevelCase{"CowTransport", 6, false, Cargo::Cow}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The first level, chosen after a transport level, sees none of the old level's trolley,
+// cargo or transport marker, and its tractor carries its trolley switched off.
+TEST(AfterATransportLevel, TheNextLevelSeesNoTrolley) {
+    testkit::HeadlessGame game;
+    eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, 6);
+    ASSERT_TRUE(game->LoadSceneImmediate("Gameplay"));
+    game.Frames(2);
+    ASSERT_TRUE(game::TransporterLevel::instance);
+    ASSERT_TRUE(game::TransporterThings::instance);
+
+    eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, 0);
+    ASSERT_TRUE(game->LoadSceneImmediate("Gameplay"));
+    game.Frames(2);
+    EXPECT_FALSE(game::TransporterLevel::instance);
+    EXPECT_FALSE(game::TransporterThings::instance);
+    EXPECT_FALSE(game::MachineState::instance->Trolly->activeSelf());
+}
+
+}  // namespace
