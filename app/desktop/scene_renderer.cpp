@@ -143,7 +143,9 @@ struct MeshData {
     std::vector<float> v;
     std::vector<unsigned> i;
     unsigned Add(eng::Vector3 p, eng::Vector3 n) {
-        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        // One float at a time: GCC 12 at -O3 takes an insert of the list into an empty vector
+        // for a write past its end and stops a -Werror build with a false -Wstringop-overflow.
+        for (float f : {p.x, p.y, p.z, n.x, n.y, n.z}) v.push_back(f);
         return static_cast<unsigned>(v.size() / 6 - 1);
     }
     void Quad(unsigned a, unsigned b, unsigned c, unsigned d) { i.insert(i.end(), {a, b, c, a, c, d}); }

@@ -140,7 +140,16 @@ std::string Found(const json& j) {
     return "an object";
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    // Appended piece by piece: GCC 12 at -O3 takes "\"" + std::string(s) for an overlapping
+    // copy and stops a -Werror build with a false -Wrestrict.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
 
 bool GetInt(const json& j, int& out) {
     if (j.is_number_integer()) {

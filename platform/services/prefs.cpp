@@ -359,7 +359,9 @@ std::filesystem::path DefaultDataDir() {
     if (homeDir.empty()) {
         if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
     }
-    if (homeDir.empty()) homeDir = ".";
+    // One character, not = ".": GCC 12 at -O3 takes that assignment for an overlapping copy
+    // and stops a -Werror build with a false -Wrestrict.
+    if (homeDir.empty()) homeDir.assign(1, '.');
     return std::filesystem::path(homeDir) / ".local" / "share" / "farmsim";
 }
 
