@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kLevelBound = 15 * 60.0;  // game seconds a level may take at most
 
 // The content played: the game's own, or a copy named by FARMSIM_E2E_CONTENT (a designer

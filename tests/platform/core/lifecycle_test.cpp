@@ -387,7 +387,7 @@ TEST(Refs, AbsentForDestroyedObjectsAtTheEndOfTheFrame) {
     engine.Frame(kFrame);
     EXPECT_FALSE(obj);
     EXPECT_FALSE(comp);
-    EXPECT_THROW(obj->name, eng::MissingReference);
+    EXPECT_THROW((void)obj->name, eng::MissingReference);
     // A new object in the freed slot is not mistaken for the old one.
     auto& fresh = engine.CreateObject("b");
     EXPECT_FALSE(obj);
