@@ -8,9 +8,14 @@
 #include "app/prefs_command.h"
 #include "app/runner.h"
 #include "app/types_command.h"
+#include "app/usage.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (app::IsHelpCommand(args)) {
+        app::PrintHelp(std::cout);
+        return 0;
+    }
     if (app::IsPrefsCommand(args)) return app::RunPrefsCommand(args);
     if (app::IsHeadlessCommand(args)) return app::RunHeadless(args);
     if (app::IsTypesCommand(args)) return app::RunTypesCommand(args, std::cout);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -77,6 +80,22 @@ TEST(HeadlessRunner, RecognisesItsCommand) {
     EXPECT_TRUE(app::IsHeadlessCommand({"--headless", "--scene", "x"}));
     EXPECT_TRUE(app::IsHeadlessCommand({"--data-dir", "d", "--headless"}));
     EXPECT_FALSE(app::IsHeadlessCommand({"prefs", "list"}));
+}
+
+TEST(ProgramHelp, HelpAndHPrintTheUsageAndSucceedInEveryMode) {
+    const std::string program = std::string(FARMSIM_BINARY_DIR) + "/app/farmsim";
+    const auto out = std::filesystem::temp_directory_path() / ("farmsim-help-" + std::to_string(::getpid()));
+    for (const char* flags : {"--help", "-h", "--headless --help", "prefs -h"}) {
+        int status = std::system(("'" + program + "' " + flags + " > '" + out.string() + "' 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << flags;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << flags;
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_THAT(text.str(), HasSubstr("usage: farmsim")) << flags;
+        EXPECT_THAT(text.str(), HasSubstr("--headless --autoplay")) << flags;
+    }
+    std::filesystem::remove(out);
 }
 
 }  // namespace
