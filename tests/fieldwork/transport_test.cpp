@@ -103,6 +103,15 @@ TEST_F(Delivery, APointWithoutABoxVolumeStillDeliversAndGoes) {
     EXPECT_FALSE(cargo->Milk->activeSelf());
 }
 
+// The tractor carries its trolley switched off; a transport level puts it on when it is made.
+TEST_F(Delivery, ATransportLevelPutsTheTractorsTrolleyOn) {
+    eng::GameObject& trolley = game->CreateObject("TractorsTrolley", &tractor->transform());
+    trolley.SetActive(false);
+    machines->Trolly = trolley;
+    game->CreateObject("NextTransportLevel").AddComponent<game::TransporterLevel>();
+    EXPECT_TRUE(trolley.activeSelf());
+}
+
 // A level played after a transport level must not take the old level's objects for its own.
 class AfterATransportLevel : public StoryFixture {
 protected:
