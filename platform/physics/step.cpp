@@ -1,0 +1,153 @@
+// The physics step: Bullet moves the bodies, their poses go back to the transforms, and
+// then the trigger pairs of the step are found (each collider of a moving body asks the
+// static grid and the other moving colliders; exact shape tests decide) and their
+// OnTriggerEnter/OnTriggerExit calls delivered. Static pairs are never looked at.
+#include <algorithm>
+
+#include "platform/physics/internal.h"
+
+namespace eng {
+namespace physics_detail {
+
+WorldImpl::WorldImpl() {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
+    world->setGravity(B(gravity));
+    // Static objects keep their bounds; only moving ones are refreshed each step.
+    world->setForceUpdateAllAabbs(false);
+}
+
+WorldImpl::~WorldImpl() {
+    for (auto& j : joints) {
+        DropConstraint(*j);
+        j->j->rec_ = nullptr;
+    }
+    for (auto& b : bodies)
+        if (b->body) world->removeRigidBody(b->body.get());
+    for (auto& r : colliders)
+        if (r->object) world->removeCollisionObject(r->object.get());
+    for (auto& b : bodies) b->rb->rec_ = nullptr;
+    for (auto& r : colliders) r->c->rec_ = nullptr;
+}
+
+void WorldImpl::Step(float step) {
+    dt = step;
+    graveyard.clear();
+    SyncAll();
+    world->stepSimulation(step, 0, step);
+    aabbsStale = true;
+    for (auto& b : bodies) WriteBack(*b);
+    // Held bodies riding on a moving object (a machine mounted on a tractor) follow it now,
+    // so their volumes are searched where they are after this step.
+    // Free bodies below a moving one keep their own pose (physics moved them, not the parent).
+    for (auto& b : bodies) {
+        if (b->moveTarget) continue;
+        Transform& t = *b->t;
+        std::uint64_t stamp = ChainStamp(&t, nullptr);
+        if (stamp == b->stamp) continue;
+        if (b->kinematic) {
+            b->stamp = stamp;
+            Teleport(*b, WorldPose(t), false);
+        } else {
+            t.SetPositionAndRotation(b->frame.p, b->frame.q);
+            b->stamp = ChainStamp(&t, nullptr);
+        }
+    }
+    RecheckStatics();
+    FindOverlaps();
+}
+
+void WorldImpl::FindOverlaps() {
+    // Bodies that did not move since the last step (asleep, or held and left alone) keep
+    // their pairs with static colliders and with each other; only moving ones ask again.
+    movers.clear();
+    for (auto& b : bodies) {
+        for (ColliderRec* r : b->colliders) {
+            if (b->moved) r->world = Place(r->local, b->frame);
+            r->resting = !b->moved && !staticsChanged;
+            movers.push_back(r);
+        }
+    }
+    // Static changes found from here on count for the next search.
+    staticsChanged = false;
+    next.clear();
+    auto still = [](const ColliderRec* r) { return !r->body || r->resting; };
+    for (const Pair& p : pairs)
+        if (still(p.a) && still(p.b)) next.push_back(p);
+    auto add = [&](ColliderRec* x, ColliderRec* y) {
+        if (x->order > y->order) std::swap(x, y);
+        next.push_back({x, y});
+    };
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+        ColliderRec* m = movers[i];
+        if (m->resting) continue;
+        const WorldShape& w = m->world;
+        // Static colliders near this one.
+        FindStaticsNear(w, m->trigger());
+        for (ColliderRec* s : scratch) {
+            CheckStatic(*s);
+            if (Overlap(w, s->world)) add(m, s);
+        }
+        // Other moving colliders (a pair of two moving ones is tested from the first).
+        for (std::size_t j = 0; j < movers.size(); ++j) {
+            ColliderRec* o = movers[j];
+            if (j == i || (j < i && !o->resting)) continue;
+            if (o->body == m->body || (!m->trigger() && !o->trigger())) continue;
+            if (Overlap(w, o->world)) add(m, o);
+        }
+    }
+    for (auto& b : bodies) b->moved = false;
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+    // Pairs that ended, then pairs that began, each in creation order.
+    events.clear();
+    enters.clear();
+    std::size_t i = 0, j = 0;
+    while (i < pairs.size() || j < next.size()) {
+        if (j == next.size() || (i < pairs.size() && pairs[i] < next[j])) {
+            events.push_back({pairs[i].a, pairs[i].b, false});
+            ++i;
+        } else if (i == pairs.size() || next[j] < pairs[i]) {
+            enters.push_back({next[j].a, next[j].b, true});
+            ++j;
+        } else {
+            ++i, ++j;
+        }
+    }
+    events.insert(events.end(), enters.begin(), enters.end());
+    pairs.swap(next);
+}
+
+void WorldImpl::Deliver() {
+    // Copied: calls may switch colliders off, which edits the live lists.
+    std::vector<Event> todo = events;
+    events.clear();
+    for (const Event& e : todo) {
+        const std::pair<ColliderRec*, ColliderRec*> sides[2] = {{e.a, e.b}, {e.b, e.a}};
+        for (auto [self, other] : sides) {
+            if (!self->live || !other->live) break;
+            // An object on its way out (destroyed this frame) takes part in nothing more.
+            if (self->c->gameObject().destroyQueued() || other->c->gameObject().destroyQueued()) break;
+            receivers.clear();
+            GameObject& go = self->c->gameObject();
+            for (auto& c : go.components()) receivers.push_back(c.get());
+            if (self->body && &self->body->rb->gameObject() != &go)
+                for (auto& c : self->body->rb->gameObject().components()) receivers.push_back(c.get());
+            std::vector<Component*> list = receivers;
+            Engine& engine = go.engine();
+            for (Component* c : list) {
+                if (!self->live || !other->live) break;
+                Collider& o = *other->c;
+                if (e.enter) engine.SafeCall(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
+                else engine.SafeCall(c, "OnTriggerExit", [&] { c->OnTriggerExit(o); });
+            }
+        }
+    }
+}
+
+}  // namespace physics_detail
+}  // namespace eng
