@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
 #include "platform/vehicle/dashboard.h"
+#include "platform/vehicle/walk_input.h"
 
 namespace app::desktop {
 
@@ -250,8 +251,10 @@ void DesktopControls::Apply(eng::Engine& engine, float dt) {
         for (eng::Joystick* stick : engine.FindObjectsOfType<eng::Joystick>())
             if (stick->enabled()) walking ? stick->SetValue(walk) : stick->Release();
         // A farmer without an on-screen joystick takes the keys directly.
-        for (eng::WalkingCharacter* c : engine.FindObjectsOfType<eng::WalkingCharacter>())
-            if (c->enabled() && !c->joystick) c->SetMoveInput(walk);
+        for (eng::WalkingCharacter* c : engine.FindObjectsOfType<eng::WalkingCharacter>()) {
+            auto* stickInput = c->gameObject().GetComponent<eng::JoystickWalkInput>();
+            if (c->enabled() && !(stickInput && stickInput->joystick)) c->SetMoveInput(walk);
+        }
     }
     walking_ = walking;
 

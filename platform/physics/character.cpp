@@ -4,7 +4,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
-#include "platform/ui/joystick.h"
 
 namespace eng {
 
@@ -35,7 +34,6 @@ void WalkingCharacter::Awake() {
 void WalkingCharacter::FixedUpdate() {
     Rigidbody* body = body_.get();
     if (!enabled() || !body || body->isKinematic) return;
-    if (Joystick* stick = joystick.get()) SetMoveInput(stick->value());
     Vector3 dir{input_.x, 0, input_.y};
     if (Transform* v = view.get()) {
         float yaw = v->eulerAngles().y;

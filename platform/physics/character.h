@@ -1,7 +1,8 @@
 // The walking character (the farmer): a capsule body moved by a direction input at walking
 // speed. It keeps to the ground under gravity, turns to face where it walks and enters
 // trigger volumes like any body. It adds the Rigidbody and CapsuleCollider it needs on its
-// own object when they are missing; the on-screen joystick or keys set the input.
+// own object when they are missing. Its input is a plain move vector set by whoever reads
+// the player's controls (the keys, or JoystickWalkInput for the on-screen joystick).
 #pragma once
 
 #include "platform/core/math.h"
@@ -11,7 +12,6 @@
 namespace eng {
 
 class Rigidbody;
-class Joystick;
 
 class WalkingCharacter final : public Behaviour {
 public:
@@ -20,8 +20,6 @@ public:
     // When set, the input is taken relative to this transform's yaw (a following camera);
     // otherwise x is world x and y is world z.
     Ref<Transform> view;
-    // When set, the on-screen joystick gives the input each step (as SetMoveInput would).
-    Ref<Joystick> joystick;
 
     // x sideways, y forward, each -1..1 (longer inputs are cut to length 1).
     void SetMoveInput(Vector2 input);

@@ -2,7 +2,6 @@
 
 #include "platform/physics/character.h"
 #include "platform/physics/physics.h"
-#include "platform/ui/joystick.h"
 
 namespace eng {
 
@@ -46,8 +45,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<WalkingCharacter>("WalkingCharacter")
         .Field("walkSpeed", &WalkingCharacter::walkSpeed)
         .Field("turnSpeed", &WalkingCharacter::turnSpeed)
-        .Field("view", &WalkingCharacter::view)
-        .Field("joystick", &WalkingCharacter::joystick);
+        .Field("view", &WalkingCharacter::view);
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 // The on-screen joystick: a round pad whose knob the player drags; its value is the knob's
 // offset from the centre as a vector of length at most 1 (x right, y up the screen). The
-// desktop player's pointer drag and keys set it, and the walking farmer reads it.
+// desktop player's pointer drag and keys set it; JoystickWalkInput walks the farmer with it.
 #pragma once
 
 #include "platform/core/math.h"

@@ -5,7 +5,9 @@
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/demo.h"
 #include "platform/vehicle/hitch.h"
+#include "platform/vehicle/walk_input.h"
 #include "platform/media/audio.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
 
 namespace eng {
@@ -100,6 +102,7 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
         .Field("gasAfter", &DemoDriver::gasAfter)
         .Field("holdSeconds", &DemoDriver::holdSeconds);
     registry.Register<TriggerLogger>("TriggerLogger");
+    registry.Register<JoystickWalkInput>("JoystickWalkInput").Field("joystick", &JoystickWalkInput::joystick);
 }
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
 #include "platform/vehicle/dashboard.h"
+#include "platform/vehicle/walk_input.h"
 #include "testkit/headless.h"
 
 namespace {
@@ -289,8 +290,9 @@ TEST_F(DesktopInputTest, WasdMovesTheOnScreenJoystickThatWalksTheFarmer) {
     GameObject& pad = game->CreateObject("Joystick", &canvas.transform());
     pad.AddComponent<eng::RectLayout>();
     auto& stick = pad.AddComponent<eng::Joystick>();
-    auto& farmer = game->CreateObject("Farmer").AddComponent<eng::WalkingCharacter>();
-    farmer.joystick = &stick;
+    GameObject& farmerObject = game->CreateObject("Farmer");
+    farmerObject.AddComponent<eng::JoystickWalkInput>().joystick = &stick;
+    auto& farmer = farmerObject.AddComponent<eng::WalkingCharacter>();
     game.Frames(1);
     controls.Key(SDLK_w, true);
     controls.Key(SDLK_d, true);
