@@ -19,7 +19,9 @@ void CashLabel::LateUpdate() {
     const int cash = prefs::Int(keys::Earning);
     if (cash != shown_) {
         if (eng::Text* gain = gainLabel.get(); gain && cash > shown_) {
-            gain->text = "+" + std::to_string(cash - shown_);
+            // A char, not "+": GCC 12 at -O3 takes "+" + std::string for an overlapping copy
+            // and stops a -Werror build with a false -Wrestrict.
+            gain->text = '+' + std::to_string(cash - shown_);
             gainLeft_ = gainSeconds;
         }
         shown_ = cash;
