@@ -33,14 +33,14 @@ put bench/frame_bench.cpp '#include "app/setup.h"'
 [ ! -s "$tree/out" ] || fail "a tree that keeps the rule gave output"
 
 # Each planted include, and the line the check must print for it.
-put platform/physics/ray_cast.cpp '#include "platform/physics/physics.h"' '#include "platform/ui/joystick.h"'
+put platform/physics/character.cpp '#include "platform/physics/physics.h"' '#include "platform/ui/joystick.h"'
 put platform/core/engine.cpp '#include "levelplay/manager.h"'
 put platform/data/reader.cpp '  #  include "../vehicle/car.h"'
 put fieldwork/arrows.cpp '#include "fieldwork/field.h"' '' '#include "app/setup.h"'
 put tests/platform/physics/trigger_test.cpp '#include "testkit/headless.h"'
 put tests/testkit/engine/temp_dir.h '#include "levelplay/manager.h"'
 expected=(
-  'platform/physics/ray_cast.cpp:2: #include "platform/ui/joystick.h"'
+  'platform/physics/character.cpp:2: #include "platform/ui/joystick.h"'
   'platform/core/engine.cpp:1: #include "levelplay/manager.h"'
   'platform/data/reader.cpp:1: #include "../vehicle/car.h"'
   'fieldwork/arrows.cpp:3: #include "app/setup.h"'
