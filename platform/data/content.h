@@ -110,7 +110,6 @@ public:
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
 private:
-    friend class FileChecker;
     struct CachedTemplate {
         std::shared_ptr<const DataTemplate> tmpl;
         std::vector<std::string> faults;
