@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/desktop/advert_view.h"
+#include "app/desktop/fault_view.h"
 #include "platform/data/content.h"
 #include "platform/media/media_system.h"
 #include "platform/services/application.h"
@@ -154,6 +155,10 @@ bool DesktopPlayer::LoadStartScene() {
 void DesktopPlayer::PointerDown(float x, float y) {
     float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
     if (ClickAdverts(*engine_, x, y, w, h)) return;
+    if (SceneFaultUp(*engine_)) {
+        engine_->DismissSceneFault();
+        return;
+    }
     // The on-screen joystick follows the pointer while it is held on it.
     for (eng::Joystick* stick : engine_->FindObjectsOfType<eng::Joystick>()) {
         auto* layout = stick->gameObject().GetComponent<eng::RectLayout>();
@@ -219,6 +224,11 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
                     CloseAdvertFromKeys(*engine_);
                 break;
             }
+            if (down && SceneFaultUp(*engine_)) {
+                if (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_BACKSPACE)
+                    engine_->DismissSceneFault();
+                break;
+            }
             controls_.Key(key, down);
             break;
         }
@@ -267,6 +277,10 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
                 if (b == PadButton::A || b == PadButton::B) CloseAdvertFromKeys(*engine_);
                 break;
             }
+            if (down && SceneFaultUp(*engine_)) {
+                if (b == PadButton::A || b == PadButton::B) engine_->DismissSceneFault();
+                break;
+            }
             if (b != PadButton::None) controls_.Pad(b, down);
             break;
         }
@@ -293,6 +307,7 @@ void DesktopPlayer::Draw() {
         pointer.pressed = pressedButton_.get();
         ui_.Draw(CollectWidgets(*engine_, fw, fh, pointer));
         ui_.Draw(CollectAdverts(*engine_, fw, fh));
+        ui_.Draw(CollectSceneFault(*engine_, fw, fh));
         drawFault_.clear();
     } catch (const std::exception& e) {
         if (drawFault_ != e.what())

@@ -609,7 +609,22 @@ bool Engine::LoadSceneImmediate(const std::string& name) {
     return ReplaceScene(name);
 }
 
+void Engine::NoteSceneFault(const std::string& name, std::size_t firstLogLine) {
+    SceneFault fault{name, {}};
+    const auto& lines = log_.entries();
+    for (std::size_t i = firstLogLine; i < lines.size(); ++i)
+        if (lines[i].level == LogLevel::Error) fault.lines.push_back(lines[i].text);
+    sceneFault_ = std::move(fault);
+}
+
 bool Engine::ReplaceScene(const std::string& name) {
+    const std::size_t logMark = log_.entries().size();
+    const bool ok = BuildScene(name);
+    if (!ok) NoteSceneFault(name, logMark);
+    return ok;
+}
+
+bool Engine::BuildScene(const std::string& name) {
     SceneBuilder* build = nullptr;
     if (auto it = scenes_.find(name); it != scenes_.end()) build = &it->second;
     if (!build && !sceneSource_) {

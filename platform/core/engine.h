@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -126,6 +127,15 @@ public:
     // Replaces the current scene now (for programs and tests, outside a frame).
     bool LoadSceneImmediate(const std::string& name);
     const std::string& activeSceneName() const { return activeSceneName_; }
+    // The last scene change that was refused or failed, with the errors it logged (file,
+    // object and field of each fault), until a player dismisses it; the scene that was
+    // there keeps running meanwhile.
+    struct SceneFault {
+        std::string scene;
+        std::vector<std::string> lines;
+    };
+    const std::optional<SceneFault>& sceneFault() const { return sceneFault_; }
+    void DismissSceneFault() { sceneFault_.reset(); }
     std::uint32_t activeScene() const { return activeScene_; }
 
     // --- time, input, log ------------------------------------------------------------
@@ -216,6 +226,8 @@ private:
     void CompactLists();
     void AdvanceSceneLoads();
     bool ReplaceScene(const std::string& name);
+    bool BuildScene(const std::string& name);
+    void NoteSceneFault(const std::string& name, std::size_t firstLogLine);
     template <class F>
     void ForEachLiveComponent(F&& f);
 
@@ -243,6 +255,7 @@ private:
     SceneBuilder sceneCheck_;
     std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
     std::string activeSceneName_;
+    std::optional<SceneFault> sceneFault_;
     std::uint32_t activeScene_ = 1;
     std::uint32_t nextScene_ = 2;
 
