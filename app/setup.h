@@ -1,6 +1,6 @@
-// Builds a ready engine for every program: the desktop game, the headless runner, the
-// autopilot and the tests. Each folder's types are registered and the engine systems and
-// services (physics, prefs, clock, adverts, analytics ...) are attached here, in one place.
+// Builds a ready engine for every program: the desktop game, the headless runner and the
+// tests. Each folder's types are registered and the engine systems and services (physics,
+// prefs, clock, adverts, analytics ...) are attached here, in one place.
 #pragma once
 
 #include <filesystem>

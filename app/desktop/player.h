@@ -1,8 +1,9 @@
-// The desktop player: the game in a window. DesktopPlayer puts the pieces together (window,
-// 3D view, widget drawing, sound, input mapping) around one game engine and runs its frames
+// The desktop player: the game in a window. DesktopPlayer owns one game engine and the
+// pieces around it (window, 3D view, widget and advert drawing, sound, keys, mouse and
+// gamepads, screenshots, the frame-time overlay, the optional autopilot) and runs its frames
 // in real time or at a fixed step; RunDesktop is the farmsim command line for it:
-//   farmsim [--scene FILE] [--screenshot FILE --seconds N] [--data-dir DIR] [--content-dir DIR]
-//           [--width W --height H] [--fullscreen]
+//   farmsim [--scene FILE] [--screenshot FILE --seconds N] [--autoplay] [--data-dir DIR]
+//           [--content-dir DIR] [--width W --height H] [--fullscreen]
 #pragma once
 
 #include <chrono>

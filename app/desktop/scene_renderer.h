@@ -1,7 +1,7 @@
 // The 3D view on OpenGL 3.3 core: every active MeshRenderer as a lit primitive (one
 // directional light and ambient), drawn per shape in instanced batches so fields of
-// thousands of tiles cost a handful of draw calls; the ground colliders' surfaces; particles as round points and
-// trails as lines; all through the active camera (Camera::main). Owns its GL objects; Init
+// thousands of tiles cost a handful of draw calls; the ground colliders' surfaces;
+// particles as round points and trails as lines; all through the active camera (Camera::main). Owns its GL objects; Init
 // after the GL context exists, Shutdown before it goes. The quality level (QualitySettings)
 // decides how close round shapes keep their fine mesh.
 #pragma once

@@ -1,7 +1,8 @@
 // The engine context: owns every object, the frame loop, time, routines and delayed calls,
-// scenes and their loading, the engine systems (physics, animation, drawing, audio) and
-// the services (prefs, ads, analytics ...). One Engine is current at a time; tests make a
-// fresh one per case. The frame order lives in Engine::Frame and nowhere else.
+// templates and Instantiate, scenes and their loading, the engine systems (physics,
+// animation, drawing, audio) and the services (prefs, ads, analytics ...). One Engine is
+// current at a time; tests make a fresh one per case. The frame order lives in
+// Engine::Frame and nowhere else.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// The object model: GameObject, Component (with the lifecycle hooks), Behaviour and
-// Transform. The Engine owns every GameObject; a GameObject owns its components. Create
-// objects with Engine::CreateObject or Instantiate, never with new; Destroy only queues.
+// The object model: GameObject, Component (the lifecycle hooks, the enabled switch, routines
+// and delayed calls), Behaviour and Transform. The Engine owns every GameObject; a GameObject
+// owns its components. Create objects with Engine::CreateObject or Instantiate, never with
+// new; Destroy only queues.
 #pragma once
 
 #include <cstdint>
@@ -90,7 +91,10 @@ private:
     bool destroyQueued_ = false;
 };
 
-// Base of the game's components; carries the `enabled` switch.
+// Base of the components a designer switches on and off and that run per frame (the game's
+// own, the widgets, renderers, cameras ...). It adds nothing to Component: the `enabled`
+// switch, the hooks and routines are all there. Plain data components (a clip, a mixer, a
+// layout rectangle, colliders, bodies, joints) derive from Component directly.
 class Behaviour : public Component {};
 
 class Transform final : public Component {
