@@ -145,7 +145,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (verb == "set") store.SetInt(key, number);
     else store.SetString(key, rest[2]);
-    if (store.writeFailures() > 0) {
+    if (store.unsavedCount() > 0) {
         err << "farmsim prefs: \"" << key << "\" could not be saved to " << store.file().string() << "\n";
         return 1;
     }

@@ -129,8 +129,8 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     }
 
+    options.logSink = [&out](const eng::LogEntry& e) { out << eng::FormatLogLine(e) << std::endl; };
     auto engine = CreateGame(options);
-    engine->log().SetSink([&out](const eng::LogEntry& e) { out << eng::FormatLogLine(e) << std::endl; });
     if (level >= 0 && !SelectLevel(level, cotton, err)) return 2;
 
     auto& library = engine->Get<eng::ContentLibrary>();

@@ -22,6 +22,7 @@ namespace app {
 
 std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     auto engine = std::make_unique<eng::Engine>();
+    if (options.logSink) engine->log().SetSink(options.logSink);
     auto& types = engine->Add(std::make_unique<eng::TypeRegistry>());
     eng::RegisterCoreTypes(types);
     eng::RegisterPhysicsTypes(types);

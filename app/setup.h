@@ -17,6 +17,9 @@ struct GameOptions {
     std::filesystem::path contentDir = "content";
     // Links go to the system's handler (the desktop game); otherwise they are only recorded.
     bool openLinks = false;
+    // Where the engine log's lines go as they are written, connected before anything is
+    // opened, so what opening the save reports is seen.
+    eng::EngineLog::Sink logSink;
 };
 
 std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options);

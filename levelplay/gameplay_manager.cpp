@@ -93,15 +93,20 @@ void GameplayManager::Start() {
 void GameplayManager::LevelComplete() {
     SendAnalytics("Complete: ");
 
-    const int level = prefs::SelectedLevel();
-    const int mode = prefs::Int(keys::Mode);
-    if (mode == keys::NormalSeries) {
-        if (level == prefs::Int(keys::TotalUnlockedLevels)) prefs::Add(keys::TotalUnlockedLevels, 1);
-    } else if (mode == keys::CottonSeries) {
-        if (level == prefs::Int(keys::CottonUnlocked)) prefs::Add(keys::CottonUnlocked, 1);
+    {
+        // The unlock and the pay are saved together: a crash or a full disk never leaves the
+        // next level open and the cash unpaid. Read inside, so they add to what is saved.
+        eng::PrefsTransaction save;
+        const int level = prefs::SelectedLevel();
+        const int mode = prefs::Int(keys::Mode);
+        if (mode == keys::NormalSeries) {
+            if (level == prefs::Int(keys::TotalUnlockedLevels)) prefs::Add(keys::TotalUnlockedLevels, 1);
+        } else if (mode == keys::CottonSeries) {
+            if (level == prefs::Int(keys::CottonUnlocked)) prefs::Add(keys::CottonUnlocked, 1);
+        }
+        // Paid on every completion, replays included.
+        prefs::Add(keys::Earning, level == 0 ? 500 : 300);
     }
-    // Paid on every completion, replays included.
-    prefs::Add(keys::Earning, level == 0 ? 500 : 300);
 
     LevelCompletePanel->SetActive(true);
 }

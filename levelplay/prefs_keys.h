@@ -59,8 +59,12 @@ namespace game::prefs {
 
 // An integer key; 0 when it was never written.
 inline std::int32_t Int(const std::string& key) { return eng::PlayerPrefs::GetInt(key, 0); }
-// Adds `delta` to an integer key (the cash, the unlock counters, the level index).
-inline void Add(const std::string& key, std::int32_t delta) { eng::PlayerPrefs::SetInt(key, Int(key) + delta); }
+// Adds `delta` to an integer key (the cash, the unlock counters, the level index), to the
+// value as saved: another copy of the game may have changed it since this one read it.
+inline void Add(const std::string& key, std::int32_t delta) {
+    eng::PrefsTransaction save;
+    eng::PlayerPrefs::SetInt(key, Int(key) + delta);
+}
 // The level index within the current series.
 inline std::int32_t SelectedLevel() { return Int(keys::SelectedLevel); }
 // Whether the player switched the sound off: any non-zero "GameSound".

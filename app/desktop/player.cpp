@@ -127,8 +127,9 @@ DesktopPlayer::~DesktopPlayer() { Close(); }
 bool DesktopPlayer::Open(const PlayerOptions& options, std::string& error) {
     options_ = options;
     if (!window_.Init(options.window, error)) return false;
-    engine_ = CreateGame(options.game);
-    engine_->log().SetSink([](const eng::LogEntry& e) { std::cout << eng::FormatLogLine(e) << std::endl; });
+    GameOptions game = options.game;
+    game.logSink = [](const eng::LogEntry& e) { std::cout << eng::FormatLogLine(e) << std::endl; };
+    engine_ = CreateGame(game);
     if (!scene_.Init(error) || !ui_.Init(window_.window(), window_.context(), error)) {
         Close();
         return false;
@@ -314,6 +315,8 @@ void DesktopPlayer::Draw() {
             engine_->log().Write(eng::LogLevel::Error, std::string("Drawing: ") + e.what(), engine_->time().time);
         drawFault_ = e.what();
     }
+    // Shown for as long as progress cannot be saved (full disk, read-only folder).
+    if (auto* store = engine_->Find<eng::PrefsStore>()) ui_.Notice(store->SaveProblem());
     if (showStats_) {
         char line[160];
         std::snprintf(line, sizeof line, "%.0f fps  game %.2f ms  draw %.2f ms  %d meshes  %d draw calls", fps_, gameMs_,

@@ -1,6 +1,7 @@
 // The lifecycle and the frame are written here once. Frame order:
 //   scene loads → time → Start → fixed steps (FixedUpdate, physics, triggers) → Start →
-//   Update → delayed calls and routines → LateUpdate → IK pass → drawing → destruction.
+//   Update → delayed calls and routines → LateUpdate → IK pass → drawing → destruction →
+//   services' upkeep.
 #include "platform/core/engine.h"
 
 #include <algorithm>
@@ -426,6 +427,7 @@ void Engine::Frame(float unscaledDelta) {
     for (EngineSystem* s : systems_) s->OnAnimationPass();
     for (EngineSystem* s : systems_) s->OnDraw();
     FlushDestroyed();
+    for (EngineSystem* s : systems_) s->OnFrameEnd();
     input_.EndFrame();
 }
 

@@ -34,6 +34,8 @@ public:
     virtual void OnDraw() {}
     // Before a scene's objects are destroyed on a scene change.
     virtual void OnSceneUnload() {}
+    // Last in the frame, after drawing: services' own upkeep (saving what could not be saved).
+    virtual void OnFrameEnd() {}
 };
 
 // A data file or code that builds a copy of an object tree; see Engine::Instantiate.

@@ -1,13 +1,14 @@
 // The preference store: the one place the game keeps anything from one run to the next.
 // A PrefsStore is an engine service (Engine::Add<PrefsStore>); the game reaches it only
-// through the PlayerPrefs facade. SqlitePrefsStore keeps one file in the data directory;
-// MemoryPrefsStore is for tests and runs without a data directory.
+// through the PlayerPrefs facade and PrefsTransaction. SqlitePrefsStore keeps one file in
+// the data directory (prefs_sqlite.cpp); MemoryPrefsStore is for tests and runs without one.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,6 +39,32 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     // Every stored key in key order, for the maintenance command.
     virtual std::vector<PrefEntry> List() const = 0;
+
+    // Writes between BeginBatch and its EndBatch are saved together or not at all, and
+    // reads between them see the values as they are on disk (another copy of the game or
+    // the maintenance command may have changed them). Batches nest; the outermost one
+    // saves. Use PrefsTransaction rather than calling these.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+    // Empty while everything written is saved; otherwise why progress cannot be saved
+    // just now, in words for the player. Values written meanwhile are kept and saved once
+    // the store can write again.
+    virtual std::string SaveProblem() const { return {}; }
+};
+
+// Everything written while one of these lives is saved as one change: a level completion's
+// unlock and cash, a read-modify-write of the cash. Opened on a store, or on the current
+// engine's store (nothing when there is none).
+class PrefsTransaction {
+public:
+    PrefsTransaction();
+    explicit PrefsTransaction(PrefsStore& store);
+    ~PrefsTransaction();
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+private:
+    PrefsStore* store_;
 };
 
 class MemoryPrefsStore final : public PrefsStore {
@@ -53,9 +80,12 @@ private:
     std::map<std::string, PrefValue> values_;
 };
 
-// One SQLite file (WAL journal, synchronous=FULL): every write is committed before the call
-// returns, so a value survives the process being killed right after. Reads come from a copy
-// held in memory that mirrors the file.
+// One SQLite file (WAL journal, synchronous=FULL): a write or batch is committed before
+// the call returns, so it survives the process being killed right after. Reads come from a
+// copy held in memory; every batch first takes the file's write lock and re-reads what
+// another program committed since, so two writers never overwrite each other's changes.
+// A write that cannot be saved (full disk, busy or damaged file) stays in memory and is
+// saved by a later write or by Poll.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     // Schema version kept in PRAGMA user_version; a file with a higher version is from a
@@ -63,10 +93,10 @@ public:
     static constexpr int kSchemaVersion = 1;
     static constexpr const char* kFileName = "prefs.db";
 
-    // Opens (or creates) `file`. A file that cannot be opened or read as a store of ours
-    // is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" with a warning, and the store starts
-    // empty. Never throws for a bad file; if no file can be kept at all the store works
-    // in memory only and says so in the log.
+    // Opens (or creates) `file`, checking it whole. A file that is not a store of ours or
+    // is damaged is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" with a warning; the values
+    // still readable from it move into the fresh store. A file in a folder that cannot be
+    // written is read and left as it is. Never throws for a bad file.
     explicit SqlitePrefsStore(std::filesystem::path file);
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -78,28 +108,57 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     std::vector<PrefEntry> List() const override;
+    void BeginBatch() override;
+    void EndBatch() override;
+    std::string SaveProblem() const override { return problem_; }
+
+    // Saves what earlier writes could not, or else picks up what another program
+    // committed since. The engine calls it about once a second (PrefsKeeper).
+    void Poll();
 
     const std::filesystem::path& file() const { return file_; }
-    // Where a bad file was moved on opening; empty when none was.
+    // Where a bad file was moved (on opening or when a write found it damaged); empty when
+    // none was.
     const std::filesystem::path& setAsidePath() const { return setAside_; }
-    // False when the store could keep no file and lives in memory only.
+    // False while the store has no file it can write (read-only folder, no folder).
     bool persistent() const { return db_ != nullptr; }
-    // Writes that could not be committed to the file (each one logged).
-    int writeFailures() const { return writeFailures_; }
+    // True when the file was read from a place that cannot be written.
+    bool readOnly() const { return readOnly_; }
+    // Values written but not yet saved.
+    std::size_t unsavedCount() const { return unsaved_.size(); }
 
 private:
+    struct Rows;
     enum class OpenResult { Ok, NotOurs, Failed };
-    OpenResult TryOpen(std::string& why);
+    void Open();
+    OpenResult TryOpen(Rows& rows, std::string& why);
+    static OpenResult Inspect(sqlite3* db, const std::filesystem::path& file, bool writable, Rows& rows,
+                              std::string& why);
+    void OpenReadOnly();
+    bool FolderWritable() const;
     void Close();
-    void SetAside(const std::string& why);
-    void Write(const std::string& key, const PrefValue& value);
+    bool SetAside(const std::string& why, const std::string& then);
+    void Merge(const std::map<std::string, PrefValue>& stored);
+    void Write(const std::string& key, PrefValue value);
+    void RefreshIfChanged();
+    void SaveNow();
+    void Save();
+    void SaveFailed(int rc, const std::string& message);
+    void SetProblem(std::string problem, bool error, const std::string& logText);
 
     std::filesystem::path file_;
     std::filesystem::path setAside_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, PrefValue> values_;
-    int writeFailures_ = 0;
+    std::set<std::string> unsaved_;
+    std::string problem_;
+    std::int64_t dataVersion_ = -1;
+    int batchDepth_ = 0;
+    bool inTransaction_ = false;
+    bool readOnly_ = false;
+    bool recovering_ = false;
+    bool reopen_ = true;  // whether Poll tries again to open a file that failed to open
 };
 
 // The game's way to the store of the current engine. With no store attached, reads give
@@ -111,7 +170,16 @@ public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = {});
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+    // Why progress cannot be saved just now; empty while it can (see PrefsStore).
+    static std::string SaveProblem();
 };
+
+namespace detail {
+// The reads both stores serve from a map in memory.
+std::int32_t IntOr(const std::map<std::string, PrefValue>& values, const std::string& key, std::int32_t fallback);
+std::string TextOr(const std::map<std::string, PrefValue>& values, const std::string& key, const std::string& fallback);
+std::vector<PrefEntry> Entries(const std::map<std::string, PrefValue>& values);
+}  // namespace detail
 
 // The user's data directory for the game: $XDG_DATA_HOME/farmsim, or
 // ~/.local/share/farmsim when XDG_DATA_HOME is unset, empty or not absolute.

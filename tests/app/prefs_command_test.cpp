@@ -59,6 +59,25 @@ TEST(PrefsCommand, ReadsAndWritesTheSameStoreAsTheGame) {
     EXPECT_EQ(game.GetInt("Earning"), 0);
 }
 
+// The command works beside a running game, and neither undoes the other: the game's next
+// pay adds to the repaired cash, and the game shows the repair within a second.
+TEST(PrefsCommand, ARepairBesideARunningGameIsKeptByTheGame) {
+    TempDir dir;
+    eng::SqlitePrefsStore game(dir / eng::SqlitePrefsStore::kFileName);
+    game.SetInt("Earning", 100);
+
+    EXPECT_EQ(Prefs(dir, {"set", "Earning", "1000"}).code, 0);
+    {
+        eng::PrefsTransaction pay(game);
+        game.SetInt("Earning", game.GetInt("Earning") + 300);
+    }
+    EXPECT_EQ(Prefs(dir, {"get", "Earning"}).out, "1300\n");
+
+    EXPECT_EQ(Prefs(dir, {"set", "Earning", "5000"}).code, 0);
+    game.Poll();
+    EXPECT_EQ(game.GetInt("Earning"), 5000);
+}
+
 TEST(PrefsCommand, ListWritesOneLinePerEntryWhateverTheTextHolds) {
     TempDir dir;
     Prefs(dir, {"set-text", "multi\tline", "a\nb\\c"});

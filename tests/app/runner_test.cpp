@@ -55,6 +55,22 @@ TEST(HeadlessRunner, ABareNameRunsThatSceneOfTheContentFolder) {
     EXPECT_THAT(out2.str(), HasSubstr("content/scenes/Nowhere.json: no such file"));
 }
 
+// What opening the save finds is printed with the rest of the log: the log's output is
+// connected before the store opens.
+TEST(HeadlessRunner, WhatOpeningTheSaveFindsIsPrinted) {
+    auto dir = std::filesystem::temp_directory_path() / ("farmsim-runner-data-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.db") << std::string(3000, 'x');
+    std::ostringstream out, err;
+    int rc = app::RunHeadless({"--headless", "--scene", "Demo", "--seconds", "0", "--content-dir", kContent,
+                               "--data-dir", dir.string()},
+                              out, err);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(rc, 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("warning: prefs: " + (dir / "prefs.db").string() +
+                                     " cannot be read as a preference store (file is not a database); moved to"));
+}
+
 TEST(HeadlessRunner, BadUsageIsExplained) {
     struct Case {
         std::vector<std::string> args;

@@ -49,7 +49,8 @@ public:
     eng::GameObject* navigationArrow = nullptr;
     eng::Transform* startPoint = nullptr;
 
-    GameplayScene() {
+    // `options` choose where the store lives (default: in memory).
+    explicit GameplayScene(app::GameOptions options = {}) : game(std::move(options)) {
         auto* types = engine.Find<eng::TypeRegistry>();
         if (!types) types = &engine.Add(std::make_unique<eng::TypeRegistry>());
         if (!types->Find("GameplayManager")) game::RegisterLevelplayTypes(*types);
