@@ -63,6 +63,9 @@ struct ObjectDesc {
 struct ObjectTree {
     std::string file;  // as named in messages, e.g. "content/scenes/Demo.json"
     std::vector<ObjectDesc> objects;  // file order, repeat rules expanded; parents first
+    // Objects building it makes: its own, with every template copy counted as all the
+    // objects that template makes in turn.
+    long builtObjects = 0;
 };
 
 // Creates the tree's objects in file order inside one creation batch, so they get Awake and

@@ -23,7 +23,7 @@ using json = nlohmann::json;
 
 constexpr int kMaxDepth = 64;
 constexpr long kMaxCopies = 100000;   // per repeat rule
-constexpr long kMaxObjects = 500000;  // per file, repeat rules expanded
+constexpr long kMaxObjects = 500000;  // per file, repeat rules and templates expanded
 constexpr int kFormat = 1;
 
 // What a fault says was found instead: the number itself, or "a string", "a list" ...
@@ -65,6 +65,7 @@ struct RawObject {
     Vector3 rowStep, columnStep;
     bool repeated = false;
     int firstCopy = 0;  // index of its first object in the tree
+    long builtPerCopy = 1;  // objects one copy makes: a template's whole tree
 };
 
 // Checks one file, collecting every fault (each naming the file) before it gives up.

@@ -324,6 +324,7 @@ void FileChecker::ReadInstance(RawObject& raw, const std::string& path) {
         return;
     }
     raw.desc.instanceOf = t;
+    raw.builtPerCopy = t->tree().builtObjects;
 }
 
 void FileChecker::ReportTemplateFaults(const std::string& path, const std::vector<std::string>& inner) {

@@ -79,11 +79,18 @@ bool FileChecker::Targets(const std::string& id, int self, int copy, bool list, 
 }
 
 void FileChecker::Expand() {
-    // Places first, so references may point forward.
-    long total = 0;
-    for (auto& raw : raws_) total += static_cast<long>(raw.rows) * raw.columns;
-    if (total > kMaxObjects) {
-        Fault("makes " + std::to_string(total) + " objects; at most " + std::to_string(kMaxObjects));
+    // The whole count before anything is laid out: a few small files nesting templates
+    // could otherwise ask for billions of objects. Each template is held to the limit
+    // itself and a repeat rule to kMaxCopies, so the sum fits a long.
+    long total = 0, built = 0;
+    for (auto& raw : raws_) {
+        long copies = static_cast<long>(raw.rows) * raw.columns;
+        total += copies;
+        built += copies * raw.builtPerCopy;
+    }
+    if (built > kMaxObjects) {
+        Fault("makes " + std::to_string(built) + " objects" + (built == total ? "" : " with its templates") +
+              "; at most " + std::to_string(kMaxObjects));
         return;
     }
     int next = 0;
@@ -92,6 +99,7 @@ void FileChecker::Expand() {
         next += raw.rows * raw.columns;
     }
     tree_ = std::make_shared<ObjectTree>();
+    tree_->builtObjects = built;
     tree_->objects.reserve(static_cast<std::size_t>(next));
     for (std::size_t r = 0; r < raws_.size(); ++r) {
         RawObject& raw = raws_[r];

@@ -192,6 +192,34 @@ TEST_F(DataTest, TemplateThatContainsItselfIsAFaultNotARecursion) {
     EXPECT_EQ(faults.front(), "content/templates/loop.json: the template contains itself");
 }
 
+// Templates nesting copies of templates count as every object they make: a file asking for
+// more than the limit that way is refused before anything is built, naming the file.
+TEST_F(DataTest, ObjectsMadeThroughTemplatesCountAgainstTheLimit) {
+    auto nest = [](const std::string& inner, int copies) {
+        std::string child = "{\"id\": \"c\", \"parent\": \"root\", \"repeat\": {\"columns\": " +
+                            std::to_string(copies) + "}" + (inner.empty() ? "" : ", \"template\": \"" + inner + "\"") + "}";
+        return "{\"objects\": [{\"id\": \"root\"}, " + child + "]}";
+    };
+    Write("templates/t1.json", nest("", 1000));                   // 1,001 objects
+    Write("templates/t2.json", nest("templates/t1.json", 400));   // 400,401
+    Write("templates/t3.json", nest("templates/t2.json", 1000));  // far past the limit
+    struct Case {
+        std::string text;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {One("{\"id\": \"x\", \"template\": \"templates/t2.json\"}"), {}},
+        {"{\"objects\": [{\"id\": \"x\", \"template\": \"templates/t1.json\", \"repeat\": {\"columns\": 500}}]}",
+         {"content/levels/plough_01.json: makes 500500 objects with its templates; at most 500000"}},
+        {"{\"objects\": [{\"id\": \"x\", \"template\": \"templates/t2.json\"}, {\"id\": \"y\", "
+         "\"template\": \"templates/t2.json\"}]}",
+         {"content/levels/plough_01.json: makes 800802 objects with its templates; at most 500000"}},
+        {One("{\"id\": \"x\", \"template\": \"templates/t3.json\"}"),
+         {"content/templates/t3.json: makes 400401001 objects with its templates; at most 500000",
+          "content/levels/plough_01.json: object \"x\": template \"templates/t3.json\" cannot be used"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FaultsOf("levels/plough_01.json", c.text), c.messages) << c.text;
+}
+
 TEST_F(DataTest, TemplateWithTwoRootsIsAFault) {
     Write("templates/two.json", "{\"objects\": [{\"id\": \"a\"}, {\"id\": \"b\"}]}");
     std::vector<std::string> faults;
