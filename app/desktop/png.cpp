@@ -9,6 +9,8 @@ namespace app::desktop {
 
 namespace {
 
+constexpr std::uint32_t kMaxSide = 16384;  // pixels; as wide as a window may be
+
 const std::array<std::uint32_t, 256>& CrcTable() {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -129,8 +131,16 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, RgbaImage& out, std::stri
                 error = "only 8-bit RGBA PNG files without interlace are read";
                 return false;
             }
-            out.width = static_cast<int>(Get32(data));
-            out.height = static_cast<int>(Get32(data + 4));
+            std::uint32_t width = Get32(data), height = Get32(data + 4);
+            // No screenshot is empty or wider than a window may be; the bound also keeps
+            // the size arithmetic below far from overflowing.
+            if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+                error = "PNG size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1 to " +
+                        std::to_string(kMaxSide) + " pixels a side";
+                return false;
+            }
+            out.width = static_cast<int>(width);
+            out.height = static_cast<int>(height);
             header = true;
         } else if (type == "IDAT") {
             z.insert(z.end(), data, data + length);

@@ -40,6 +40,40 @@ TEST(ScreenshotPng, StartsWithTheSignatureAndHeader) {
     EXPECT_EQ(crc, 0x72B60D24u);
 }
 
+// A header whose size is empty or beyond any window is refused before anything is read.
+TEST(ScreenshotPng, ASizeOfNothingOrBeyondAnyWindowIsRefused) {
+    auto withSize = [](std::uint32_t w, std::uint32_t h, std::size_t dataBytes) {
+        std::vector<std::uint8_t> bytes = app::desktop::EncodePng(Pattern(1, 1));
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+        }
+        // IDAT follows IHDR's 25 bytes at 33: its length, then its bytes.
+        if (dataBytes < bytes.size()) {
+            bytes.resize(33 + 8 + dataBytes);
+            bytes[33] = bytes[34] = bytes[35] = 0;
+            bytes[36] = static_cast<std::uint8_t>(dataBytes);
+        }
+        return bytes;
+    };
+    struct Case {
+        std::uint32_t w, h;
+        std::size_t data;
+        const char* error;
+    } cases[] = {
+        {0, 1, 100, "PNG size 0 x 1 is outside 1 to 16384 pixels a side"},
+        {1, 0, 100, "PNG size 1 x 0 is outside 1 to 16384 pixels a side"},
+        {4294967295u, 4294967295u, 3, "PNG size 4294967295 x 4294967295 is outside 1 to 16384 pixels a side"},
+        {16385, 1, 100, "PNG size 16385 x 1 is outside 1 to 16384 pixels a side"},
+    };
+    for (const Case& c : cases) {
+        RgbaImage img;
+        std::string error;
+        EXPECT_FALSE(app::desktop::DecodePng(withSize(c.w, c.h, c.data), img, error)) << c.w << " x " << c.h;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(ScreenshotPng, UnwritableFileIsAnError) {
     std::string error;
     EXPECT_FALSE(app::desktop::WritePng("/nonexistent-dir/shot.png", Pattern(1, 1), error));

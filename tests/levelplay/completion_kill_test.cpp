@@ -76,6 +76,8 @@ struct Start {
     Progress before, after;
 };
 
+void PrintTo(const Start& start, std::ostream* out) { *out << start.name; }
+
 class CompletionKill : public ::testing::TestWithParam<Start> {};
 
 TEST_P(CompletionKill, TheStoreHoldsAllOfTheCompletionOrNoneOfIt) {
