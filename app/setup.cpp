@@ -14,6 +14,7 @@
 #include "platform/services/service_types.h"
 #include "platform/services/services.h"
 #include "platform/vehicle/register.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/register.h"
 #include "platform/ui/shortcuts.h"
 #include "vehicles/register.h"
@@ -36,6 +37,7 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     game::RegisterVehiclesTypes(types);
     game::RegisterFrontendTypes(types);
     eng::RegisterServiceTypes(types);
+    eng::CheckPictureFields(types, engine->Add(std::make_unique<eng::PictureLibrary>(options.contentDir / "images")));
     engine->Add(std::make_unique<eng::ContentLibrary>(types, options.contentDir)).Install(*engine);
     engine->Add(std::make_unique<eng::PhysicsWorld>());
     engine->Add(std::make_unique<eng::MediaSystem>(*engine));

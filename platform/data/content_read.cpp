@@ -500,6 +500,7 @@ bool FileChecker::ReadValue(const FieldInfo& f, const json& v, PendingField& out
         }
         case FieldKind::String:
             if (!v.is_string()) return wrong();
+            if (f.checkText && !f.checkText(v.get_ref<const std::string&>(), err)) return false;
             out.value = v.get<std::string>();
             return true;
         case FieldKind::Vector3: {

@@ -63,6 +63,9 @@ struct FieldInfo {
     std::type_index target = typeid(void);
     std::string targetName;  // its class name, for messages
     std::function<bool(const Component&)> accepts;
+    // String fields that name a file of their own (a model): false with `error` when the
+    // file's text names something that does not load.
+    std::function<bool(const std::string& text, std::string& error)> checkText;
 };
 
 struct OperationInfo {

@@ -146,6 +146,9 @@ std::vector<BadFile> Cases() {
          {C + "field \"Target\": \"bush\" names 4 repeated copies; name one, as \"bush#0\""}},
         {"copy number past the end", CropWith("\"Target\": \"bush#4\"", "{\"id\": \"bush\", \"repeat\": {\"columns\": 4}}"),
          {C + "field \"Target\": no object with id \"bush#4\""}},
+        {"picture that has no file",
+         One("{\"id\": \"cash\", \"components\": [{\"type\": \"Image\", \"fields\": {\"sprite\": \"coins\"}}]}"),
+         {F + "object \"cash\", component Image: field \"sprite\": no picture content/images/coins.png"}},
         {"every fault of a file at once",
          "{\"objects\": [{\"id\": \"tile\", \"components\": [{\"type\": \"Crop\", \"fields\": {\"Sped\": 2, \"Count\": "
          "\"x\", \"Target\": \"nowhere\"}}, {\"type\": \"Nope\"}]}, {\"id\": \"tile\"}, {\"id\": \"b\", \"parent\": "

@@ -14,6 +14,8 @@
 #include "platform/core/engine.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/widgets.h"
 
 namespace datatest {
 
@@ -85,6 +87,7 @@ inline void RegisterTestTypes(eng::TypeRegistry& r) {
         .Operation("TouchTarget", &Crop::TouchTarget);
     r.Register<GiantCrop>("GiantCrop").Field("Speed", &Crop::Speed);
     r.Register<Counter>("Counter").Operation("Hit", &Counter::Hit);
+    r.Register<eng::Image>("Image").Field("sprite", &eng::Image::sprite);
 }
 
 class DataTest : public ::testing::Test {
@@ -98,6 +101,8 @@ protected:
         std::filesystem::create_directories(dir / "templates");
         std::filesystem::create_directories(dir / "levels");
         RegisterTestTypes(types);
+        pictures = std::make_unique<eng::PictureLibrary>(dir / "images");
+        eng::CheckPictureFields(types, *pictures);
         library = std::make_unique<eng::ContentLibrary>(types, dir);
         library->Install(engine);
     }
@@ -136,6 +141,7 @@ protected:
     eng::Engine engine;
     eng::TypeRegistry types;
     std::filesystem::path dir;
+    std::unique_ptr<eng::PictureLibrary> pictures;
     std::unique_ptr<eng::ContentLibrary> library;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/services/ad_simulators.h"
 #include "platform/services/service_types.h"
 #include "platform/services/services.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/register.h"
 #include "platform/ui/shortcuts.h"
 #include "platform/vehicle/register.h"
@@ -30,6 +31,7 @@ std::unique_ptr<eng::Engine> CreateEngine(const EngineOptions& options) {
     eng::RegisterShortcutTypes(types);
     eng::RegisterMediaTypes(types);
     eng::RegisterServiceTypes(types);
+    eng::CheckPictureFields(types, engine->Add(std::make_unique<eng::PictureLibrary>(options.contentDir / "images")));
     engine->Add(std::make_unique<eng::ContentLibrary>(types, options.contentDir)).Install(*engine);
     engine->Add(std::make_unique<eng::PhysicsWorld>());
     engine->Add(std::make_unique<eng::MediaSystem>(*engine));
