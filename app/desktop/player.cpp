@@ -15,6 +15,7 @@
 #include "platform/services/prefs.h"
 #include "platform/services/toast.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/widgets.h"
 
 namespace app::desktop {
@@ -130,7 +131,7 @@ bool DesktopPlayer::Open(const PlayerOptions& options, std::string& error) {
     GameOptions game = options.game;
     game.logSink = [](const eng::LogEntry& e) { std::cout << eng::FormatLogLine(e) << std::endl; };
     engine_ = CreateGame(game);
-    if (!scene_.Init(error) || !ui_.Init(window_.window(), window_.context(), error)) {
+    if (!scene_.Init(error) || !ui_.Init(window_.window(), window_.context(), engine_->Find<eng::PictureLibrary>(), error)) {
         Close();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "app/desktop/ui_draw.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -9,6 +11,8 @@
 #include <cfloat>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/ui/picture.h"
 
 namespace app::desktop {
 
@@ -21,21 +25,45 @@ unsigned Colour(eng::Color c) {
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
+// The colour with its red, green and blue scaled (opacity kept).
+unsigned Shade(unsigned c, float f) {
+    auto channel = [&](int shift) {
+        return static_cast<unsigned>(std::clamp(static_cast<float>((c >> shift) & 0xFF) * f, 0.0f, 255.0f)) << shift;
+    };
+    return channel(IM_COL32_R_SHIFT) | channel(IM_COL32_G_SHIFT) | channel(IM_COL32_B_SHIFT) | (c & IM_COL32_A_MASK);
+}
+
+unsigned Alpha(unsigned c) { return (c >> IM_COL32_A_SHIFT) & 0xFF; }
+
+// The fonts, roundest first: Comfortaa reads well at phone sizes and looks like a game's;
+// DejaVu stands in where it is missing and gives the arrows either way.
+constexpr const char* kFonts[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr const char* kArrowFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
 }  // namespace
 
-bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string& error) {
+bool UiRenderer::Init(SDL_Window* window, void* glContext, eng::PictureLibrary* pictures, std::string& error) {
+    pictures_ = pictures;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of ImGui's own is saved
     io.LogFilename = nullptr;
-    for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+    static const ImWchar latin[] = {0x0020, 0x00FF, 0};
+    static const ImWchar arrows[] = {0x2190, 0x2193, 0};
+    for (const char* file : kFonts) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
-        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2190, 0x2193, 0};  // Latin and the arrows
-        font_ = io.Fonts->AddFontFromFileTTF(file, kFontPixels, nullptr, ranges);
-        if (font_) break;
+        font_ = io.Fonts->AddFontFromFileTTF(file, kFontPixels, nullptr, latin);
+        if (!font_) continue;
+        if (std::filesystem::exists(kArrowFont, ec)) {
+            ImFontConfig merge;
+            merge.MergeMode = true;
+            io.Fonts->AddFontFromFileTTF(kArrowFont, kFontPixels, &merge, arrows);
+        }
+        break;
     }
     if (!font_) font_ = io.Fonts->AddFontDefault();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
@@ -76,6 +104,9 @@ void UiRenderer::DrawText(float x, float y, float w, float h, const std::string&
         if (s < end && (*s == '\n' || *s == ' ')) ++s;
     }
     float lineHeight = size * 1.15f;
+    unsigned lum = ((colour >> IM_COL32_R_SHIFT) & 0xFF) + ((colour >> IM_COL32_G_SHIFT) & 0xFF) +
+                   ((colour >> IM_COL32_B_SHIFT) & 0xFF);
+    bool shadow = lum > 3 * 170;
     float total = lineHeight * static_cast<float>(lines.size());
     int a = static_cast<int>(alignment);
     int column = a % 3, row = a / 3;
@@ -83,8 +114,14 @@ void UiRenderer::DrawText(float x, float y, float w, float h, const std::string&
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, lines[i].first, lines[i].second);
         float left = column == 0 ? x : column == 1 ? x + (w - extent.x) * 0.5f : x + w - extent.x;
-        dl->AddText(font, size, ImVec2(left, top + lineHeight * static_cast<float>(i) + (lineHeight - size) * 0.5f),
-                    colour, lines[i].first, lines[i].second);
+        ImVec2 at(left, top + lineHeight * static_cast<float>(i) + (lineHeight - size) * 0.5f);
+        // Light text gets a soft dark shadow, so it reads over the bright fields too.
+        if (shadow) {
+            float d = std::max(1.0f, size * 0.06f);
+            dl->AddText(font, size, ImVec2(at.x + d * 0.5f, at.y + d), IM_COL32(0, 0, 0, Alpha(colour) * 90 / 255),
+                        lines[i].first, lines[i].second);
+        }
+        dl->AddText(font, size, at, colour, lines[i].first, lines[i].second);
     }
 }
 
@@ -97,10 +134,23 @@ void UiRenderer::Draw(const std::vector<WidgetShape>& shapes) {
         ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
         float radius = std::min(s.rect.width, s.rect.height) * 0.5f;
         switch (s.kind) {
-            case WidgetShape::Kind::Rect: dl->AddRectFilled(a, b, c); break;
-            case WidgetShape::Kind::RoundRect: dl->AddRectFilled(a, b, c, std::min(radius, 12.0f)); break;
-            case WidgetShape::Kind::Circle: dl->AddCircleFilled(centre, radius, c, 32); break;
-            case WidgetShape::Kind::Frame: dl->AddRect(a, b, c, 0, 0, s.thickness); break;
+            case WidgetShape::Kind::Rect:
+            case WidgetShape::Kind::RoundRect:
+            case WidgetShape::Kind::Circle: DrawBody(s, c); break;
+            case WidgetShape::Kind::Frame: dl->AddRect(a, b, c, s.rounding, 0, s.thickness); break;
+            case WidgetShape::Kind::Shadow: {
+                // Layers a little wider each and fainter, for a soft edge.
+                constexpr int kLayers = 6;
+                float spread = std::max(2.0f, std::min(s.rect.width, s.rect.height) * 0.08f);
+                unsigned alpha = Alpha(c);
+                for (int i = kLayers; i >= 1; --i) {
+                    float g = spread * static_cast<float>(i) / kLayers;
+                    dl->AddRectFilled(ImVec2(a.x - g, a.y - g * 0.5f), ImVec2(b.x + g, b.y + g), IM_COL32(0, 0, 0, alpha / kLayers),
+                                      s.rounding + g);
+                }
+                break;
+            }
+            case WidgetShape::Kind::Picture: DrawPicture(s, c); break;
             case WidgetShape::Kind::Text:
                 DrawText(s.rect.x, s.rect.y, s.rect.width, s.rect.height, s.text, c, s.fontSize, s.alignment);
                 break;
@@ -122,6 +172,84 @@ void UiRenderer::Draw(const std::vector<WidgetShape>& shapes) {
             }
         }
     }
+}
+
+void UiRenderer::DrawBody(const WidgetShape& s, unsigned c) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    ImVec2 a(s.rect.x, s.rect.y), b(s.rect.x + s.rect.width, s.rect.y + s.rect.height);
+    ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    float radius = std::min(s.rect.width, s.rect.height) * 0.5f;
+    bool round = s.kind == WidgetShape::Kind::Circle;
+    float rounding = s.kind == WidgetShape::Kind::RoundRect && s.rounding <= 0 ? std::min(radius, 12.0f) : s.rounding;
+    // A button stands on a darker lip, like a key to press.
+    float lip = s.raised ? std::clamp(s.rect.height * 0.06f, 2.0f, 7.0f) : 0;
+    if (lip > 0) {
+        if (round)
+            dl->AddCircleFilled(ImVec2(centre.x, centre.y + lip), radius, Shade(c, 0.62f), 48);
+        else
+            dl->AddRectFilled(ImVec2(a.x, a.y + lip), ImVec2(b.x, b.y + lip), Shade(c, 0.62f), rounding);
+    }
+    if (!s.picture.empty() && TextureOf(s.picture).id) {
+        // A frame picture: its corners keep their size, its edges and middle stretch.
+        const Texture& t = TextureOf(s.picture);
+        auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(t.id));
+        float corner = std::min({std::max(rounding * 1.2f, 4.0f), s.rect.width * 0.5f, s.rect.height * 0.5f});
+        float u = 24.0f / t.width, v = 24.0f / t.height;  // the picture's corners (pictures.py)
+        const float xs[] = {a.x, a.x + corner, b.x - corner, b.x}, us[] = {0, u, 1 - u, 1};
+        const float ys[] = {a.y, a.y + corner, b.y - corner, b.y}, vs[] = {0, v, 1 - v, 1};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                dl->AddImage(id, ImVec2(xs[col], ys[row]), ImVec2(xs[col + 1], ys[row + 1]), ImVec2(us[col], vs[row]),
+                             ImVec2(us[col + 1], vs[row + 1]), c);
+        return;
+    }
+    if (round)
+        dl->AddCircleFilled(centre, radius, c, 48);
+    else
+        dl->AddRectFilled(a, b, c, rounding);
+    if (s.raised) {
+        // Light from above: a brighter top half.
+        unsigned gloss = IM_COL32(255, 255, 255, Alpha(c) * 40 / 255);
+        if (round)
+            dl->AddCircleFilled(ImVec2(centre.x, centre.y - radius * 0.12f), radius * 0.84f, gloss, 48);
+        else
+            dl->AddRectFilled(a, ImVec2(b.x, a.y + s.rect.height * 0.48f), gloss, rounding, ImDrawFlags_RoundCornersTop);
+    }
+}
+
+void UiRenderer::DrawPicture(const WidgetShape& s, unsigned c) {
+    const Texture& t = TextureOf(s.picture);
+    if (!t.id || s.rect.width <= 0 || s.rect.height <= 0) return;
+    // Fitted into the rectangle with its shape kept, turned about the centre.
+    float fit = std::min(s.rect.width / t.width, s.rect.height / t.height);
+    float hw = t.width * fit * 0.5f, hh = t.height * fit * 0.5f;
+    ImVec2 centre(s.rect.x + s.rect.width * 0.5f, s.rect.y + s.rect.height * 0.5f);
+    float rad = s.angle * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+    auto corner = [&](float x, float y) { return ImVec2(centre.x + x * cs - y * sn, centre.y + x * sn + y * cs); };
+    ImGui::GetBackgroundDrawList()->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(t.id)),
+                                                 corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh),
+                                                 ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), c);
+}
+
+const UiRenderer::Texture& UiRenderer::TextureOf(const std::string& picture) {
+    auto [it, fresh] = textures_.try_emplace(picture);
+    if (!fresh || !pictures_) return it->second;
+    std::string error;
+    auto image = pictures_->Load(picture, error);
+    if (!image) return it->second;  // the scene's check has named it already
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    it->second = {id, static_cast<float>(image->width), static_cast<float>(image->height)};
+    return it->second;
 }
 
 void UiRenderer::Draw(const std::vector<AdvertBox>& boxes) {
@@ -163,6 +291,9 @@ void UiRenderer::Render() {
 
 void UiRenderer::Shutdown() {
     if (!ready_) return;
+    for (auto& [name, t] : textures_)
+        if (t.id) glDeleteTextures(1, &t.id);
+    textures_.clear();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();

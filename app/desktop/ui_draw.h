@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/advert_view.h"
@@ -13,11 +14,17 @@
 
 struct ImFont;
 
+namespace eng {
+class PictureLibrary;
+}
+
 namespace app::desktop {
 
 class UiRenderer {
 public:
-    bool Init(SDL_Window* window, void* glContext, std::string& error);
+    // `pictures` (may be null: no pictures are drawn) gives the widgets' icons, each uploaded
+    // as a texture when first drawn.
+    bool Init(SDL_Window* window, void* glContext, eng::PictureLibrary* pictures, std::string& error);
     void ProcessEvent(const SDL_Event& event);
     void NewFrame();
     void Draw(const std::vector<WidgetShape>& shapes);
@@ -33,7 +40,18 @@ public:
 private:
     void DrawText(float x, float y, float w, float h, const std::string& text, unsigned colour, float size,
                   eng::TextAnchor alignment);
+    void DrawBody(const WidgetShape& s, unsigned colour);
+    void DrawPicture(const WidgetShape& s, unsigned colour);
+    // The texture of a picture (0 when it does not load), with its size in pixels.
+    struct Texture {
+        unsigned id = 0;
+        float width = 0, height = 0;
+    };
+    const Texture& TextureOf(const std::string& picture);
+
     ImFont* font_ = nullptr;
+    eng::PictureLibrary* pictures_ = nullptr;
+    std::unordered_map<std::string, Texture> textures_;
     bool ready_ = false;
 };
 

@@ -9,6 +9,8 @@
 #include "platform/services/toast.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
+#include "platform/vehicle/controls.h"
+#include "platform/vehicle/dashboard.h"
 
 namespace app::desktop {
 
@@ -29,9 +31,47 @@ float TextWidth(const std::string& text, float fontSize) {
 bool IsRoundPicture(const std::string& sprite) {
     std::string s = sprite;
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"circle", "round", "knob", "joystick", "dot", "wheel"})
+    for (const char* word : {"circle", "round", "knob", "joystick", "dot", "wheel", "engine"})
         if (s.find(word) != std::string::npos) return true;
     return false;
+}
+
+// Where a widget's icon and its text go: an icon alone fills most of the rectangle; beside
+// a text it takes the left end of a wide widget (the cash counter's coin) or the top of a
+// square one (the engine button's symbol over START).
+struct IconLayout {
+    eng::ScreenRect icon;
+    eng::ScreenRect text;
+};
+IconLayout PlaceIcon(const eng::ScreenRect& r, bool withText) {
+    IconLayout l{r, r};
+    if (!withText) {
+        float side = std::min(r.width, r.height) * 0.62f;
+        l.icon = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+    } else if (r.width >= 1.6f * r.height) {
+        float pad = r.height * 0.16f, side = r.height - 2 * pad;
+        l.icon = {r.x + pad, r.y + pad, side, side};
+        float left = pad + side + pad * 0.6f;
+        l.text = {r.x + left, r.y, r.width - left - pad * 0.5f, r.height};
+    } else {
+        float side = std::min(r.height * 0.42f, r.width * 0.6f);
+        l.icon = {r.x + (r.width - side) * 0.5f, r.y + r.height * 0.14f, side, side};
+        float top = r.height * 0.14f + side;
+        l.text = {r.x, r.y + top, r.width, r.height * 0.92f - top};
+    }
+    return l;
+}
+
+void AddPicture(std::vector<WidgetShape>& out, const eng::ScreenRect& r, const std::string& picture,
+                const eng::GameObject* source, float angle = 0, eng::Color tint = eng::Color::white()) {
+    WidgetShape s;
+    s.kind = Kind::Picture;
+    s.rect = r;
+    s.picture = picture;
+    s.color = tint;
+    s.angle = angle;
+    s.source = source;
+    out.push_back(std::move(s));
 }
 
 void AddText(std::vector<WidgetShape>& out, const eng::ScreenRect& r, const std::string& text, eng::Color color,
@@ -81,14 +121,42 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
             tint = button->colors.normalColor;
     }
 
+    // The body: rounded unless it covers the whole screen (a backdrop), with a soft shadow
+    // when it is solid enough to cast one; buttons stand up from the screen like keys.
+    auto* text = go.GetComponent<eng::Text>();
+    bool hasText = text && text->enabled() && !text->text.empty();
+    eng::ScreenRect textRect = r;
     if (auto* image = go.GetComponent<eng::Image>(); image && image->enabled()) {
         eng::ScreenRect fill = r;
         fill.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);
-        Kind kind = image->sprite.empty() ? Kind::Rect : IsRoundPicture(image->sprite) ? Kind::Circle : Kind::RoundRect;
-        AddRect(out, kind, fill, Tint(image->color, tint), &go);
+        const std::string& sprite = image->sprite;
+        bool frame = IsFramePicture(sprite);
+        Kind kind = sprite.empty() ? Kind::Rect : IsRoundPicture(sprite) ? Kind::Circle : Kind::RoundRect;
+        eng::Color body = Tint(image->color, tint);
+        bool backdrop = r.width >= w - 0.5f && r.height >= h - 0.5f;
+        float rounding = backdrop ? 0 : std::min(std::min(fill.width, fill.height) * 0.5f, 26.0f * scale);
+        if (!backdrop && body.a >= 0.6f && fill.width > 0) {
+            WidgetShape shadow;
+            shadow.kind = Kind::Shadow;
+            shadow.rect = {fill.x, fill.y + 6 * scale, fill.width, fill.height};
+            shadow.color = {0, 0, 0, 0.35f * body.a};
+            shadow.rounding = kind == Kind::Circle ? std::min(fill.width, fill.height) * 0.5f : rounding;
+            shadow.source = &go;
+            out.push_back(shadow);
+        }
+        AddRect(out, kind, fill, body, &go);
+        out.back().rounding = rounding;
+        out.back().raised = button != nullptr && !backdrop;
+        if (frame) out.back().picture = sprite;
+        if (!sprite.empty() && !frame) {
+            IconLayout place = PlaceIcon(r, hasText);
+            AddPicture(out, place.icon, sprite, &go);
+            textRect = place.text;
+        }
         if (outlined) {
             float t = std::max(1.0f, std::max(std::fabs(outline->effectDistance.x), std::fabs(outline->effectDistance.y)) * scale);
             AddRect(out, Kind::Frame, r, outline->effectColor, &go, t);
+            out.back().rounding = rounding;
         }
     }
 
@@ -103,24 +171,29 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
     }
 
     if (auto* slider = go.GetComponent<eng::Slider>(); slider && slider->enabled()) {
+        float round = std::min(r.height * 0.5f, 20.0f * scale);
         AddRect(out, Kind::Rect, r, {0.1f, 0.1f, 0.1f, 0.6f}, &go);
+        out.back().rounding = round;
         eng::ScreenRect fill = r;
         float inset = std::min(r.height * 0.15f, 3.0f * scale);
         fill.x += inset, fill.y += inset, fill.height -= 2 * inset;
         fill.width = std::max(0.0f, (r.width - 2 * inset) * slider->normalizedValue());
         eng::Color bar = slider->interactable ? eng::Color{0.35f, 0.8f, 0.3f, 1} : eng::Color{0.55f, 0.6f, 0.55f, 1};
         AddRect(out, Kind::Rect, fill, bar, &go);
+        out.back().rounding = std::min(round, fill.width * 0.5f);
     }
 
-    if (auto* text = go.GetComponent<eng::Text>(); text && text->enabled() && !text->text.empty()) {
+    if (hasText) {
         float size = std::max(1.0f, static_cast<float>(text->fontSize) * scale);
+        // A text beside an icon keeps its size where it fits the space left to it.
+        if (textRect.height < r.height) size = std::min(size, std::max(1.0f, textRect.height * 0.8f));
         if (outlined) {
-            eng::ScreenRect shifted = r;
+            eng::ScreenRect shifted = textRect;
             shifted.x += outline->effectDistance.x * scale;
             shifted.y -= outline->effectDistance.y * scale;  // layout y is upwards
             AddText(out, shifted, text->text, outline->effectColor, size, text->alignment, &go);
         }
-        AddText(out, r, text->text, text->color, size, text->alignment, &go);
+        AddText(out, textRect, text->text, text->color, size, text->alignment, &go);
     }
 
     // The key that presses this button, as a small keycap in its top-right corner: inside
@@ -207,7 +280,32 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
     out.push_back(needle);
 }
 
+// The steering-wheel control scheme: a wheel stands where the arrow buttons were, turned as
+// far as the player has turned it (by finger or by the keys).
+bool WheelScheme(eng::Engine& engine) {
+    return eng::VehicleSettings::Of(engine).mobileController == eng::MobileControllerMode::SteeringWheel;
+}
+
+void CollectSteeringWheel(std::vector<WidgetShape>& out, eng::Engine& engine, const eng::MobileDriveControls& controls,
+                          float w, float h) {
+    if (!controls.leftButton || !controls.rightButton) return;
+    auto* left = controls.leftButton->gameObject().GetComponent<eng::RectLayout>();
+    auto* right = controls.rightButton->gameObject().GetComponent<eng::RectLayout>();
+    if (!left || !right || !controls.leftButton->gameObject().activeInHierarchy()) return;
+    eng::ScreenRect a = left->ScreenRectangle(w, h), b = right->ScreenRectangle(w, h);
+    float x0 = std::min(a.x, b.x), x1 = std::max(a.x + a.width, b.x + b.width);
+    float bottom = std::max(a.y + a.height, b.y + b.height);
+    float side = std::min(x1 - x0, std::max(a.height, b.height) * 1.6f);
+    eng::ScreenRect r{(x0 + x1 - side) * 0.5f, bottom - side, side, side};
+    const eng::DriveInput& input = eng::DriveInput::Of(engine);
+    float angle = std::fabs(input.touch.wheelAngle) >= std::fabs(input.keys.wheelAngle) ? input.touch.wheelAngle
+                                                                                          : input.keys.wheelAngle;
+    AddPicture(out, r, "steering_wheel", &controls.gameObject(), angle);
+}
+
 }  // namespace
+
+bool IsFramePicture(const std::string& sprite) { return sprite == "panel"; }
 
 eng::Vector2 JoystickValueAt(const eng::ScreenRect& r, float x, float y) {
     float hw = std::max(1.0f, r.width * 0.5f), hh = std::max(1.0f, r.height * 0.5f);
@@ -223,8 +321,17 @@ float WidgetScale(const eng::GameObject& widget, float screenWidth, float screen
 
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer) {
     std::vector<WidgetShape> out;
+    std::vector<const eng::GameObject*> arrows;  // stood in for by the steering wheel
+    bool wheel = WheelScheme(engine);
+    if (wheel)
+        for (eng::MobileDriveControls* c : engine.FindObjectsOfType<eng::MobileDriveControls>())
+            for (const auto* button : {&c->leftButton, &c->rightButton})
+                if (*button) arrows.push_back(&(*button)->gameObject());
     for (eng::GameObject* go : eng::WidgetDrawOrder(engine)) {
+        if (std::find(arrows.begin(), arrows.end(), go) != arrows.end()) continue;
         CollectWidget(out, *go, w, h, pointer);
+        if (auto* controls = go->GetComponent<eng::MobileDriveControls>(); wheel && controls && controls->enabled())
+            CollectSteeringWheel(out, engine, *controls, w, h);
         if (auto* map = go->GetComponent<eng::Minimap>()) CollectMinimap(out, engine, map, w, h);
     }
     CollectToast(out, engine, w, h);

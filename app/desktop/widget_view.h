@@ -23,6 +23,9 @@ struct WidgetShape {
         Text,         // `text` in the rectangle, `fontSize` pixels, aligned by `alignment`
         Needle,       // a line from the rectangle's centre at `angle` degrees clockwise from up
         Marker,       // a small triangle at the rectangle's centre pointing at `angle`
+        Shadow,       // a soft shadow under the rectangle, `rounding` at its corners
+        Picture,      // the picture named `picture`, fitted into the rectangle, tinted by
+                      // `color` (white: its own colours), turned `angle` degrees clockwise
     };
     Kind kind = Kind::Rect;
     eng::ScreenRect rect;
@@ -32,8 +35,15 @@ struct WidgetShape {
     eng::TextAnchor alignment = eng::TextAnchor::UpperLeft;
     float thickness = 1;  // pixels
     float angle = 0;      // degrees
+    float rounding = 0;   // pixels of corner radius (Rect, RoundRect, Frame, Shadow)
+    bool raised = false;  // buttons: a darker lip below and a lighter top, a key to press
+    std::string picture;  // Picture: its name; RoundRect: a frame picture stretched over it
     const eng::GameObject* source = nullptr;  // the widget object it was made from
 };
+
+// Pictures drawn as a widget's whole body, stretched (corners kept) and tinted by its
+// colour; every other picture is an icon drawn in its own colours on the body.
+bool IsFramePicture(const std::string& sprite);
 
 // The pointer's state, for button colours.
 struct PointerState {

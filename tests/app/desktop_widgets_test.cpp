@@ -1,6 +1,7 @@
 // What the desktop player draws for the screen widgets: rectangles follow their anchors in
 // every window size, sliders become progress bars, buttons show their state's colour,
-// shortcut hints stay on screen, and the toast appears while it lasts.
+// shortcut hints stay on screen, icons sit beside their texts, the steering wheel stands in
+// for the arrows in its control scheme, and the toast appears while it lasts.
 #include <gtest/gtest.h>
 
 #include "app/desktop/widget_view.h"
@@ -9,6 +10,8 @@
 #include "platform/services/toast.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/shortcuts.h"
+#include "platform/vehicle/controls.h"
+#include "platform/vehicle/dashboard.h"
 #include "testkit/headless.h"
 
 namespace {
@@ -265,6 +268,60 @@ TEST_F(DesktopWidgetsTest, KeyHintsOfARowOfButtonsNeverCoverTheNeighbours) {
                 }
             }
     }
+}
+
+TEST_F(DesktopWidgetsTest, CashCounterShowsItsCoinBesideTheNumber) {
+    GameObject& cash = Widget("Cash", {0, 1}, {40, -30}, {400, 70});
+    auto& image = cash.AddComponent<eng::Image>();
+    image.sprite = "coin";
+    image.color = {0, 0, 0, 0.45f};
+    auto& text = cash.AddComponent<eng::Text>();
+    text.text = "1200";
+    text.alignment = eng::TextAnchor::MiddleLeft;
+    auto shapes = CollectWidgets(game.engine(), 1280, 720);
+    eng::ScreenRect r = cash.GetComponent<eng::RectLayout>()->ScreenRectangle(1280, 720);
+    const WidgetShape* coin = First(shapes, cash, WidgetShape::Kind::Picture);
+    const WidgetShape* number = First(shapes, cash, WidgetShape::Kind::Text);
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(coin->picture, "coin");
+    EXPECT_EQ(number->text, "1200");
+    EXPECT_GE(coin->rect.x, r.x);
+    EXPECT_LE(coin->rect.y + coin->rect.height, r.y + r.height);
+    EXPECT_LE(coin->rect.x + coin->rect.width, number->rect.x) << "the coin covers the number";
+    EXPECT_LE(number->rect.x + number->rect.width, r.x + r.width);
+}
+
+TEST_F(DesktopWidgetsTest, SteeringWheelStandsInForTheArrowsInItsScheme) {
+    GameObject& row = Widget("Drive buttons", {0, 0}, {0, 0}, {1920, 360});
+    auto& controls = row.AddComponent<eng::MobileDriveControls>();
+    GameObject& left = Widget("Left", {0, 0}, {60, 60}, {200, 200});
+    GameObject& right = Widget("Right", {0, 0}, {290, 60}, {200, 200});
+    for (GameObject* arrow : {&left, &right}) arrow->AddComponent<eng::Image>().sprite = "btn_left";
+    controls.leftButton = eng::Ref<eng::PointerEvents>(&left.AddComponent<eng::PointerEvents>());
+    controls.rightButton = eng::Ref<eng::PointerEvents>(&right.AddComponent<eng::PointerEvents>());
+    auto wheelIn = [&](const std::vector<WidgetShape>& shapes) -> const WidgetShape* {
+        for (const auto& s : shapes)
+            if (s.picture == "steering_wheel") return &s;
+        return nullptr;
+    };
+
+    auto shapes = CollectWidgets(game.engine(), 1920, 1080);
+    EXPECT_EQ(wheelIn(shapes), nullptr) << "the arrow buttons' scheme has no wheel";
+    EXPECT_NE(First(shapes, left, WidgetShape::Kind::Picture), nullptr);
+
+    eng::VehicleSettings::Of(game.engine()).mobileController = eng::MobileControllerMode::SteeringWheel;
+    eng::DriveInput::Of(game.engine()).touch.wheelAngle = 90;
+    shapes = CollectWidgets(game.engine(), 1920, 1080);
+    const WidgetShape* wheel = wheelIn(shapes);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FLOAT_EQ(wheel->angle, 90);
+    EXPECT_EQ(First(shapes, left, WidgetShape::Kind::Picture), nullptr) << "the arrows are still drawn";
+    EXPECT_EQ(First(shapes, right, WidgetShape::Kind::Picture), nullptr);
+    eng::ScreenRect l = left.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
+    eng::ScreenRect r = right.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
+    float centre = wheel->rect.x + wheel->rect.width / 2;
+    EXPECT_NEAR(centre, (l.x + r.x + r.width) / 2, 0.5f) << "the wheel stands where the arrows were";
 }
 
 }  // namespace
