@@ -116,6 +116,13 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
             return 2;
         }
     }
+    if (!options.dataDir.empty()) {
+        std::string error;
+        if (!eng::EnsureDataDir(options.dataDir, error)) {
+            err << "farmsim: --data-dir: " << error << "\n";
+            return 2;
+        }
+    }
     if (!series.empty() && level < 0) {
         err << "farmsim: --series goes with --level N\n" << kUsage;
         return 2;

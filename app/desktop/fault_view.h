@@ -1,8 +1,11 @@
-// The notice a player sees when a scene could not be opened (a level or screen file with
-// faults): which scene, each fault with its file, object and field, and how to go on. The
-// scene that was there keeps running under it; OK, Enter, Space, Esc or a click closes it.
+// Notices that stop play until the player reads them: a scene that could not be opened (a
+// level or screen file with faults: which scene, each fault's file, object and field), and
+// the one-time word that saved progress could not be read and was set aside. The game keeps
+// running under a notice; OK, Enter, Space, Esc or a click closes it.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/desktop/widget_view.h"
@@ -10,7 +13,19 @@
 
 namespace app::desktop {
 
+struct Notice {
+    std::string title;
+    std::vector<std::string> lines;
+    std::string footer;
+};
+
+// The notice for the engine's last refused scene change, if there is one.
+std::optional<Notice> SceneFaultNotice(const eng::Engine& engine);
+// The notice for a progress file that was moved aside at start, if it was.
+std::optional<Notice> ResetProgressNotice(const eng::Engine& engine);
+
 bool SceneFaultUp(const eng::Engine& engine);
+std::vector<WidgetShape> CollectNotice(const Notice& notice, float screenWidth, float screenHeight);
 std::vector<WidgetShape> CollectSceneFault(const eng::Engine& engine, float screenWidth, float screenHeight);
 
 }  // namespace app::desktop

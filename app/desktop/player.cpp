@@ -136,6 +136,7 @@ bool DesktopPlayer::Open(const PlayerOptions& options, std::string& error) {
         return false;
     }
     if (options.audio) audio_.Init(*engine_);
+    startNotice_ = ResetProgressNotice(*engine_);
     engine_->Add(std::make_unique<DrawSystem>(*this));
     running_ = true;
     return true;
@@ -154,11 +155,21 @@ bool DesktopPlayer::LoadStartScene() {
     return engine_->LoadSceneImmediate(first);
 }
 
+bool DesktopPlayer::NoticeUp() const { return SceneFaultUp(*engine_) || startNotice_.has_value(); }
+
+// The scene fault is the one on top, so it is closed first.
+void DesktopPlayer::CloseNotice() {
+    if (SceneFaultUp(*engine_))
+        engine_->DismissSceneFault();
+    else
+        startNotice_.reset();
+}
+
 void DesktopPlayer::PointerDown(float x, float y) {
     float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
     if (ClickAdverts(*engine_, x, y, w, h)) return;
-    if (SceneFaultUp(*engine_)) {
-        engine_->DismissSceneFault();
+    if (NoticeUp()) {
+        CloseNotice();
         return;
     }
     // The on-screen joystick follows the pointer while it is held on it.
@@ -226,9 +237,9 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
                     CloseAdvertFromKeys(*engine_);
                 break;
             }
-            if (down && SceneFaultUp(*engine_)) {
+            if (down && NoticeUp()) {
                 if (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_BACKSPACE)
-                    engine_->DismissSceneFault();
+                    CloseNotice();
                 break;
             }
             controls_.Key(key, down);
@@ -279,8 +290,8 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
                 if (b == PadButton::A || b == PadButton::B) CloseAdvertFromKeys(*engine_);
                 break;
             }
-            if (down && SceneFaultUp(*engine_)) {
-                if (b == PadButton::A || b == PadButton::B) engine_->DismissSceneFault();
+            if (down && NoticeUp()) {
+                if (b == PadButton::A || b == PadButton::B) CloseNotice();
                 break;
             }
             if (b != PadButton::None) controls_.Pad(b, down);
@@ -309,7 +320,10 @@ void DesktopPlayer::Draw() {
         pointer.pressed = pressedButton_.get();
         ui_.Draw(CollectWidgets(*engine_, fw, fh, pointer));
         ui_.Draw(CollectAdverts(*engine_, fw, fh));
-        ui_.Draw(CollectSceneFault(*engine_, fw, fh));
+        if (auto fault = SceneFaultNotice(*engine_))
+            ui_.Draw(CollectNotice(*fault, fw, fh));
+        else if (startNotice_)
+            ui_.Draw(CollectNotice(*startNotice_, fw, fh));
         drawFault_.clear();
     } catch (const std::exception& e) {
         if (drawFault_ != e.what())
@@ -438,7 +452,15 @@ int RunDesktop(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    if (!dataDirGiven) {
+    if (dataDirGiven) {
+        // A folder the player named and the game cannot use: say so rather than play a
+        // session whose progress goes nowhere.
+        std::string error;
+        if (!eng::EnsureDataDir(options.game.dataDir, error)) {
+            std::cerr << "farmsim: --data-dir: " << error << "\n";
+            return 2;
+        }
+    } else {
         std::filesystem::path dir = eng::DefaultDataDir();
         std::string error;
         if (eng::EnsureDataDir(dir, error))

@@ -15,6 +15,7 @@
 
 #include "app/autopilot.h"
 #include "app/desktop/audio_out.h"
+#include "app/desktop/fault_view.h"
 #include "app/desktop/input_map.h"
 #include "app/desktop/scene_renderer.h"
 #include "app/desktop/ui_draw.h"
@@ -92,6 +93,11 @@ private:
     bool running_ = false;
     bool showStats_ = false;
     std::string drawFault_;  // the last drawing fault, logged once
+    // The notice over the game (a scene that could not be opened, progress set aside at
+    // start); while one is up it takes the keys and clicks that would close it.
+    std::optional<Notice> startNotice_;
+    bool NoticeUp() const;
+    void CloseNotice();
     std::optional<std::filesystem::path> screenshot_;
     bool screenshotOk_ = false;
     double gameMs_ = 0, drawMs_ = 0, drawAccum_ = 0;

@@ -1,10 +1,14 @@
-// The notice over the game when a level or screen file could not be opened: it names the
-// scene and shows each fault's file, object and field.
+// The notices over the game: a level or screen file that could not be opened (the scene and
+// each fault's file, object and field), and saved progress that could not be read; and a
+// data folder the game cannot use, which stops the program before play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/desktop/fault_view.h"
+#include "app/desktop/player.h"
+#include "testkit/engine/temp_dir.h"
 #include "testkit/headless.h"
 
 namespace {
@@ -35,6 +39,30 @@ TEST(SceneFaultNotice, NamesTheSceneAndEachFault) {
     }
     game->DismissSceneFault();
     EXPECT_FALSE(app::desktop::SceneFaultUp(game.engine()));
+}
+
+
+TEST(ResetProgressNotice, SaysWhereTheUnreadableProgressWasKeptOnlyWhenItWasSetAside) {
+    testkit::TempDir fresh;
+    {
+        testkit::HeadlessGame game(app::GameOptions{fresh.path(), FARMSIM_CONTENT_DIR, false, {}});
+        EXPECT_FALSE(app::desktop::ResetProgressNotice(game.engine())) << "a new store is nothing to warn about";
+    }
+    testkit::TempDir damaged;
+    std::ofstream(damaged / "prefs.db") << "this is not a database, it is a shopping list";
+    testkit::HeadlessGame game(app::GameOptions{damaged.path(), FARMSIM_CONTENT_DIR, false, {}});
+    auto notice = app::desktop::ResetProgressNotice(game.engine());
+    ASSERT_TRUE(notice);
+    ASSERT_EQ(notice->lines.size(), 2u);
+    EXPECT_NE(notice->lines[1].find((damaged / "prefs.db.corrupt-").string()), std::string::npos) << notice->lines[1];
+    EXPECT_TRUE(game->log().Contains("prefs.db")) << "the game's own log says so too";
+}
+
+TEST(DesktopDataFolder, AFolderThatCannotBeUsedStopsTheGameBeforeAWindowOpens) {
+    testkit::TempDir base;
+    std::ofstream(base / "plain-file") << "not a folder";
+    EXPECT_EQ(app::desktop::RunDesktop({"--data-dir", (base / "plain-file").string()}), 2);
+    EXPECT_EQ(app::desktop::RunDesktop({"--data-dir", (base / "plain-file" / "inside").string()}), 2);
 }
 
 }  // namespace

@@ -114,4 +114,19 @@ TEST(ProgramHelp, HelpAndHPrintTheUsageAndSucceedInEveryMode) {
     std::filesystem::remove(out);
 }
 
+TEST(HeadlessRunner, ADataFolderThatCannotBeUsedStopsTheRunWithWhy) {
+    const auto base = std::filesystem::temp_directory_path() / ("farmsim-datadir-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(base);
+    std::ofstream(base / "plain-file") << "not a folder";
+    for (const auto& dir : {base / "plain-file", base / "plain-file" / "inside"}) {
+        std::ostringstream out, err;
+        int rc = app::RunHeadless({"--headless", "--autoplay", "--data-dir", dir.string(), "--content-dir", kContent}, out, err);
+        EXPECT_EQ(rc, 2) << dir;
+        EXPECT_THAT(err.str(), HasSubstr("--data-dir")) << dir;
+        EXPECT_THAT(err.str(), HasSubstr(dir.string())) << dir;
+        EXPECT_THAT(out.str(), Not(HasSubstr("Autopilot"))) << "nothing is played without a place to save";
+    }
+    std::filesystem::remove_all(base);
+}
+
 }  // namespace
