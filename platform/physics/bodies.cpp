@@ -110,8 +110,12 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
         ColliderRec* r = c->rec_;
         if (!r || r->body == &b || c->kind() == Collider::Kind::Ground || NearestBody(*c) != &b) continue;
-        PurgePairs(*r);
-        Detach(*r);
+        if (r->waiting) {
+            r->waiting = false;  // its entry in `waiting` is passed over
+        } else {
+            PurgePairs(*r);
+            Detach(*r);
+        }
         Attach(*r, &b);
     }
     const Transform& t = rb.transform();
@@ -354,6 +358,7 @@ void WorldImpl::WriteBack(BodyRec& b) {
 }
 
 void WorldImpl::SyncAll() {
+    if (!waiting.empty()) PlaceWaiting();
     for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
     for (auto& j : joints) SyncJoint(*j);
 }

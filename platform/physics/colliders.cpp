@@ -251,13 +251,48 @@ void WorldImpl::AddCollider(Collider& c) {
     r.index = colliders.size();
     colliders.push_back(std::move(rec));
     BodyRec* body = c.kind() == Collider::Kind::Ground ? nullptr : NearestBody(c);
-    if (body) Attach(r, body);
-    else AddStatic(r);
+    if (body) {
+        Attach(r, body);
+    } else if (c.kind() != Collider::Kind::Ground && BodyComing(c)) {
+        // A collider listed before its Rigidbody: made static now and moved onto the body a
+        // moment later, every one of a pile of bodies would cost a pass over all the
+        // broadphase's pairs.
+        r.waiting = true;
+        waiting.push_back(&r);
+    } else {
+        AddStatic(r);
+    }
+}
+
+// Whether the nearest Rigidbody above the collider is switched on but not yet in the world:
+// its OnEnable comes later in this creation pass.
+bool WorldImpl::BodyComing(const Collider& c) const {
+    for (const GameObject* go = &c.gameObject(); go; go = go->parentObject())
+        if (Rigidbody* rb = go->GetComponent<Rigidbody>()) {
+            if (rb->rec_) return false;
+            if (rb->enabled() && go->activeInHierarchy()) return true;
+        }
+    return false;
+}
+
+// Colliders whose body did not come after all join the body above them or become static.
+void WorldImpl::PlaceWaiting() {
+    for (ColliderRec* r : waiting) {
+        if (!r->waiting) continue;
+        r->waiting = false;
+        if (BodyRec* body = NearestBody(*r->c)) Attach(*r, body);
+        else AddStatic(*r);
+    }
+    waiting.clear();
 }
 
 void WorldImpl::RemoveCollider(Collider& c) {
     ColliderRec* r = c.rec_;
     if (!r) return;
+    if (r->waiting) {
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), r), waiting.end());
+        r->waiting = false;
+    }
     PurgePairs(*r);
     Detach(*r);
     r->live = false;

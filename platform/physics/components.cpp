@@ -18,7 +18,7 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (rec_) return rec_->body ? rec_->body->rb : nullptr;
+    if (rec_ && !rec_->waiting) return rec_->body ? rec_->body->rb : nullptr;
     if (kind_ == Kind::Ground) return nullptr;
     return gameObject().GetComponentInParent<Rigidbody>();
 }
@@ -33,7 +33,7 @@ void Collider::GetBounds(Vector3& min, Vector3& max) const {
 }
 
 void Collider::Refresh() {
-    if (!rec_ || !world_) return;
+    if (!rec_ || !world_ || rec_->waiting) return;
     if (rec_->body) rec_->stamp = ~std::uint64_t{0};
     else world_->impl_->PlaceStatic(*rec_);
 }

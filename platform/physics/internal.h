@@ -106,6 +106,9 @@ struct ColliderRec {
     int quiet = 0;  // steps a watched collider has kept still
     std::uint32_t queryMark = 0;
     bool resting = false;  // its body has not moved since the last search
+    // Its Rigidbody is switched on later in the same creation pass: neither static nor on
+    // a body until then, so the body is built once with it.
+    bool waiting = false;
 
     bool trigger() const { return dims.trigger; }
 };
@@ -191,11 +194,14 @@ struct WorldImpl {
     std::vector<Event> events, enters;
     std::vector<Component*> receivers;
     bool staticsChanged = true;  // a static collider came, went or moved since the last search
+    std::vector<ColliderRec*> waiting;  // colliders whose body is still to come (may hold stale entries)
 
     // Colliders coming and going, joining and leaving bodies (colliders.cpp).
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     BodyRec* NearestBody(const Collider& c) const;
+    bool BodyComing(const Collider& c) const;
+    void PlaceWaiting();
     void Attach(ColliderRec& r, BodyRec* body);
     void Detach(ColliderRec& r);
     void PurgePairs(const ColliderRec& r);

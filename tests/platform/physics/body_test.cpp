@@ -17,6 +17,37 @@ TEST_F(Bodies, FallsUnderGravityAndRestsOnTheGround) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
 }
 
+// Scene files list a body's collider before its Rigidbody: the collider waits for the body
+// instead of standing as static in between, and one whose body never comes (switched off
+// before its turn) stands as static from the next step.
+TEST_F(Bodies, AColliderListedBeforeItsBodyIsPartOfItFromTheStart) {
+    struct SwitchOffBody final : Behaviour {
+        void OnEnable() override { gameObject().GetComponent<Rigidbody>()->SetEnabled(false); }
+    };
+    Ground();
+    const std::size_t statics = world().staticColliderCount();
+    engine().BeginCreation();
+    GameObject& crate = engine().CreateObject("crate");
+    crate.transform().SetPosition({0, 5, 0});
+    BoxCollider& crateBox = crate.AddComponent<BoxCollider>();
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    GameObject& post = engine().CreateObject("post");
+    post.transform().SetPosition({3, 0.5f, 0});
+    BoxCollider& postBox = post.AddComponent<BoxCollider>();
+    post.AddComponent<SwitchOffBody>();
+    post.AddComponent<Rigidbody>();
+    engine().EndCreation();
+    EXPECT_EQ(world().staticColliderCount(), statics) << "nothing made static on the way";
+    EXPECT_EQ(crateBox.attachedRigidbody(), &body);
+
+    Steps(1);
+    EXPECT_EQ(world().bodyCount(), 1u);
+    EXPECT_EQ(world().staticColliderCount(), statics + 1) << "the post stands as static";
+    EXPECT_EQ(postBox.attachedRigidbody(), nullptr);
+    Steps(200);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(Bodies, MovingBodyMadeKinematicStopsAndStaysThenFallsWhenReleased) {
     Ground(-100);
     Rigidbody& crate = Box("crate", {0, 10, 0}, {1, 1, 1}, "Body", true);
