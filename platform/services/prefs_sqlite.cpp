@@ -42,9 +42,12 @@ bool MeansNotOurs(int rc) {
            primary == SQLITE_ERROR || primary == SQLITE_AUTH;
 }
 
-bool MeansDamaged(int rc) {
+// Codes of a save that failed because of the file itself (damaged, or its table no longer
+// takes the game's values), not the disk: a fresh file takes the values instead.
+bool MeansUnfit(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_CONSTRAINT ||
+           primary == SQLITE_MISMATCH || primary == SQLITE_ERROR || primary == SQLITE_FORMAT;
 }
 
 // The notice shown to the player while saving fails.
@@ -465,9 +468,9 @@ void SqlitePrefsStore::Save() {
 }
 
 void SqlitePrefsStore::SaveFailed(int rc, const std::string& message) {
-    if (MeansDamaged(rc) && !recovering_) {
-        // The file went bad under us: keep it for inspection and write everything this run
-        // holds into a fresh one, so the session's progress survives.
+    if (MeansUnfit(rc) && !recovering_) {
+        // The file went bad under us or cannot hold our values: keep it for inspection and
+        // write everything this run holds into a fresh one, so the session's progress survives.
         recovering_ = true;
         for (auto& entry : values_) unsaved_.insert(entry.first);
         if (SetAside("damaged: " + message, "writing the values held in memory into a fresh store")) {

@@ -137,6 +137,26 @@ TEST(SqlitePrefsFaults, AWriteThatFindsTheFileDamagedMovesThisRunsValuesIntoAFre
     ExpectSave(fresh);
 }
 
+// A file of ours whose table was edited to refuse integers (found by fuzzing the save):
+// the writes go into a fresh file rather than waiting for ever.
+TEST(SqlitePrefsFaults, AFileWhoseTableRefusesTheGamesValuesIsReplacedByAFreshOne) {
+    TempDir dir;
+    fs::path file = dir / "prefs.db";
+    ASSERT_EQ(Exec(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL CHECK (typeof(value) = "
+                         "'text')); INSERT INTO prefs VALUES ('Reward_Claim_Datetime', 'x'); PRAGMA user_version = 1;"),
+              SQLITE_OK);
+    eng::Engine engine;
+    {
+        SqlitePrefsStore s(file);
+        s.SetInt("Earning", 300);
+        EXPECT_EQ(s.unsavedCount(), 0u);
+        EXPECT_FALSE(s.setAsidePath().empty());
+    }
+    SqlitePrefsStore again(file);
+    EXPECT_EQ(again.GetInt("Earning"), 300);
+    EXPECT_EQ(again.GetString("Reward_Claim_Datetime"), "x");
+}
+
 // --- a full disk ------------------------------------------------------------------------------
 
 TEST(SqlitePrefsFaults, OnAFullDiskWritesAreKeptAndSavedWholeOnceThereIsRoom) {
