@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/check_content.h"
 #include "app/desktop/player.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     }
     if (app::IsPrefsCommand(args)) return app::RunPrefsCommand(args);
     if (app::IsHeadlessCommand(args)) return app::RunHeadless(args);
+    if (app::IsCheckContentCommand(args)) return app::RunCheckContent(args, std::cout, std::cerr);
     if (app::IsTypesCommand(args)) return app::RunTypesCommand(args, std::cout);
     return app::desktop::RunDesktop(args);
 }

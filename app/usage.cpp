@@ -21,6 +21,8 @@ void PrintHelp(std::ostream& out) {
            "       farmsim [--data-dir DIR] prefs list | get KEY | set KEY VALUE | set-text KEY TEXT\n"
            "                                                       reads or repairs the saved progress\n"
            "       farmsim types [NAME]                            component types scene files may use\n"
+           "       farmsim check-content [--content-dir DIR]       builds every scene and level and names\n"
+           "                                                       each fault by file and field; exit 1 on faults\n"
            "  every mode takes --data-dir DIR (where progress is kept) and --content-dir DIR\n"
            "  (the game's data files)\n";
 }

@@ -1,0 +1,136 @@
+// farmsim check-content: the shipped content passes, and each kind of fault planted in a
+// copy of one level is named by file and field. The copy holds the gameplay scene with only
+// that level, so each case builds one level.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/check_content.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+void Write(const fs::path& file, const json& j) { std::ofstream(file) << j.dump(1); }
+
+json& Object(json& level, const std::string& id) {
+    for (auto& o : level["objects"])
+        if (o["id"] == id) return o;
+    throw std::runtime_error("no object " + id);
+}
+json& LevelScript(json& level) { return Object(level, "level")["components"][0]["fields"]; }
+
+struct FaultCase {
+    const char* name;
+    std::function<void(json&)> plant;
+    const char* expected;  // a fragment of the line that names it
+    bool warning = false;
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+// A content folder with the gameplay scene, the templates and one level (the seeding field,
+// which has an introduction and a coupling point), changed by the case.
+class ContentFixture {
+public:
+    explicit ContentFixture(const std::function<void(json&)>& plant) {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = fs::temp_directory_path() / ("farmsim_check_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir);
+        const fs::path src = FARMSIM_CONTENT_DIR;
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "levels");
+        fs::copy(src / "templates", dir / "templates", fs::copy_options::recursive);
+        json scene = Read(src / "scenes" / "Gameplay.json");
+        for (auto& o : scene["objects"])
+            if (o.contains("components"))
+                for (auto& c : o["components"])
+                    if (c["type"] == "LevelsManager") c["fields"]["Levels"] = json::array({"levels/normal_01.json"});
+        Write(dir / "scenes" / "Gameplay.json", scene);
+        json level = Read(src / "levels" / "normal_01.json");
+        if (plant) plant(level);
+        Write(dir / "levels" / "normal_01.json", level);
+    }
+    ~ContentFixture() { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += l + "\n";
+    return s;
+}
+
+TEST(CheckContent, TheShippedContentHasNoFault) {
+    app::ContentReport report = app::CheckContent(FARMSIM_CONTENT_DIR);
+    EXPECT_TRUE(report.faults.empty()) << Joined(report.faults);
+    EXPECT_GT(report.levels, 0);
+}
+
+TEST(CheckContent, AnUntouchedCopyOfOneLevelPasses) {
+    ContentFixture content(nullptr);
+    app::ContentReport report = app::CheckContent(content.dir);
+    EXPECT_TRUE(report.faults.empty()) << Joined(report.faults);
+    EXPECT_EQ(report.levels, 1);
+}
+
+class CheckContentFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CheckContentFaults, NamesTheFileAndTheField) {
+    const FaultCase& c = GetParam();
+    ContentFixture content(c.plant);
+    app::ContentReport report = app::CheckContent(content.dir);
+    const auto& lines = c.warning ? report.warnings : report.faults;
+    const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find("levels/normal_01.json") != std::string::npos && line.find(c.expected) != std::string::npos;
+    });
+    EXPECT_TRUE(named) << "faults:\n" << Joined(report.faults) << "warnings:\n" << Joined(report.warnings);
+    if (c.warning) {
+        EXPECT_TRUE(report.faults.empty()) << Joined(report.faults);
+    }
+
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunCheckContent({"check-content", "--content-dir", content.dir.string()}, out, err), c.warning ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, CheckContentFaults,
+    ::testing::Values(
+        FaultCase{"UnknownField", [](json& l) { LevelScript(l)["Sped"] = 2; }, "unknown field \"Sped\""},
+        FaultCase{"UnknownType",
+                  [](json& l) { Object(l, "field")["components"].push_back({{"type", "Scarecrow"}}); }, "Scarecrow"},
+        FaultCase{"ReferenceToNoObject", [](json& l) { LevelScript(l)["DisConnectorTrigger"] = "barn_door"; },
+                  "barn_door"},
+        FaultCase{"IntroductionLeftEmpty", [](json& l) { LevelScript(l).erase("FieldIntroAnimation"); },
+                  "field \"FieldIntroAnimation\" is empty"},
+        FaultCase{"UncouplingPointLeftEmpty", [](json& l) { LevelScript(l)["DisConnectorTrigger"] = nullptr; },
+                  "field \"DisConnectorTrigger\" is empty"},
+        FaultCase{"BoardingPointLeftEmpty", [](json& l) { LevelScript(l).erase("TractorTrigger"); },
+                  "field \"TractorTrigger\" is empty"},
+        FaultCase{"FinalDirectionLeftEmpty", [](json& l) { LevelScript(l).erase("Final_Direction"); },
+                  "field \"Final_Direction\" is empty"},
+        // 70 seeding bushes: a target of 70 is never declared complete.
+        FaultCase{"TargetOutOfReach", [](json& l) { LevelScript(l)["MaxSliderValue"] = 70; },
+                  "field \"MaxSliderValue\" is 70 but the field has only 70"},
+        FaultCase{"MachineNameMisspelt",
+                  [](json& l) { Object(l, "coupling_point")["components"][1]["fields"]["Machine"] = "seeding"; },
+                  "field \"Machine\" is \"seeding\""},
+        FaultCase{"FreeMachineMissing", [](json& l) { Object(l, "level")["components"][1]["fields"].erase("Seeding"); },
+                  "component MachinesToDisable: field \"Seeding\" is empty"},
+        FaultCase{"TargetFarBelowTheField", [](json& l) { LevelScript(l)["MaxSliderValue"] = 20; },
+                  "under half of the field's 70", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
