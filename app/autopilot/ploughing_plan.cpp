@@ -1,5 +1,7 @@
-// The ploughing level: read the instructions, walk to the tractor, start it, drive along the
-// arrow to the field, plough it, stop at the pump when asked, until the level is complete.
+// A field of tiles (ploughing, levelling): close the briefing when there is one, read the
+// instructions, walk to the tractor, start it, drive along the arrow to the field, work it,
+// stop at the pump when asked, until the level is complete.
+#include "app/autopilot/close_briefing.h"
 #include "app/autopilot/cover_field.h"
 #include "app/autopilot/drive.h"
 #include "app/autopilot/finish_level.h"
@@ -19,6 +21,7 @@ Plan PloughingPlan() {
     plan.Add<FinishLevel>();
     plan.Add<WaitWhilePaused>();
     plan.Add<WatchProgress>();
+    plan.Add<CloseBriefing>();
     plan.Add<ReadInstructions>();
     plan.Add<Refuel>();
     plan.Add<WalkAlongArrow>();

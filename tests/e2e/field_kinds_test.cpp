@@ -1,13 +1,16 @@
-// The seeding, watering and harvesting fields and the three transport levels, each played
-// by the built-in player through the controls alone, from the gameplay scene's load (as
-// the level selection leaves the store) to the level-complete panel. The test watches the
-// story from the outside: the briefing, the field introduction, the bar, the cargo.
+// Every level of both series after the first, each played by the built-in player through
+// the controls alone, from the gameplay scene's load (as the level selection leaves the
+// store) to the level-complete panel: ploughing, levelling, seeding, watering and harvesting
+// fields and the wheat, milk and cow transports. The test watches the story from the
+// outside: the briefing, the field introduction, the bar, the cargo. The drone level of each
+// series is played once its level is in the series and skipped with a note until then.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 #include "app/autopilot.h"
+#include "fieldwork/ambient.h"
 #include "fieldwork/transport.h"
 #include "fieldwork/transport_things.h"
 #include "levelplay/coupling.h"
@@ -21,13 +24,14 @@
 
 namespace {
 
-enum class Cargo { None, Wheat, Milk, Cow };
+enum class Cargo { None, Wheat, Milk, Cow, Drone };
 
 struct LevelCase {
     const char* name;
+    bool cotton;  // the cotton series (scene "C_Gameplay") or the normal one
     int index;
     bool intro;   // the field introduction plays before the field lines
-    Cargo cargo;  // what a transport level carries
+    Cargo cargo;  // what a transport level carries; Drone: the drone level, played once it is there
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
@@ -41,15 +45,20 @@ class FieldKinds : public ::testing::TestWithParam<LevelCase> {
 protected:
     void SetUp() override {
         pilot.verbose = false;
-        // As the level selection leaves it: the normal series, this level, unlocked up to it.
-        eng::PlayerPrefs::SetInt(game::keys::Mode, game::keys::NormalSeries);
-        eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, GetParam().index);
-        eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, GetParam().index);
+        // As the level selection leaves it: the series, this level, unlocked up to it.
+        const LevelCase& c = GetParam();
+        eng::PlayerPrefs::SetInt(game::keys::Mode, c.cotton ? game::keys::CottonSeries : game::keys::NormalSeries);
+        eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, c.index);
+        eng::PlayerPrefs::SetInt(UnlockKey(), c.index);
         eng::PlayerPrefs::SetInt(game::keys::Earning, kCash);
-        ASSERT_TRUE(game->LoadSceneImmediate("Gameplay"));
+        ASSERT_TRUE(game->LoadSceneImmediate(c.cotton ? "C_Gameplay" : "Gameplay"));
         gm = game::GameplayManager::instance.get();
         ASSERT_NE(gm, nullptr);
+        if (c.cargo == Cargo::Drone && game->FindObjectsOfType<game::SUVScript>(true).empty())
+            GTEST_SKIP() << "the drone level is not in the series yet: index " << c.index << " holds another level";
     }
+
+    const char* UnlockKey() const { return GetParam().cotton ? game::keys::CottonUnlocked : game::keys::TotalUnlockedLevels; }
 
     void Watch() {
         for (auto* writer : game->FindObjectsOfType<game::TypeWriterEffects>()) {
@@ -100,12 +109,12 @@ TEST_P(FieldKinds, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
     ASSERT_TRUE(pilot.levelComplete()) << "stopped while " << pilot.activity() << " at " << game->time().time << " s";
     EXPECT_TRUE(Visible(gm->LevelCompletePanel));
     EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::Earning, 0), kCash + kReward);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::TotalUnlockedLevels, 0), c.index + 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(UnlockKey(), 0), c.index + 1);
     EXPECT_TRUE(briefingTyped) << "the objective was typed out on the briefing screen";
     EXPECT_LT(game->time().time, 240) << "a level takes a player a few minutes, not more";
 
     game::LevelScript& level = *game::LevelScript::instance;
-    if (c.cargo == Cargo::None) {
+    if (c.cargo == Cargo::None || c.cargo == Cargo::Drone) {
         EXPECT_GE(level.CropsCounter, level.MaxSliderValue);
         EXPECT_TRUE(level.isFieldInstructionComplete);
         EXPECT_EQ(sawIntro, c.intro);
@@ -123,12 +132,17 @@ TEST_P(FieldKinds, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalSeries, FieldKinds,
-                         ::testing::Values(LevelCase{"Seeding", 1, true, Cargo::None},
-                                           LevelCase{"WheatTransport", 2, false, Cargo::Wheat},
-                                           LevelCase{"Watering", 3, false, Cargo::None},
-                                           LevelCase{"Harvesting", 4, true, Cargo::None},
-                                           LevelCase{"MilkTransportOwnTractor", 5, false, Cargo::Milk},
-                                           LevelCase{"CowTransport", 6, false, Cargo::Cow}),
+                         ::testing::Values(LevelCase{"Seeding", false, 1, true, Cargo::None},
+                                           LevelCase{"WheatTransport", false, 2, false, Cargo::Wheat},
+                                           LevelCase{"Watering", false, 3, false, Cargo::None},
+                                           LevelCase{"Harvesting", false, 4, true, Cargo::None},
+                                           LevelCase{"Drone", false, 5, false, Cargo::Drone},
+                                           LevelCase{"CowTransport", false, 6, false, Cargo::Cow},
+                                           LevelCase{"MilkTransport", false, 7, false, Cargo::Milk},
+                                           LevelCase{"LevellingPumpAndGates", false, 8, false, Cargo::None},
+                                           LevelCase{"SeedingSixRowsFourGates", false, 9, true, Cargo::None},
+                                           LevelCase{"PloughingBiggestField", false, 10, false, Cargo::None},
+                                           LevelCase{"HarvestingPumpAndGates", false, 11, true, Cargo::None}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first level, chosen after a transport level, sees none of the old level's trolley,
