@@ -40,7 +40,7 @@ struct FaultCase {
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-// A content folder with the gameplay scene, the templates and one level (the seeding field,
+// A content folder with the gameplay scene, what it names and one level (the seeding field,
 // which has an introduction and a coupling point), changed by the case.
 class ContentFixture {
 public:
@@ -52,7 +52,10 @@ public:
         const fs::path src = FARMSIM_CONTENT_DIR;
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "levels");
-        fs::copy(src / "templates", dir / "templates", fs::copy_options::recursive);
+        // Everything the files name (templates, pictures ...) but the scenes and levels.
+        for (const auto& entry : fs::directory_iterator(src))
+            if (entry.path().filename() != "scenes" && entry.path().filename() != "levels")
+                fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
         json scene = Read(src / "scenes" / "Gameplay.json");
         for (auto& o : scene["objects"])
             if (o.contains("components"))
