@@ -1,0 +1,181 @@
+"""The driven things: four tractors, the car, the drone, the farmer and the seated driver.
+
+Every vehicle stands on the ground at its origin, front towards +z. Wheels are nodes named
+wheel_front_left/right and wheel_rear_left/right at their hubs; the game turns every
+wheel_* node with the speed and steers the wheel_front_* ones. The drone's turbines are
+nodes turbine_<corner> with a spinning rotor_<corner> child; the farmer's arms and legs are
+nodes at the shoulder and hip, so the game can swing them.
+"""
+
+from gltf import Node
+from shapes import oriented_box, wheel
+
+
+def tractor(name, paint, trim, rim, scale=1.0, style="classic"):
+    s = scale
+    root = Node(name)
+    body = root.child("body")
+    rear_r, front_r = 0.7 * s, 0.45 * s
+    rear_z, front_z = -1.15 * s, 1.15 * s
+    bonnet_len = (1.9 if style == "long" else 1.6) * s
+    bonnet_z = front_z - 0.3 * s
+    # Chassis and engine block under the bonnet.
+    body.box("dark_metal", (0, 0.62 * s, 0.1 * s), (0.8 * s, 0.45 * s, 3.1 * s))
+    body.box(paint, (0, 1.08 * s, bonnet_z), (1.16 * s, 0.62 * s, bonnet_len), taper=(0.86, 0.97))
+    body.box("grille", (0, 1.02 * s, bonnet_z + bonnet_len / 2 + 0.02 * s), (0.9 * s, 0.46 * s, 0.06 * s))
+    for side in (-1, 1):
+        body.box("light", (side * 0.34 * s, 1.24 * s, bonnet_z + bonnet_len / 2 + 0.04 * s), (0.16 * s, 0.1 * s, 0.04 * s))
+        # A trim stripe along each side of the bonnet.
+        body.box(trim, (side * 0.55 * s, 1.2 * s, bonnet_z), (0.03 * s, 0.08 * s, bonnet_len * 0.9))
+    body.cylinder("dark_metal", (0.32 * s, 1.7 * s, bonnet_z + 0.3 * s), 0.05 * s, 0.9 * s, "y", 6)
+    if style == "big":
+        body.cylinder("dark_metal", (-0.32 * s, 1.7 * s, bonnet_z + 0.3 * s), 0.05 * s, 0.9 * s, "y", 6)
+        # Front weights on a carrier.
+        for k in range(4):
+            body.box("dark_metal", (0, 0.62 * s, bonnet_z + bonnet_len / 2 + (0.12 + 0.1 * k) * s), (0.95 * s, 0.4 * s, 0.08 * s))
+    # Mudguards over the big wheels and the steps.
+    for side in (-1, 1):
+        x = side * 1.0 * s
+        body.box(paint, (x, rear_r * 2 + 0.08 * s, rear_z), (0.48 * s, 0.06 * s, 1.1 * s))
+        body.box(paint, (x, rear_r * 1.75, rear_z + 0.6 * s), (0.48 * s, 0.5 * s, 0.06 * s))
+        body.box("dark_metal", (side * 0.7 * s, 0.45 * s, -0.2 * s), (0.3 * s, 0.05 * s, 0.35 * s))
+    # The cab: a painted tub, glass all round, four pillars and the roof.
+    cab_z = (-0.5 if style == "long" else -0.4) * s
+    body.box(paint, (0, 1.12 * s, cab_z), (1.5 * s, 0.5 * s, 1.25 * s))
+    body.box("seat", (0, 1.45 * s, cab_z - 0.3 * s), (0.5 * s, 0.2 * s, 0.45 * s))
+    if style == "open":
+        # A roll bar with a sun canopy instead of a closed cab.
+        for side in (-1, 1):
+            body.box("dark_metal", (side * 0.68 * s, 1.85 * s, cab_z - 0.5 * s), (0.08 * s, 1.0 * s, 0.08 * s))
+        body.box("dark_metal", (0, 2.33 * s, cab_z - 0.5 * s), (1.44 * s, 0.08 * s, 0.08 * s))
+        body.box(trim, (0, 2.42 * s, cab_z - 0.2 * s), (1.6 * s, 0.06 * s, 1.2 * s))
+        body.cylinder("dark_metal", (0, 1.62 * s, cab_z + 0.35 * s), 0.2 * s, 0.04 * s, "y", 8)
+    else:
+        body.box("glass", (0, 1.78 * s, cab_z), (1.44 * s, 0.82 * s, 1.15 * s))
+        for sx in (-1, 1):
+            for sz in (-1, 1):
+                body.box(paint, (sx * 0.72 * s, 1.78 * s, cab_z + sz * 0.58 * s), (0.07 * s, 0.84 * s, 0.07 * s))
+        roof = "white" if style == "classic" else paint
+        body.box(roof, (0, 2.24 * s, cab_z), (1.62 * s, 0.12 * s, 1.38 * s), taper=(0.96, 0.96))
+        body.box("light", (0.5 * s, 2.33 * s, cab_z + 0.5 * s), (0.12 * s, 0.08 * s, 0.12 * s))
+    # The hitch at the back, where the machines couple.
+    body.box("dark_metal", (0, 0.7 * s, -2.0 * s), (0.3 * s, 0.3 * s, 0.5 * s))
+    body.box("dark_metal", (0, 0.55 * s, -1.75 * s), (1.2 * s, 0.08 * s, 0.08 * s))
+    for side, tag in ((-1, "left"), (1, "right")):
+        wheel(root, "wheel_front_" + tag, (side * 0.95 * s, front_r, front_z), front_r, 0.3 * s, rim, lugs=8)
+        wheel(root, "wheel_rear_" + tag, (side * 1.0 * s, rear_r, rear_z), rear_r, 0.42 * s, rim, lugs=12)
+    return root
+
+
+def tractors():
+    return {
+        "tractor_red": tractor("tractor_red", "red", "white", "yellow", 1.0, "classic"),
+        "tractor_blue": tractor("tractor_blue", "blue", "white", "white", 1.25, "big"),
+        "tractor_green": tractor("tractor_green", "green", "yellow", "yellow", 1.1, "long"),
+        "tractor_yellow": tractor("tractor_yellow", "yellow", "orange", "dark_metal", 0.9, "open"),
+    }
+
+
+def car():
+    root = Node("car")
+    body = root.child("body")
+    body.box("orange", (0, 0.62, 0), (1.8, 0.6, 4.2), taper=(0.98, 0.97))
+    body.box("orange", (0, 1.18, -0.35), (1.62, 0.55, 2.3), taper=(0.86, 0.8))
+    body.box("glass", (0, 1.2, -0.35), (1.64, 0.4, 2.2), taper=(0.86, 0.8))
+    body.box("dark_metal", (0, 0.42, 2.1), (1.7, 0.2, 0.08))
+    body.box("dark_metal", (0, 0.42, -2.1), (1.7, 0.2, 0.08))
+    body.box("grille", (0, 0.7, 2.11), (1.0, 0.22, 0.04))
+    for side in (-1, 1):
+        body.box("light", (side * 0.65, 0.8, 2.11), (0.26, 0.12, 0.04))
+        body.box("red", (side * 0.7, 0.8, -2.11), (0.24, 0.12, 0.04))
+    body.box("dark_metal", (0, 1.5, -0.35), (1.3, 0.05, 1.6))  # roof rack
+    for side, tag in ((-1, "left"), (1, "right")):
+        wheel(root, "wheel_front_" + tag, (side * 0.82, 0.38, 1.35), 0.38, 0.26, "rim")
+        wheel(root, "wheel_rear_" + tag, (side * 0.82, 0.38, -1.35), 0.38, 0.26, "rim")
+    return root
+
+
+def drone():
+    root = Node("drone")
+    body = root.child("body")
+    body.sphere("white", (0, 0.35, 0), 0.32, 4, 8, squash=0.55)
+    body.box("orange", (0, 0.28, 0), (0.5, 0.14, 0.62))
+    body.box("dark_metal", (0, 0.2, 0.3), (0.14, 0.1, 0.1))  # camera
+    body.box("light", (0, 0.2, 0.36), (0.07, 0.07, 0.03))
+    body.box("tank_white", (0, 0.12, -0.05), (0.34, 0.18, 0.34))  # spray tank
+    for side in (-1, 1):
+        body.box("dark_metal", (side * 0.28, 0.02, 0), (0.04, 0.04, 0.7))  # skids
+        body.box("dark_metal", (side * 0.25, 0.12, 0.2), (0.03, 0.2, 0.03))
+        body.box("dark_metal", (side * 0.25, 0.12, -0.2), (0.03, 0.2, 0.03))
+    corners = {"front_left": (-1, 1), "front_right": (1, 1), "rear_left": (-1, -1), "rear_right": (1, -1)}
+    for tag, (sx, sz) in corners.items():
+        x, z = sx * 0.62, sz * 0.62
+        oriented_box(body, "dark_metal", (x / 2, 0.33, z / 2), (0.06, 0.05, 0.88), yaw=45 * sx * sz)
+        turbine = root.child("turbine_" + tag, (x, 0.38, z))
+        turbine.cylinder("orange", (0, 0, 0), 0.3, 0.08, "y", 12)
+        turbine.cylinder("dark_metal", (0, 0, 0), 0.26, 0.1, "y", 12)
+        turbine.cylinder("white", (0, -0.06, 0), 0.06, 0.14, "y", 6)
+        rotor = turbine.child("rotor_" + tag, (0, 0.07, 0))
+        rotor.box("white", (0, 0, 0), (0.5, 0.015, 0.06))
+        rotor.box("white", (0, 0, 0), (0.06, 0.015, 0.5))
+        rotor.cylinder("red", (0, 0.02, 0), 0.04, 0.04, "y", 6)
+    return root
+
+
+def farmer():
+    """Standing at the origin, 1.8 m tall, facing +z."""
+    root = Node("farmer")
+    body = root.child("body")
+    body.box("overalls", (0, 1.15, 0), (0.44, 0.5, 0.26))
+    body.box("shirt", (0, 1.46, 0), (0.46, 0.22, 0.27))
+    body.box("overalls", (0, 1.42, 0.12), (0.3, 0.26, 0.04))  # bib
+    body.box("dark_metal", (0, 0.93, 0), (0.45, 0.06, 0.27))  # belt
+    head = root.child("head", (0, 1.57, 0))
+    head.box("skin", (0, 0.05, 0), (0.1, 0.1, 0.1))
+    head.box("skin", (0, 0.2, 0), (0.24, 0.26, 0.24))
+    head.box("dark_metal", (-0.06, 0.23, 0.12), (0.04, 0.04, 0.02))
+    head.box("dark_metal", (0.06, 0.23, 0.12), (0.04, 0.04, 0.02))
+    head.box("moustache", (0, 0.14, 0.125), (0.12, 0.035, 0.02))
+    head.cylinder("straw", (0, 0.34, 0), 0.28, 0.03, "y", 10)
+    head.cylinder("straw", (0, 0.42, 0), 0.15, 0.15, "y", 8, top_radius=0.13)
+    head.cylinder("red", (0, 0.37, 0), 0.155, 0.04, "y", 8)
+    for side, tag in ((-1, "left"), (1, "right")):
+        arm = root.child("arm_" + tag, (side * 0.29, 1.52, 0))
+        arm.box("shirt", (side * 0.02, -0.2, 0), (0.13, 0.42, 0.14))
+        arm.box("skin", (side * 0.02, -0.48, 0), (0.11, 0.14, 0.12))
+        leg = root.child("leg_" + tag, (side * 0.11, 0.9, 0))
+        leg.box("overalls", (0, -0.42, 0), (0.19, 0.84, 0.21))
+        leg.box("boots", (0, -0.84, 0.04), (0.2, 0.12, 0.3))
+    return root
+
+
+def driver():
+    """The farmer seated at the wheel: origin at the seat, hands forward on the wheel."""
+    root = Node("driver")
+    body = root.child("body")
+    body.box("overalls", (0, 0.18, 0), (0.44, 0.36, 0.26))
+    body.box("shirt", (0, 0.47, 0), (0.46, 0.22, 0.27))
+    for side in (-1, 1):
+        body.box("overalls", (side * 0.11, 0.05, 0.25), (0.19, 0.18, 0.5))  # thighs
+        body.box("overalls", (side * 0.11, -0.2, 0.5), (0.18, 0.45, 0.18))  # shins
+        body.box("boots", (side * 0.11, -0.44, 0.55), (0.2, 0.1, 0.28))
+        oriented_box(body, "shirt", (side * 0.25, 0.45, 0.18), (0.12, 0.12, 0.42), pitch=-20)
+        body.box("skin", (side * 0.2, 0.38, 0.4), (0.1, 0.1, 0.1))
+    body.cylinder("dark_metal", (0, 0.4, 0.46), 0.2, 0.04, "y", 10)  # the steering wheel
+    head = root.child("head", (0, 0.58, 0))
+    head.box("skin", (0, 0.05, 0), (0.1, 0.1, 0.1))
+    head.box("skin", (0, 0.2, 0), (0.24, 0.26, 0.24))
+    head.box("moustache", (0, 0.14, 0.125), (0.12, 0.035, 0.02))
+    head.cylinder("straw", (0, 0.34, 0), 0.28, 0.03, "y", 10)
+    head.cylinder("straw", (0, 0.42, 0), 0.15, 0.15, "y", 8, top_radius=0.13)
+    head.cylinder("red", (0, 0.37, 0), 0.155, 0.04, "y", 8)
+    return root
+
+
+def models():
+    out = tractors()
+    out["car"] = car()
+    out["drone"] = drone()
+    out["farmer"] = farmer()
+    out["driver"] = driver()
+    return out
