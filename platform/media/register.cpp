@@ -77,6 +77,7 @@ void RegisterMediaTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer")
         .Field("color", &MeshRenderer::color)
         .Field("shape", &MeshRenderer::shape, kPrimitiveShapeCount)
+        .Field("model", &MeshRenderer::model)
         .Field("center", &MeshRenderer::center)
         .Field("size", &MeshRenderer::size);
     registry.Register<TrailRenderer>("TrailRenderer")

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/model.h"
+
 namespace eng {
 
 void Bounds::Encapsulate(Vector3 point) {
@@ -38,7 +40,14 @@ Vector3 MeshRenderer::UnitExtents(PrimitiveShape shape) {
     return {0.5f, 0.5f, 0.5f};
 }
 
-Bounds MeshRenderer::bounds() const { return WorldBox(center, Vector3::Scale(UnitExtents(shape), size)); }
+Bounds MeshRenderer::bounds() const {
+    if (!model.empty())
+        if (Engine* engine = Engine::Current())
+            if (auto* models = engine->Find<ModelLibrary>())
+                if (const Model* m = models->Loaded(model))
+                    return WorldBox(center + Vector3::Scale(m->bounds.center, size), Vector3::Scale(m->bounds.extents, size));
+    return WorldBox(center, Vector3::Scale(UnitExtents(shape), size));
+}
 
 // --- trails ------------------------------------------------------------------------------
 

@@ -38,10 +38,12 @@ enum class PrimitiveShape { Box, Cylinder, Sphere, Plane, Capsule };
 constexpr int kPrimitiveShapeCount = 5;
 
 // A primitive shape of unit size (a 1 m cube, a 1 m wide sphere, a 2 m tall cylinder and
-// capsule, a 10 m square plane), scaled by the transform and `size`.
+// capsule, a 10 m square plane), scaled by the transform and `size`; or, when `model` names
+// one (content/models/<model>.gltf), that model, scaled by `size` and tinted by `color`.
 class MeshRenderer final : public Renderer {
 public:
     PrimitiveShape shape = PrimitiveShape::Box;
+    std::string model;              // empty: the primitive shape
     Vector3 center;                 // local offset
     Vector3 size = Vector3::one();  // local scale of the primitive
     Bounds bounds() const override;

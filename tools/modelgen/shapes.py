@@ -27,13 +27,13 @@ def wheel(parent, name, center, radius, width, rim="rim", tyre="tyre", lugs=0, s
     """A wheel node at its hub: the tyre, the rim and, on tractor tyres, tread lugs that
     show it turning. The node turns about its own x axis (and about y when it steers)."""
     w = parent.child(name, center)
-    w.cylinder(tyre, (0, 0, 0), radius, width, "x", segments)
+    w.cylinder(tyre, (0, 0, 0), radius - (0.05 if lugs else 0.0), width, "x", segments)
     for side in (-1, 1):
         w.cylinder(rim, (side * width * 0.5, 0, 0), radius * 0.62, 0.04, "x", segments)
         w.cylinder("dark_metal", (side * (width * 0.5 + 0.03), 0, 0), radius * 0.18, 0.06, "x", 6)
     for k in range(lugs):
         a = 360.0 * k / lugs
-        r = radius + 0.035
+        r = radius - 0.035
         c = (0.0, r * math.cos(math.radians(a)), r * math.sin(math.radians(a)))
         oriented_box(w, tyre, c, (width * 0.9, 0.07, radius * 0.22), pitch=a)
     return w

@@ -5,6 +5,7 @@
 #include "platform/data/content.h"
 #include "platform/data/core_types.h"
 #include "platform/media/media_system.h"
+#include "platform/media/model.h"
 #include "platform/media/register.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/register.h"
@@ -32,6 +33,7 @@ std::unique_ptr<eng::Engine> CreateEngine(const EngineOptions& options) {
     eng::RegisterMediaTypes(types);
     eng::RegisterServiceTypes(types);
     eng::CheckPictureFields(types, engine->Add(std::make_unique<eng::PictureLibrary>(options.contentDir / "images")));
+    eng::CheckModelFields(types, engine->Add(std::make_unique<eng::ModelLibrary>(options.contentDir / "models")));
     engine->Add(std::make_unique<eng::ContentLibrary>(types, options.contentDir)).Install(*engine);
     engine->Add(std::make_unique<eng::PhysicsWorld>());
     engine->Add(std::make_unique<eng::MediaSystem>(*engine));
