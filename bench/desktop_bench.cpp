@@ -4,7 +4,8 @@
 // Each iteration is one whole frame at 1/60 s of game time (events, controls, the engine's
 // frame, drawing, the swap, without vsync). Counters: frames per second, and the CPU
 // milliseconds per frame spent in the game (the engine's frame without drawing) and in
-// drawing (3D view, widgets, ImGui, the swap). Scenes: the smoke test's field, a large
+// drawing (3D view, widgets, ImGui, the swap). The argument is the quality level; the
+// smoke scene and the first level run at every level, the others at the highest. Scenes: the smoke test's field, a large
 // field of 7000 meshes, the game's first level; FARMSIM_BENCH_SCENE adds a scene file.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/desktop/player.h"
+#include "platform/services/application.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ void BM_DesktopFrame(benchmark::State& state, std::string scene) {
         state.SkipWithError(("scene " + scene + " was not loaded").c_str());
         return;
     }
+    // The benchmark's argument is the quality level (shadows, their softness, multisampling).
+    player.engine().Get<eng::ApplicationService>().SetQualityLevel(static_cast<int>(state.range(0)));
     for (int i = 0; i < 30; ++i) player.Frame(1.0f / 60.0f);  // let the particles and caches fill
     double game = 0, draw = 0;
     for (auto _ : state) {
@@ -55,19 +59,23 @@ void Register() {
     benchmark::RegisterBenchmark("DesktopFrame/smoke_scene", BM_DesktopFrame,
                                  source + "/tests/app/scenes/desktop_smoke.json")
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->DenseRange(0, eng::ApplicationService::kMaxQualityLevel);
     benchmark::RegisterBenchmark("DesktopFrame/large_field_7000_meshes", BM_DesktopFrame,
                                  source + "/bench/scenes/large_field.json")
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->Arg(eng::ApplicationService::kMaxQualityLevel);
     if (std::filesystem::exists(source + "/content/scenes/Gameplay.json"))
         benchmark::RegisterBenchmark("DesktopFrame/first_level", BM_DesktopFrame, source + "/content/scenes/Gameplay.json")
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->DenseRange(0, eng::ApplicationService::kMaxQualityLevel);
     if (const char* extra = std::getenv("FARMSIM_BENCH_SCENE"))
         benchmark::RegisterBenchmark("DesktopFrame/chosen_scene", BM_DesktopFrame, std::string(extra))
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->Arg(eng::ApplicationService::kMaxQualityLevel);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/scene_shaders.h"
+#include "app/desktop/terrain.h"
 #include "platform/physics/physics.h"
 #include "platform/services/application.h"
 
@@ -14,128 +16,16 @@ namespace app::desktop {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kInstanceFloats = 20;  // a matrix and a colour
 constexpr float kCoarsePixels = 40;  // round shapes smaller than this on screen use the coarse mesh
+constexpr int kGroundCells = 128;    // grid squares a side of the ground's hills
+constexpr float kShadowReach = 80;   // metres of ground ahead of the camera that take shadows
+const eng::Color kGroundColor{0.40f, 0.56f, 0.28f, 1};
 
 // Lower quality levels draw round shapes coarse from further up close (level 0: always).
 float CoarsePixels(int qualityLevel) {
     int level = std::clamp(qualityLevel, 0, eng::ApplicationService::kMaxQualityLevel);
     if (level == 0) return 1e9f;
     return kCoarsePixels * static_cast<float>(1 + eng::ApplicationService::kMaxQualityLevel - level);
-}
-
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-    vec4 world = aModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    // The model matrix is a rotation times a scale, so dividing by the squared scale gives
-    // the normal matrix without an inverse per vertex.
-    mat3 m = mat3(aModel);
-    vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-    vNormal = m * (aNormal / scale2);
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-uniform vec3 uLightDir;
-uniform float uAmbient;
-uniform vec3 uCamera;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform int uGround;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float light = uAmbient + (1.0 - uAmbient) * max(dot(n, -uLightDir), 0.0);
-    vec3 base = vColor.rgb;
-    if (uGround == 1) {
-        vec2 cell = floor(vWorld.xz / 10.0);
-        float checker = mod(cell.x + cell.y, 2.0);
-        base *= 0.93 + 0.07 * checker;
-    }
-    vec3 lit = base * light;
-    float fog = clamp((distance(vWorld, uCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
-}
-)";
-
-const char* kPointVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in float aSize;
-uniform mat4 uViewProj;
-uniform float uPixelsPerUnit;
-out vec4 vColor;
-void main() {
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-    gl_PointSize = clamp(aSize * uPixelsPerUnit / max(gl_Position.w, 0.01), 1.0, 256.0);
-    vColor = aColor;
-}
-)";
-
-const char* kPointFragment = R"(#version 330 core
-in vec4 vColor;
-uniform int uRound;
-out vec4 fragColor;
-void main() {
-    if (uRound == 1 && length(gl_PointCoord - vec2(0.5)) > 0.5) discard;
-    fragColor = vColor;
-}
-)";
-
-unsigned Compile(GLenum type, const char* source, std::string& error) {
-    unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned Link(const char* vertex, const char* fragment, std::string& error) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    unsigned program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("shader program does not link: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
 }
 
 // Vertex lists are position + normal, 6 floats a vertex.
@@ -227,84 +117,24 @@ MeshData PlaneMesh(float half) {
     return m;
 }
 
+
 }  // namespace
 
-Mat4 Mat4::Identity() {
-    Mat4 r;
-    for (int i = 0; i < 4; ++i) r.at(i, i) = 1;
-    return r;
-}
-
-Mat4 Mat4::operator*(const Mat4& o) const {
-    Mat4 r;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, col);
-            r.at(row, col) = s;
-        }
-    return r;
-}
-
-Mat4 ViewMatrix(eng::Vector3 p, eng::Quaternion q) {
-    eng::Vector3 axes[3] = {q * eng::Vector3{1, 0, 0}, q * eng::Vector3{0, 1, 0}, q * eng::Vector3{0, 0, 1}};
-    Mat4 v = Mat4::Identity();
-    for (int row = 0; row < 3; ++row) {
-        v.at(row, 0) = axes[row].x;
-        v.at(row, 1) = axes[row].y;
-        v.at(row, 2) = axes[row].z;
-        v.at(row, 3) = -eng::Vector3::Dot(axes[row], p);
+ViewQuality ViewQuality::ForLevel(int level) {
+    switch (std::clamp(level, 0, eng::ApplicationService::kMaxQualityLevel)) {
+        case 0:
+        case 1: return {0, 0, 0};
+        case 2: return {1024, 1, 0};
+        case 3: return {1024, 4, 0};
+        case 4: return {2048, 4, 0};
+        default: return {2048, 4, 4};
     }
-    return v;
-}
-
-Mat4 PerspectiveMatrix(float fov, float aspect, float n, float f) {
-    Mat4 p;
-    float t = 1.0f / std::tan(fov * kPi / 360.0f);
-    p.at(0, 0) = t / (aspect > 0 ? aspect : 1);
-    p.at(1, 1) = t;
-    p.at(2, 2) = (f + n) / (f - n);
-    p.at(2, 3) = -2 * f * n / (f - n);
-    p.at(3, 2) = 1;
-    return p;
 }
 
 Mat4 RendererMatrix(const eng::MeshRenderer& r) {
     const eng::Transform& t = r.transform();
-    eng::Quaternion q = t.rotation();
     eng::Vector3 s = t.lossyScale();
-    eng::Vector3 axes[3] = {q * eng::Vector3{s.x, 0, 0}, q * eng::Vector3{0, s.y, 0}, q * eng::Vector3{0, 0, s.z}};
-    eng::Vector3 origin = t.TransformPoint(r.center);
-    Mat4 m = Mat4::Identity();
-    const float size[3] = {r.size.x, r.size.y, r.size.z};
-    for (int c = 0; c < 3; ++c) {
-        m.at(0, c) = axes[c].x * size[c];
-        m.at(1, c) = axes[c].y * size[c];
-        m.at(2, c) = axes[c].z * size[c];
-    }
-    m.at(0, 3) = origin.x;
-    m.at(1, 3) = origin.y;
-    m.at(2, 3) = origin.z;
-    return m;
-}
-
-Frustum::Frustum(const Mat4& viewProj) {
-    // Each plane is the last row of the matrix plus or minus one of the others.
-    for (int i = 0; i < 6; ++i) {
-        int row = i / 2;
-        float sign = (i % 2 == 0) ? 1.0f : -1.0f;
-        float p[4];
-        for (int c = 0; c < 4; ++c) p[c] = viewProj.at(3, c) + sign * viewProj.at(row, c);
-        float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        if (len <= 0) len = 1;
-        for (int c = 0; c < 4; ++c) planes[i][c] = p[c] / len;
-    }
-}
-
-bool Frustum::Sees(eng::Vector3 centre, float radius) const {
-    for (const auto& p : planes)
-        if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
-    return true;
+    return Mat4::Trs(t.TransformPoint(r.center), t.rotation(), eng::Vector3::Scale(s, r.size));
 }
 
 void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out,
@@ -314,55 +144,28 @@ void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, en
         if (!r->enabled() || r->color.a <= 0) continue;
         auto shape = static_cast<std::size_t>(r->shape);
         if (shape >= out.size()) continue;
+        if (!r->model.empty() && ModelOf(engine, *r)) continue;  // drawn as its model
         Mat4 model = RendererMatrix(*r);
         if (frustum) {
             // A sphere around the primitive: its unit half-diagonal times the largest axis.
-            float longest = 0;
-            for (int c = 0; c < 3; ++c)
-                longest = std::max(longest, model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) +
-                                                model.at(2, c) * model.at(2, c));
-            float radius = eng::MeshRenderer::UnitExtents(r->shape).magnitude() * std::sqrt(longest);
-            if (!frustum->Sees({model.at(0, 3), model.at(1, 3), model.at(2, 3)}, radius)) continue;
+            float radius = eng::MeshRenderer::UnitExtents(r->shape).magnitude() * model.LongestAxis();
+            if (!frustum->Sees(model.Origin(), radius)) continue;
         }
-        out[shape].push_back({model, r->color});
+        out[shape].push_back({model, Linear(r->color)});
     }
-}
-
-void SceneRenderer::BuildMesh(Mesh& mesh, const std::vector<float>& v, const std::vector<unsigned>& i) {
-    glGenVertexArrays(1, &mesh.vao);
-    glBindVertexArray(mesh.vao);
-    glGenBuffers(1, &mesh.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenBuffers(1, &mesh.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(unsigned)), i.data(),
-                 GL_STATIC_DRAW);
-    mesh.indexCount = static_cast<int>(i.size());
-    glGenBuffers(1, &mesh.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(2 + c);
-        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
-        glVertexAttribDivisor(2 + c, 1);
-    }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                          reinterpret_cast<void*>(16 * sizeof(float)));
-    glVertexAttribDivisor(6, 1);
-    glBindVertexArray(0);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    litProgram_ = Link(kLitVertex, kLitFragment, error);
+    litProgram_ = LinkProgram(shaders::kLitVertex, shaders::kLitFragment, error);
     if (!litProgram_) return false;
-    pointProgram_ = Link(kPointVertex, kPointFragment, error);
+    depthProgram_ = LinkProgram(shaders::kDepthVertex, shaders::kDepthFragment, error);
+    if (!depthProgram_) return false;
+    pointProgram_ = LinkProgram(shaders::kPointVertex, shaders::kPointFragment, error);
     if (!pointProgram_) return false;
+    glUseProgram(litProgram_);
+    glUniform1i(glGetUniformLocation(litProgram_, "uNoise"), 0);
+    glUniform1i(glGetUniformLocation(litProgram_, "uShadow"), 1);
+    glUseProgram(0);
 
     auto build = [&](eng::PrimitiveShape shape, const MeshData& m) {
         BuildMesh(meshes_[static_cast<std::size_t>(shape)], m.v, m.i);
@@ -377,8 +180,8 @@ bool SceneRenderer::Init(std::string& error) {
     };
     coarse(eng::PrimitiveShape::Sphere, SphereMesh(0.5f, 0, 4, 7));
     coarse(eng::PrimitiveShape::Capsule, SphereMesh(0.5f, 0.5f, 4, 7));
-    MeshData ground = PlaneMesh(1);
-    BuildMesh(ground_, ground.v, ground.i);
+    BuildGroundGrid(ground_, kGroundCells);
+    noise_ = MakeNoiseTexture(256);
 
     glGenVertexArrays(1, &pointVao_);
     glBindVertexArray(pointVao_);
@@ -394,123 +197,295 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
+void SceneRenderer::ReleaseTargets() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = shadowTex_ = 0;
+    shadowSize_ = 0;
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    unsigned rbs[2] = {msColor_, msDepth_};
+    if (msColor_) glDeleteRenderbuffers(2, rbs);
+    msFbo_ = msColor_ = msDepth_ = 0;
+    msSamples_ = msWidth_ = msHeight_ = 0;
+}
+
 void SceneRenderer::Shutdown() {
-    auto drop = [](Mesh& m) {
-        if (!m.vao) return;
-        glDeleteVertexArrays(1, &m.vao);
-        unsigned buffers[3] = {m.vertices, m.indices, m.instances};
-        glDeleteBuffers(3, buffers);
-        m = {};
-    };
-    for (Mesh& m : meshes_) drop(m);
-    for (Mesh& m : farMeshes_) drop(m);
-    drop(ground_);
+    for (GlMesh& m : meshes_) DestroyMesh(m);
+    for (GlMesh& m : farMeshes_) DestroyMesh(m);
+    DestroyMesh(ground_);
+    models_.Shutdown();
+    ReleaseTargets();
+    if (noise_) glDeleteTextures(1, &noise_);
+    noise_ = 0;
     if (pointVao_) glDeleteVertexArrays(1, &pointVao_);
     if (pointBuffer_) glDeleteBuffers(1, &pointBuffer_);
     pointVao_ = pointBuffer_ = 0;
-    if (litProgram_) glDeleteProgram(litProgram_);
-    if (pointProgram_) glDeleteProgram(pointProgram_);
-    litProgram_ = pointProgram_ = 0;
+    for (unsigned* p : {&litProgram_, &depthProgram_, &pointProgram_}) {
+        if (*p) glDeleteProgram(*p);
+        *p = 0;
+    }
 }
 
-void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
-    stats_ = {};
-    glViewport(0, 0, width, height);
-    eng::Camera* camera = eng::Camera::main();
-    if (!camera || width <= 0 || height <= 0) {
-        glClearColor(0.08f, 0.09f, 0.11f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
+    if (q.shadowMapSize != shadowSize_) {
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        shadowFbo_ = shadowTex_ = 0;
+        shadowSize_ = q.shadowMapSize;
+        if (shadowSize_ > 0) {
+            glGenTextures(1, &shadowTex_);
+            glBindTexture(GL_TEXTURE_2D, shadowTex_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                         GL_FLOAT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glGenFramebuffers(1, &shadowFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) shadowSize_ = -1;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
     }
-    eng::Color sky = camera->backgroundColor;
-    glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // content may be mirrored by negative scales
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (q.samples != msSamples_ || (q.samples > 0 && (width != msWidth_ || height != msHeight_))) {
+        if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+        unsigned rbs[2] = {msColor_, msDepth_};
+        if (msColor_) glDeleteRenderbuffers(2, rbs);
+        msFbo_ = msColor_ = msDepth_ = 0;
+        msSamples_ = q.samples;
+        msWidth_ = width;
+        msHeight_ = height;
+        if (msSamples_ > 0) {
+            glGenRenderbuffers(1, &msColor_);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, GL_RGBA8, width, height);
+            glGenRenderbuffers(1, &msDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, GL_DEPTH_COMPONENT24, width, height);
+            glGenFramebuffers(1, &msFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+            // A driver without multisampled targets draws straight into the window.
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glDeleteFramebuffers(1, &msFbo_);
+                msFbo_ = 0;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        }
+    }
+}
 
-    const eng::Transform& eye = camera->transform();
-    float nearPlane = std::max(0.01f, camera->nearClipPlane);
-    float farPlane = std::max(nearPlane + 1, camera->farClipPlane);
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    Mat4 viewProj = PerspectiveMatrix(camera->fieldOfView, aspect, nearPlane, farPlane) *
-                    ViewMatrix(eye.position(), eye.rotation());
-    eng::Vector3 cameraPos = eye.position();
-
-    glUseProgram(litProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(litProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m.data());
-    eng::Vector3 light = eng::Vector3{-0.35f, -1.0f, 0.45f}.normalized();
-    glUniform3f(glGetUniformLocation(litProgram_, "uLightDir"), light.x, light.y, light.z);
-    glUniform1f(glGetUniformLocation(litProgram_, "uAmbient"), 0.45f);
-    glUniform3f(glGetUniformLocation(litProgram_, "uCamera"), cameraPos.x, cameraPos.y, cameraPos.z);
-    glUniform3f(glGetUniformLocation(litProgram_, "uFogColor"), sky.r, sky.g, sky.b);
-    glUniform2f(glGetUniformLocation(litProgram_, "uFog"), farPlane * 0.35f, farPlane);
-    int groundFlag = glGetUniformLocation(litProgram_, "uGround");
-
-    // The ground: the top surface of each ground collider (screens without one, such as
-    // the menus, show only their camera's background).
-    glUniform1i(groundFlag, 1);
+void SceneRenderer::UpdateFlatArea(eng::Engine& engine) {
+    const void* ground = nullptr;
     for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>())
-        if (g->enabled()) DrawGround(g->transform().TransformPoint(g->center), g->size.x * 0.5f, g->size.z * 0.5f);
-    glUniform1i(groundFlag, 0);
+        if (g->enabled()) ground = g;
+    bool fresh = ground != flatGround_;
+    flatGround_ = ground;
+    constexpr float kMargin = 12;  // metres of flat ground around the outermost things
+    for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
+        if (r->shape == eng::PrimitiveShape::Plane && r->model.empty()) continue;  // ground sheets
+        eng::Vector3 p = r->transform().position();
+        float lo[2] = {p.x - kMargin, p.z - kMargin}, hi[2] = {p.x + kMargin, p.z + kMargin};
+        if (fresh) {
+            flat_[0] = lo[0], flat_[1] = lo[1], flat_[2] = hi[0], flat_[3] = hi[1];
+            fresh = false;
+            continue;
+        }
+        flat_[0] = std::min(flat_[0], lo[0]);
+        flat_[1] = std::min(flat_[1], lo[1]);
+        flat_[2] = std::max(flat_[2], hi[0]);
+        flat_[3] = std::max(flat_[3], hi[1]);
+    }
+}
 
-    Frustum frustum(viewProj);
-    CollectMeshes(engine, batches_, &frustum);
-    float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
-    float pixelsPerUnit = projScale * static_cast<float>(height) * 0.5f;  // at one metre
-    auto* app = engine.Find<eng::ApplicationService>();
-    float coarsePixels = CoarsePixels(app ? app->qualityLevel() : eng::ApplicationService::kMaxQualityLevel);
-    auto draw = [&](const Mesh& mesh, const std::vector<MeshInstance>& list) {
-        if (list.empty()) return;
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
-                     GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(list.size()));
+Mat4 SceneRenderer::SunViewProj(eng::Vector3 cameraPos, eng::Vector3 forward, float reach) const {
+    eng::Vector3 sun = eng::Vector3{-0.45f, -0.85f, 0.35f}.normalized();
+    eng::Vector3 ahead{forward.x, 0, forward.z};
+    ahead = ahead.sqrMagnitude() > 1e-6f ? ahead.normalized() : eng::Vector3{0, 0, 1};
+    eng::Vector3 centre = cameraPos + ahead * (reach * 0.35f);
+    centre.y = 0;
+    // Whole texels of the map, so shadow edges stand still while the camera moves.
+    float texel = 2 * reach / static_cast<float>(std::max(1, shadowSize_));
+    centre.x = std::round(centre.x / texel) * texel;
+    centre.z = std::round(centre.z / texel) * texel;
+    constexpr float kBack = 150;  // metres from the centre back towards the sun
+    Mat4 view = ViewMatrix(centre - sun * kBack, eng::Quaternion::LookRotation(sun, eng::Vector3{0, 0, 1}));
+    return OrthoMatrix(reach, reach, 1, 2 * kBack + 50) * view;
+}
+
+void SceneRenderer::DrawShadows(eng::Engine& engine, const Mat4& sunViewProj, const ViewQuality& q) {
+    Frustum sunBox(sunViewProj);
+    CollectMeshes(engine, shadowBatches_, &sunBox);
+    models_.Collect(engine, &sunBox, shadowModelBatches_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, sunViewProj.m.data());
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    auto cast = [&](const GlMesh& mesh, const std::vector<MeshInstance>& list) {
+        if (!DrawInstanced(mesh, list)) return;
+        stats_.shadowCasters += static_cast<int>(list.size());
+        ++stats_.drawCalls;
+    };
+    for (std::size_t s = 0; s < shadowBatches_.size(); ++s)
+        // Flat sheets (planes) lie on the ground and cast nothing.
+        if (s != static_cast<std::size_t>(eng::PrimitiveShape::Plane))
+            cast(farMeshes_[s].vao ? farMeshes_[s] : meshes_[s], shadowBatches_[s]);
+    const auto& parts = models_.parts();
+    for (std::size_t p = 0; p < shadowModelBatches_.size() && p < parts.size(); ++p)
+        if (parts[p].surface == Surface::Plain) cast(parts[p].mesh, shadowModelBatches_[p]);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawShapes(const ShapeBatches& batches, eng::Vector3 cameraPos, float pixelsPerUnit,
+                               float coarsePixels) {
+    auto draw = [&](const GlMesh& mesh, const std::vector<MeshInstance>& list) {
+        if (!DrawInstanced(mesh, list)) return;
         stats_.meshes += static_cast<int>(list.size());
         ++stats_.drawCalls;
     };
-    for (std::size_t s = 0; s < batches_.size(); ++s) {
+    for (std::size_t s = 0; s < batches.size(); ++s) {
         if (!farMeshes_[s].vao) {
-            draw(meshes_[s], batches_[s]);
+            draw(meshes_[s], batches[s]);
             continue;
         }
         // Round shapes far away, a few pixels across, take the coarse mesh: a field of
         // bushes then costs a fraction of its triangles.
         nearList_.clear();
         farList_.clear();
-        for (const MeshInstance& m : batches_[s]) {
-            eng::Vector3 centre{m.model.at(0, 3), m.model.at(1, 3), m.model.at(2, 3)};
+        for (const MeshInstance& m : batches[s]) {
             float size = 0;
             for (int c = 0; c < 3; ++c)
                 size = std::max(size, std::fabs(m.model.at(0, c)) + std::fabs(m.model.at(1, c)) + std::fabs(m.model.at(2, c)));
-            float distance = std::max(0.1f, eng::Vector3::Distance(centre, cameraPos));
+            float distance = std::max(0.1f, eng::Vector3::Distance(m.model.Origin(), cameraPos));
             (size * pixelsPerUnit / distance < coarsePixels ? farList_ : nearList_).push_back(m);
         }
         draw(meshes_[s], nearList_);
         draw(farMeshes_[s], farList_);
     }
+}
+
+void SceneRenderer::DrawModels(const ModelMeshes::Batches& batches, int surfaceUniform) {
+    const auto& parts = models_.parts();
+    int current = -1;
+    for (std::size_t p = 0; p < batches.size() && p < parts.size(); ++p) {
+        if (batches[p].empty()) continue;
+        int surface = static_cast<int>(parts[p].surface);
+        if (surface != current) glUniform1i(surfaceUniform, current = surface);
+        if (!DrawInstanced(parts[p].mesh, batches[p])) continue;
+        stats_.meshes += static_cast<int>(batches[p].size());
+        ++stats_.drawCalls;
+    }
+    glUniform1i(surfaceUniform, 0);
+}
+
+void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
+    stats_ = {};
+    eng::Camera* camera = eng::Camera::main();
+    if (!camera || width <= 0 || height <= 0) {
+        glViewport(0, 0, width, height);
+        glClearColor(0.08f, 0.09f, 0.11f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    auto* app = engine.Find<eng::ApplicationService>();
+    int level = app ? app->qualityLevel() : eng::ApplicationService::kMaxQualityLevel;
+    ViewQuality quality = ViewQuality::ForLevel(level);
+    EnsureTargets(quality, width, height);
+    if (shadowSize_ <= 0) quality.shadowMapSize = quality.shadowTaps = 0;
+
+    const eng::Transform& eye = camera->transform();
+    eng::Vector3 cameraPos = eye.position();
+    float nearPlane = std::max(0.01f, camera->nearClipPlane);
+    float farPlane = std::max(nearPlane + 1, camera->farClipPlane);
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    Mat4 viewProj = PerspectiveMatrix(camera->fieldOfView, aspect, nearPlane, farPlane) *
+                    ViewMatrix(cameraPos, eye.rotation());
+    Mat4 sunViewProj = SunViewProj(cameraPos, eye.forward(), kShadowReach * 0.5f);
+
+    glDisable(GL_CULL_FACE);  // content may be mirrored by negative scales
+    glEnable(GL_DEPTH_TEST);
+    UpdateFlatArea(engine);
+    if (quality.shadowMapSize > 0) DrawShadows(engine, sunViewProj, quality);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glViewport(0, 0, width, height);
+    eng::Color sky = camera->backgroundColor;
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glUseProgram(litProgram_);
+    auto loc = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
+    glUniformMatrix4fv(loc("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+    glUniformMatrix4fv(loc("uLightViewProj"), 1, GL_FALSE, sunViewProj.m.data());
+    eng::Vector3 light = eng::Vector3{-0.45f, -0.85f, 0.35f}.normalized();
+    glUniform3f(loc("uLightDir"), light.x, light.y, light.z);
+    glUniform3f(loc("uSun"), 0.95f, 0.90f, 0.80f);
+    eng::Color skyLinear = Linear(sky);
+    glUniform3f(loc("uSkyAmbient"), 0.16f + 0.12f * skyLinear.r, 0.17f + 0.12f * skyLinear.g, 0.18f + 0.14f * skyLinear.b);
+    glUniform3f(loc("uGroundAmbient"), 0.15f, 0.14f, 0.11f);
+    glUniform3f(loc("uCamera"), cameraPos.x, cameraPos.y, cameraPos.z);
+    glUniform3f(loc("uFogColor"), skyLinear.r, skyLinear.g, skyLinear.b);
+    glUniform2f(loc("uFog"), std::min(farPlane * 0.35f, 140.0f), std::min(farPlane, 480.0f));
+    glUniform4f(loc("uFlat"), flat_[0], flat_[1], flat_[2], flat_[3]);
+    glUniform1i(loc("uShadowTaps"), quality.shadowTaps);
+    glUniform1f(loc("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, quality.shadowMapSize > 0 ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    int surfaceFlag = loc("uSurface"), groundFlag = loc("uGround");
+
+    // The ground: the top surface of each ground collider, grass on hills outside the play
+    // area (screens without one, such as the menus, show only their camera's background).
+    groundList_.clear();
+    for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>()) {
+        if (!g->enabled()) continue;
+        eng::Vector3 c = g->transform().TransformPoint(g->center);
+        float hx = std::clamp(g->size.x * 0.5f, 0.0f, 20000.0f), hz = std::clamp(g->size.z * 0.5f, 0.0f, 20000.0f);
+        groundList_.push_back({Mat4::Trs({c.x, c.y - 0.01f, c.z}, {}, {hx, 1, hz}), Linear(kGroundColor)});
+    }
+    glUniform1i(groundFlag, 1);
+    glUniform1i(surfaceFlag, static_cast<int>(Surface::Grass));
+    if (DrawInstanced(ground_, groundList_)) ++stats_.drawCalls;
+    glUniform1i(groundFlag, 0);
+    glUniform1i(surfaceFlag, 0);
+
+    Frustum frustum(viewProj);
+    CollectMeshes(engine, batches_, &frustum);
+    models_.Collect(engine, &frustum, modelBatches_);
+    float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
+    float pixelsPerUnit = projScale * static_cast<float>(height) * 0.5f;  // at one metre
+    DrawModels(modelBatches_, surfaceFlag);
+    DrawShapes(batches_, cameraPos, pixelsPerUnit, CoarsePixels(level));
 
     DrawEffects(engine, viewProj, projScale, height);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
-}
-
-void SceneRenderer::DrawGround(eng::Vector3 centre, float halfX, float halfZ) {
-    MeshInstance ground{Mat4::Identity(), {0.40f, 0.56f, 0.28f, 1}};
-    ground.model.at(0, 0) = std::clamp(halfX, 0.0f, 20000.0f);
-    ground.model.at(2, 2) = std::clamp(halfZ, 0.0f, 20000.0f);
-    ground.model.at(0, 3) = centre.x;
-    ground.model.at(1, 3) = centre.y - 0.01f;  // under anything laid flat on it
-    ground.model.at(2, 3) = centre.z;
-    glBindVertexArray(ground_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, ground_.instances);
-    glBufferData(GL_ARRAY_BUFFER, sizeof ground, &ground, GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-    ++stats_.drawCalls;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (msFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::DrawEffects(eng::Engine& engine, const Mat4& viewProj, float projScale, int height) {

@@ -1,60 +1,51 @@
-// The 3D view on OpenGL 3.3 core: every active MeshRenderer as a lit primitive (one
-// directional light and ambient), drawn per shape in instanced batches so fields of
-// thousands of tiles cost a handful of draw calls; the ground colliders' surfaces;
-// particles as round points and trails as lines; all through the active camera (Camera::main). Owns its GL objects; Init
-// after the GL context exists, Shutdown before it goes. The quality level (QualitySettings)
-// decides how close round shapes keep their fine mesh.
+// The 3D view on OpenGL 3.3 core: the ground (textured grass on gentle hills), every active
+// MeshRenderer as its glTF model or its lit primitive shape, particles as round points and
+// trails as lines, all through the active camera (Camera::main). One sun casts soft shadows
+// (a shadow map filtered over several taps); the sky colour tints the ambient light and the
+// distance fog; lighting is done in linear colour and written gamma-corrected, into a
+// multisampled target. Everything is drawn instanced, one call per shape or model part, and
+// frustum culled. The quality level (QualitySettings) trades shadows, their softness and
+// multisampling for speed. Owns its GL objects; Init after the GL context exists, Shutdown
+// before it goes.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "app/desktop/gl_mesh.h"
+#include "app/desktop/model_meshes.h"
+#include "app/desktop/view_math.h"
 #include "platform/core/color.h"
 #include "platform/core/engine.h"
 #include "platform/media/renderers.h"
 
 namespace app::desktop {
 
-// A column-major 4x4 matrix as GL takes it.
-struct Mat4 {
-    std::array<float, 16> m{};
-    static Mat4 Identity();
-    float& at(int row, int col) { return m[col * 4 + row]; }
-    float at(int row, int col) const { return m[col * 4 + row]; }
-    Mat4 operator*(const Mat4& o) const;
-};
-
-// World to camera space (x right, y up, z forward) of a camera at `position`, `rotation`.
-Mat4 ViewMatrix(eng::Vector3 position, eng::Quaternion rotation);
-// Camera space to clip space for the left-handed camera space above.
-Mat4 PerspectiveMatrix(float verticalFovDegrees, float aspect, float nearPlane, float farPlane);
-// A MeshRenderer's primitive (of its unit size) to world space.
+// A MeshRenderer's primitive (of its unit size) or model to world space.
 Mat4 RendererMatrix(const eng::MeshRenderer& renderer);
 
-// One primitive to draw: its matrix and colour.
-struct MeshInstance {
-    Mat4 model;
-    eng::Color color;
-};
-// The six planes of what a camera sees, from its view-projection matrix.
-struct Frustum {
-    explicit Frustum(const Mat4& viewProj);
-    // Whether any of a sphere is inside.
-    bool Sees(eng::Vector3 centre, float radius) const;
-    std::array<std::array<float, 4>, 6> planes{};
-};
-// Every active, enabled MeshRenderer, sorted into one list per shape; with a frustum, only
-// those that may be seen.
+// Every active, enabled MeshRenderer drawn as a shape (no model, or one that does not load),
+// sorted into one list per shape; with a frustum, only those that may be seen. Colours are
+// made linear.
 void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out,
                    const Frustum* frustum = nullptr);
+
+// What a quality level turns on.
+struct ViewQuality {
+    int shadowMapSize = 0;  // texels a side; 0: no shadows
+    int shadowTaps = 0;     // filter taps of the shadow edge (1 or 4)
+    int samples = 0;        // multisampling; 0: none
+    static ViewQuality ForLevel(int qualityLevel);
+};
 
 class SceneRenderer {
 public:
     struct Stats {
-        int meshes = 0;      // primitives drawn
+        int meshes = 0;      // shapes and model parts drawn
         int drawCalls = 0;
         int particles = 0;
+        int shadowCasters = 0;
     };
 
     // False with `error` when the shaders do not build.
@@ -66,21 +57,38 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    struct Mesh {
-        unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
-        int indexCount = 0;
-    };
-    void BuildMesh(Mesh& mesh, const std::vector<float>& vertexData, const std::vector<unsigned>& indexData);
-    void DrawGround(eng::Vector3 centre, float halfX, float halfZ);
+    using ShapeBatches = std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>;
+    void EnsureTargets(const ViewQuality& q, int width, int height);
+    void ReleaseTargets();
+    void UpdateFlatArea(eng::Engine& engine);
+    Mat4 SunViewProj(eng::Vector3 cameraPos, eng::Vector3 cameraForward, float reach) const;
+    void DrawShadows(eng::Engine& engine, const Mat4& sunViewProj, const ViewQuality& q);
+    void DrawShapes(const ShapeBatches& batches, eng::Vector3 cameraPos, float pixelsPerUnit, float coarsePixels);
+    void DrawModels(const ModelMeshes::Batches& batches, int surfaceUniform);
     void DrawEffects(eng::Engine& engine, const Mat4& viewProj, float projScale, int height);
 
-    unsigned litProgram_ = 0, pointProgram_ = 0;
-    std::array<Mesh, eng::kPrimitiveShapeCount> meshes_;
-    std::array<Mesh, eng::kPrimitiveShapeCount> farMeshes_;  // coarse versions of round shapes
-    Mesh ground_;
+    unsigned litProgram_ = 0, depthProgram_ = 0, pointProgram_ = 0;
+    std::array<GlMesh, eng::kPrimitiveShapeCount> meshes_;
+    std::array<GlMesh, eng::kPrimitiveShapeCount> farMeshes_;  // coarse versions of round shapes
+    GlMesh ground_;
+    unsigned noise_ = 0;
+    ModelMeshes models_;
     unsigned pointVao_ = 0, pointBuffer_ = 0;
-    std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount> batches_;
-    std::vector<MeshInstance> nearList_, farList_;
+
+    // Shadow map and the multisampled target, remade when the quality or size changes.
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    int msSamples_ = 0, msWidth_ = 0, msHeight_ = 0;
+
+    // The play area the hills stay out of: everything the scene placed, grown as it moves,
+    // forgotten when the ground changes.
+    const void* flatGround_ = nullptr;
+    float flat_[4] = {0, 0, 0, 0};
+
+    ShapeBatches batches_, shadowBatches_;
+    ModelMeshes::Batches modelBatches_, shadowModelBatches_;
+    std::vector<MeshInstance> nearList_, farList_, groundList_;
     std::vector<float> pointData_;
     Stats stats_;
 };

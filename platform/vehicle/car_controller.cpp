@@ -215,6 +215,7 @@ void CarController::FixedUpdate() {
     if (!body_ || body_->isKinematic || wheels_.empty() || dt <= 0) {
         speed_ = 0;
         forwardSpeed_ = 0;
+        steerDegrees_ = steer_ * steerAngle;
         for (Wheel& w : wheels_) w.grounded = false;
         return;
     }
@@ -238,6 +239,8 @@ void CarController::FixedUpdate() {
 
     const float lock = Mathf::Lerp(steerAngle, highSpeedSteerAngle, std::fabs(kmh) / std::max(maxspeed, 1.0f));
     const float steerDegrees = steer_ * lock;
+    steerDegrees_ = steerDegrees;
+    distance_ += forwardSpeed_ * dt;
 
     const int count = static_cast<int>(wheels_.size());
     const int powered = std::max(1, static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(),

@@ -102,6 +102,8 @@ public:
     int direction() const { return direction_; }          // 1 forward gear, -1 reverse
     const DriveCommand& command() const { return command_; }  // as used in the last step
     float steerInput() const { return steer_; }            // -1..1 after smoothing
+    float steerDegrees() const { return steerDegrees_; }   // wheel lock of the steered wheels, + right
+    float distance() const { return distance_; }           // metres driven, reversing counts back
     int groundedWheels() const;
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
     Rigidbody* body() const { return body_; }
@@ -145,6 +147,8 @@ private:
     float startTimer_ = 0;  // seconds left of a delayed start; 0 = none
     float speed_ = 0;
     float forwardSpeed_ = 0;
+    float steerDegrees_ = 0;
+    float distance_ = 0;
     int direction_ = 1;
     float steer_ = 0;
     DriveCommand command_;

@@ -1,0 +1,105 @@
+#include "app/desktop/gl_mesh.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace app::desktop {
+
+namespace {
+
+constexpr int kInstanceFloats = 20;  // a matrix and a colour
+static_assert(sizeof(MeshInstance) == kInstanceFloats * sizeof(float));
+
+unsigned Compile(GLenum type, const char* source, std::string& error) {
+    unsigned shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    int ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+unsigned LinkProgram(const char* vertex, const char* fragment, std::string& error) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader program does not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void BuildMesh(GlMesh& mesh, const std::vector<float>& v, const std::vector<unsigned>& i) {
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenBuffers(1, &mesh.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(unsigned)), i.data(),
+                 GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<int>(i.size());
+    glGenBuffers(1, &mesh.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(2 + c);
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
+        glVertexAttribDivisor(2 + c, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                          reinterpret_cast<void*>(16 * sizeof(float)));
+    glVertexAttribDivisor(6, 1);
+    glBindVertexArray(0);
+}
+
+bool DrawInstanced(const GlMesh& mesh, const std::vector<MeshInstance>& list) {
+    if (list.empty() || !mesh.vao) return false;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    return true;
+}
+
+void DestroyMesh(GlMesh& m) {
+    if (!m.vao) return;
+    glDeleteVertexArrays(1, &m.vao);
+    unsigned buffers[3] = {m.vertices, m.indices, m.instances};
+    glDeleteBuffers(3, buffers);
+    m = {};
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,27 @@
+// GL pieces the 3D view is built from: shader programs, and meshes of position + normal
+// corners drawn instanced with a matrix and a colour per instance (MeshInstance). Each
+// owner destroys what it built, before the GL context goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/view_math.h"
+
+namespace app::desktop {
+
+struct GlMesh {
+    unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
+    int indexCount = 0;
+};
+
+// `vertexData` holds x y z nx ny nz per corner.
+void BuildMesh(GlMesh& mesh, const std::vector<float>& vertexData, const std::vector<unsigned>& indexData);
+// Uploads the instances and draws them in one call; false (nothing drawn) for none.
+bool DrawInstanced(const GlMesh& mesh, const std::vector<MeshInstance>& instances);
+void DestroyMesh(GlMesh& mesh);
+
+// A linked program, or 0 with `error` naming the failing stage.
+unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+
+}  // namespace app::desktop

@@ -1,0 +1,128 @@
+#include "app/desktop/model_meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "app/desktop/scene_renderer.h"
+#include "platform/physics/physics.h"
+#include "platform/vehicle/car_controller.h"
+
+namespace app::desktop {
+
+namespace {
+
+constexpr float kRad2Deg = 57.2957795f;
+constexpr float kRotorDegreesPerSecond = 1440;
+constexpr float kStrideDegrees = 32;  // arm and leg swing at a full walk
+constexpr float kWalkSpeed = 2.5f;    // metres per second of a full swing
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+Surface SurfaceOf(const std::string& material) {
+    if (material == "tex_grass") return Surface::Grass;
+    if (material == "tex_dirt") return Surface::Dirt;
+    if (material == "tex_soil") return Surface::Soil;
+    return Surface::Plain;
+}
+
+// The extra turn of an animated node this frame.
+eng::Quaternion Motion(const eng::ModelNode& node, const eng::CarController* car, float walkSwing, float time) {
+    const std::string& n = node.name;
+    if (car && StartsWith(n, "wheel_")) {
+        float radius = std::max(0.05f, node.bounds.extents.y);
+        float spin = std::fmod(car->distance() / radius * kRad2Deg, 360.0f);
+        float steer = StartsWith(n, "wheel_front") ? car->steerDegrees() : 0;
+        return eng::Quaternion::Euler(spin, steer, 0);
+    }
+    if (StartsWith(n, "rotor_")) return eng::Quaternion::Euler(0, std::fmod(time * kRotorDegreesPerSecond, 360.0f), 0);
+    if (walkSwing != 0) {
+        // Arms and legs swing in opposite pairs, left arm with right leg.
+        if (n == "arm_left" || n == "leg_right") return eng::Quaternion::Euler(walkSwing, 0, 0);
+        if (n == "arm_right" || n == "leg_left") return eng::Quaternion::Euler(-walkSwing, 0, 0);
+    }
+    return eng::Quaternion::identity();
+}
+
+}  // namespace
+
+const eng::Model* ModelOf(eng::Engine& engine, const eng::MeshRenderer& renderer) {
+    if (renderer.model.empty()) return nullptr;
+    auto* library = engine.Find<eng::ModelLibrary>();
+    if (!library) return nullptr;
+    if (const eng::Model* m = library->Loaded(renderer.model)) return m;
+    // A renderer made in code names a model the scene files never checked: read it now
+    // (once; a fault is kept and the shape drawn instead).
+    std::string error;
+    return library->Load(renderer.model, error).get();
+}
+
+void ModelMeshes::Pose(const eng::Model& model, const eng::MeshRenderer& renderer, std::vector<Mat4>& nodes) {
+    const eng::GameObject& go = renderer.gameObject();
+    const auto* car = go.GetComponentInParent<eng::CarController>();
+    float swing = 0;
+    float time = eng::Time::time();
+    if (model.FindNode("leg_left") >= 0)
+        if (const auto* body = go.GetComponentInParent<eng::Rigidbody>()) {
+            eng::Vector3 v = body->velocity();
+            float speed = std::sqrt(v.x * v.x + v.z * v.z);
+            swing = std::sin(time * 9.0f) * kStrideDegrees * std::min(1.0f, speed / kWalkSpeed);
+        }
+    nodes.resize(model.nodes.size());
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const eng::ModelNode& n = model.nodes[i];
+        Mat4 local = Mat4::Trs(n.position, n.rotation * Motion(n, car, swing, time), n.scale);
+        nodes[i] = n.parent < 0 ? local : nodes[static_cast<std::size_t>(n.parent)] * local;
+    }
+}
+
+const ModelMeshes::Uploaded& ModelMeshes::Upload(const eng::Model& model) {
+    if (auto it = models_.find(model.name); it != models_.end()) return it->second;
+    Uploaded up;
+    up.nodeParts.resize(model.nodes.size());
+    for (std::size_t i = 0; i < model.nodes.size(); ++i)
+        for (const eng::ModelPart& p : model.nodes[i].parts) {
+            Part part;
+            part.surface = SurfaceOf(p.material);
+            BuildMesh(part.mesh, p.vertices, p.indices);
+            up.nodeParts[i].push_back(static_cast<int>(parts_.size()));
+            parts_.push_back(part);
+        }
+    return models_.emplace(model.name, std::move(up)).first->second;
+}
+
+void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& out) {
+    for (auto& list : out) list.clear();
+    for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
+        if (!r->enabled() || r->color.a <= 0) continue;
+        const eng::Model* model = ModelOf(engine, *r);
+        if (!model) continue;
+        Mat4 base = RendererMatrix(*r);
+        if (frustum) {
+            eng::Vector3 centre = base.TransformPoint(model->bounds.center);
+            if (!frustum->Sees(centre, model->bounds.extents.magnitude() * base.LongestAxis())) continue;
+        }
+        const Uploaded& up = Upload(*model);
+        if (out.size() < parts_.size()) out.resize(parts_.size());
+        Pose(*model, *r, pose_);
+        eng::Color tint = Linear(r->color);
+        for (std::size_t i = 0; i < model->nodes.size(); ++i) {
+            const auto& partIds = up.nodeParts[i];
+            if (partIds.empty()) continue;
+            Mat4 m = base * pose_[i];
+            for (std::size_t k = 0; k < partIds.size(); ++k) {
+                const eng::Color& c = model->nodes[i].parts[k].color;
+                out[static_cast<std::size_t>(partIds[k])].push_back(
+                    {m, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}});
+            }
+        }
+    }
+}
+
+void ModelMeshes::Shutdown() {
+    for (Part& p : parts_) DestroyMesh(p.mesh);
+    parts_.clear();
+    models_.clear();
+}
+
+}  // namespace app::desktop

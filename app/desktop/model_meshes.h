@@ -1,0 +1,53 @@
+// The models of the 3D view: each model's parts uploaded once as GL meshes (keyed by model
+// name), and, per frame, the instances of every MeshRenderer that names a loaded model:
+// node by node, wheels turned with their car's distance and steering, drone rotors spun,
+// the farmer's arms and legs swung while he walks. Init-free; Shutdown before the context.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desktop/gl_mesh.h"
+#include "platform/core/engine.h"
+#include "platform/media/model.h"
+
+namespace app::desktop {
+
+// How a part's surface is drawn: plain colour, or one of the ground textures over it.
+enum class Surface { Plain = 0, Grass = 1, Dirt = 2, Soil = 3 };
+
+class ModelMeshes {
+public:
+    // Instances of every part ever uploaded, indexed like parts().
+    using Batches = std::vector<std::vector<MeshInstance>>;
+    struct Part {
+        GlMesh mesh;
+        Surface surface = Surface::Plain;
+    };
+
+    // Fills `out` with the instances of the model renderers that `frustum` sees (all when
+    // null). Renderers whose model does not load are left to the primitive shapes.
+    void Collect(eng::Engine& engine, const Frustum* frustum, Batches& out);
+    const std::vector<Part>& parts() const { return parts_; }
+    void Shutdown();
+
+    // The pose of a model's nodes for one renderer: node matrices in the renderer's space
+    // (exposed for tests of the wheel and limb motion).
+    static void Pose(const eng::Model& model, const eng::MeshRenderer& renderer, std::vector<Mat4>& nodes);
+
+private:
+    struct Uploaded {
+        std::vector<std::vector<int>> nodeParts;  // per node, indices into parts_
+    };
+    const Uploaded& Upload(const eng::Model& model);
+
+    std::unordered_map<std::string, Uploaded> models_;
+    std::vector<Part> parts_;
+    std::vector<Mat4> pose_;
+};
+
+// Whether a renderer is drawn as its model (the model loads) rather than its shape.
+const eng::Model* ModelOf(eng::Engine& engine, const eng::MeshRenderer& renderer);
+
+}  // namespace app::desktop
