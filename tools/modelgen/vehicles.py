@@ -122,15 +122,9 @@ def drone():
     return root
 
 
-def farmer():
-    """Standing at the origin, 1.8 m tall, facing +z."""
-    root = Node("farmer")
-    body = root.child("body")
-    body.box("overalls", (0, 1.15, 0), (0.44, 0.5, 0.26))
-    body.box("shirt", (0, 1.46, 0), (0.46, 0.22, 0.27))
-    body.box("overalls", (0, 1.42, 0.12), (0.3, 0.26, 0.04))  # bib
-    body.box("dark_metal", (0, 0.93, 0), (0.45, 0.06, 0.27))  # belt
-    head = root.child("head", (0, 1.57, 0))
+def farmer_head(parent, neck):
+    """The farmer's head on its neck: eyes, moustache and his straw hat."""
+    head = parent.child("head", neck)
     head.box("skin", (0, 0.05, 0), (0.1, 0.1, 0.1))
     head.box("skin", (0, 0.2, 0), (0.24, 0.26, 0.24))
     head.box("dark_metal", (-0.06, 0.23, 0.12), (0.04, 0.04, 0.02))
@@ -139,6 +133,18 @@ def farmer():
     head.cylinder("straw", (0, 0.34, 0), 0.28, 0.03, "y", 10)
     head.cylinder("straw", (0, 0.42, 0), 0.15, 0.15, "y", 8, top_radius=0.13)
     head.cylinder("red", (0, 0.37, 0), 0.155, 0.04, "y", 8)
+    return head
+
+
+def farmer():
+    """Standing at the origin, 1.8 m tall, facing +z."""
+    root = Node("farmer")
+    body = root.child("body")
+    body.box("overalls", (0, 1.15, 0), (0.44, 0.5, 0.26))
+    body.box("shirt", (0, 1.46, 0), (0.46, 0.22, 0.27))
+    body.box("overalls", (0, 1.42, 0.12), (0.3, 0.26, 0.04))  # bib
+    body.box("dark_metal", (0, 0.93, 0), (0.45, 0.06, 0.27))  # belt
+    farmer_head(root, (0, 1.57, 0))
     for side, tag in ((-1, "left"), (1, "right")):
         arm = root.child("arm_" + tag, (side * 0.29, 1.52, 0))
         arm.box("shirt", (side * 0.02, -0.2, 0), (0.13, 0.42, 0.14))
@@ -162,13 +168,7 @@ def driver():
         oriented_box(body, "shirt", (side * 0.25, 0.45, 0.18), (0.12, 0.12, 0.42), pitch=-20)
         body.box("skin", (side * 0.2, 0.38, 0.4), (0.1, 0.1, 0.1))
     body.cylinder("dark_metal", (0, 0.4, 0.46), 0.2, 0.04, "y", 10)  # the steering wheel
-    head = root.child("head", (0, 0.58, 0))
-    head.box("skin", (0, 0.05, 0), (0.1, 0.1, 0.1))
-    head.box("skin", (0, 0.2, 0), (0.24, 0.26, 0.24))
-    head.box("moustache", (0, 0.14, 0.125), (0.12, 0.035, 0.02))
-    head.cylinder("straw", (0, 0.34, 0), 0.28, 0.03, "y", 10)
-    head.cylinder("straw", (0, 0.42, 0), 0.15, 0.15, "y", 8, top_radius=0.13)
-    head.cylinder("red", (0, 0.37, 0), 0.155, 0.04, "y", 8)
+    farmer_head(root, (0, 0.58, 0))
     return root
 
 

@@ -2,14 +2,13 @@
 // read once, and a missing or broken model is a fault of the scene file that names it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/data/content.h"
 #include "platform/media/model.h"
 #include "testkit/engine/headless_engine.h"
+#include "testkit/engine/temp_dir.h"
 
 namespace {
 
@@ -32,23 +31,20 @@ TEST(Models, ShippedTractorHasTurningWheelsAndStandsOnTheGround) {
 
 class ModelFaults : public ::testing::Test {
 protected:
-    std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "farmsim-models-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        std::filesystem::create_directories(std::filesystem::path(pattern) / "levels");
-        std::filesystem::create_directories(std::filesystem::path(pattern) / "models");
+    ModelFaults() {
+        std::filesystem::create_directories(dir / "levels");
+        std::filesystem::create_directories(dir / "models");
         std::filesystem::copy_file(std::filesystem::path(FARMSIM_CONTENT_DIR) / "models" / "crop_soil.gltf",
-                                   std::filesystem::path(pattern) / "models" / "soil.gltf");
-        return std::filesystem::path(pattern);
-    }();
+                                   dir / "models/soil.gltf");
+    }
+    testkit::TempDir dir;
     testkit::HeadlessEngine game{[this] {
         testkit::EngineOptions o;
-        o.contentDir = dir;
+        o.contentDir = dir.path();
         return o;
     }()};
 
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    void Write(const std::string& path, const std::string& text) { std::ofstream(dir / path, std::ios::binary) << text; }
+    void Write(const std::string& path, const std::string& text) { testkit::WriteFile(dir / path, text); }
     static std::string Level(const std::string& model) {
         return R"({"objects": [{"id": "tile", "components": [{"type": "MeshRenderer", "fields": {"model": )" + model +
                "}}]}]}";
