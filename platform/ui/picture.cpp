@@ -60,11 +60,11 @@ bool DecodePng(std::span<const std::uint8_t> bytes, RgbaImage& out, std::string&
     }
     // The size is checked here, before stb_image reads on, so an empty or absurd header is
     // named as such.
+    auto get32 = [&](std::size_t at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
-        auto get32 = [&](std::size_t at) {
-            return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
-                   (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
-        };
         std::uint32_t w = get32(16), h = get32(20);
         constexpr auto side = static_cast<std::uint32_t>(kMaxPictureSide);
         if (w < 1 || h < 1 || w > side || h > side) {
@@ -72,6 +72,21 @@ bool DecodePng(std::span<const std::uint8_t> bytes, RgbaImage& out, std::string&
                     std::to_string(side) + " pixels a side";
             return false;
         }
+    }
+    // stb_image copies each image data chunk onto the end of a buffer it grows; before the
+    // first chunk with bytes that buffer is null, and copying even nothing to null is
+    // undefined. An empty chunk before any data carries nothing, so such a file is refused.
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        std::uint32_t length = get32(at);
+        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
+            if (length == 0) {
+                error = "the PNG file is broken: an empty image data chunk comes before the image data";
+                return false;
+            }
+            break;
+        }
+        if (length > bytes.size() - at - 12) break;  // cut short: stb_image names it
+        at += 12 + std::size_t(length);
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "the PNG file is too large";

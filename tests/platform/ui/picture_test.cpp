@@ -100,6 +100,8 @@ TEST(PictureReader, BrokenFilesAreRefusedWithAReason) {
         {"image data cut short", Bytes(good.begin(), good.begin() + 45), "the PNG file is broken"},
         {"rows fewer than the height", Png(2, 5, Stored(kTwoPixels, 2)), "the PNG file is broken"},
         {"no image data", Png(2, 1, {}, false), "the PNG file is broken"},
+        {"an empty image data chunk first", Png(2, 1, {}),
+         "the PNG file is broken: an empty image data chunk comes before the image data"},
     };
     for (const Case& c : cases) {
         eng::RgbaImage image;
