@@ -1,6 +1,8 @@
 #include "ads/admob.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 
@@ -29,8 +31,18 @@ auto Guarded(W* wrapper, F f) {
 
 std::string RewardLogLine(double amount, const std::string& type) {
     char buf[64];
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point to_chars: the shortest %g that
+    // reads back as the same number.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, amount);
+        if (std::strtod(buf, nullptr) == amount) break;
+    }
+    std::string number = buf;
+#else
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, amount);
     std::string number = ec == std::errc() ? std::string(buf, end) : std::to_string(amount);
+#endif
     return "HandleRewardedAdRewarded event received for " + number + " " + type;
 }
 

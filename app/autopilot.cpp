@@ -11,7 +11,7 @@ namespace app {
 void Autopilot::Update(eng::Engine& engine) {
     pilot_.Begin(engine, *this);
     const auto kinds = autopilot::PlanKinds();
-    const auto kind = std::ranges::find_if(kinds, [&](const autopilot::PlanKind& k) { return k.Recognise(engine); });
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const autopilot::PlanKind& k) { return k.Recognise(engine); });
     if (kind == kinds.end()) {
         pilot_.SetActivity("waiting for the level");
         return;

@@ -56,7 +56,8 @@ bool CoverBushRows::ChoosePass(Pilot& pilot, const eng::Transform& vehicle) {
     const eng::Vector3 heading = Flat(vehicle.forward()).normalized();
     float best = 1e30f;
     for (const Row& row : rows) {
-        if (std::ranges::any_of(skipped_, [&](const auto& s) { return std::fabs(s.first - row.x) < kRowTolerance; }))
+        if (std::any_of(skipped_.begin(), skipped_.end(),
+                        [&](const auto& s) { return std::fabs(s.first - row.x) < kRowTolerance; }))
             continue;
         for (float dir : {1.0f, -1.0f}) {
             const float startZ = dir > 0 ? row.minZ : row.maxZ;

@@ -10,9 +10,22 @@ namespace {
 constexpr int kInstanceFloats = 20;  // a matrix and a colour
 static_assert(sizeof(MeshInstance) == kInstanceFloats * sizeof(float));
 
+// The shaders are written for GL 3.3 core; WebGL 2 wants the same code as GLSL ES 3.00.
+static std::string ShaderSource(const char* source) {
+    std::string text = source;
+#ifdef __EMSCRIPTEN__
+    const std::string desktop = "#version 330 core";
+    if (text.compare(0, desktop.size(), desktop) == 0)
+        text.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;");
+#endif
+    return text;
+}
+
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    std::string text = ShaderSource(source);
+    const char* code = text.c_str();
+    glShaderSource(shader, 1, &code, nullptr);
     glCompileShader(shader);
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

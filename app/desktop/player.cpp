@@ -127,6 +127,8 @@ DesktopPlayer::~DesktopPlayer() { Close(); }
 
 bool DesktopPlayer::Open(const PlayerOptions& options, std::string& error) {
     options_ = options;
+    // Fingers come as finger events only, not also as SDL's made-up mouse.
+    if (options.fingers) SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!window_.Init(options.window, error)) return false;
     GameOptions game = options.game;
     game.logSink = [](const eng::LogEntry& e) { std::cout << eng::FormatLogLine(e) << std::endl; };
@@ -165,43 +167,70 @@ void DesktopPlayer::CloseNotice() {
         startNotice_.reset();
 }
 
-void DesktopPlayer::PointerDown(float x, float y) {
+void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
     float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
     if (ClickAdverts(*engine_, x, y, w, h)) return;
     if (NoticeUp()) {
         CloseNotice();
         return;
     }
+    pointer.down = true;
     // The on-screen joystick follows the pointer while it is held on it.
     for (eng::Joystick* stick : engine_->FindObjectsOfType<eng::Joystick>()) {
         auto* layout = stick->gameObject().GetComponent<eng::RectLayout>();
         if (!stick->enabled() || !layout || !layout->ScreenRectangle(w, h).Contains(x, y)) continue;
-        stick_ = eng::Ref<eng::Joystick>(stick);
+        pointer.stick = eng::Ref<eng::Joystick>(stick);
         stick->SetValue(JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
         // Selected while held, so the cameras do not take the drag as a look-around.
         if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
             events.front()->SetSelectedGameObject(&stick->gameObject());
-        engine_->input().SetMouseButton(0, true);
+        UpdateHeldButton();
         return;
     }
-    router_.SetScreen(w, h);
-    router_.Down(*engine_, x, y);
+    pointer.router.SetScreen(w, h);
+    pointer.router.Down(*engine_, x, y);
     eng::GameObject* hit = eng::WidgetAt(*engine_, x, y, w, h);
     while (hit && !hit->GetComponent<eng::Button>() && !hit->GetComponent<eng::PointerEvents>()) hit = hit->parentObject();
-    pressedButton_ = eng::Ref<eng::GameObject>(hit);
-    engine_->input().SetMouseButton(0, true);
+    pointer.pressedButton = eng::Ref<eng::GameObject>(hit);
+    UpdateHeldButton();
 }
 
-void DesktopPlayer::PointerUp(float x, float y) {
-    if (eng::Joystick* stick = stick_.get()) {
+void DesktopPlayer::PointerMove(HeldPointer& pointer, float x, float y) {
+    pointer.router.Move(*engine_, x, y);
+    if (eng::Joystick* stick = pointer.stick.get())
+        if (auto* layout = stick->gameObject().GetComponent<eng::RectLayout>())
+            stick->SetValue(JoystickValueAt(
+                layout->ScreenRectangle(static_cast<float>(window_.width()), static_cast<float>(window_.height())), x,
+                y));
+}
+
+void DesktopPlayer::PointerUp(HeldPointer& pointer, float x, float y) {
+    if (eng::Joystick* stick = pointer.stick.get()) {
         stick->Release();
         if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
             events.front()->SetSelectedGameObject(nullptr);
     }
-    stick_ = nullptr;
-    router_.Up(*engine_, x, y);
-    pressedButton_ = nullptr;
-    engine_->input().SetMouseButton(0, false);
+    pointer.stick = nullptr;
+    pointer.router.Up(*engine_, x, y);
+    pointer.pressedButton = nullptr;
+    pointer.down = false;
+    UpdateHeldButton();
+}
+
+void DesktopPlayer::ReleasePointers() {
+    // Released far off screen: nothing is clicked on the way out.
+    for (auto& [id, finger] : fingers_) finger.router.Up(*engine_, -1e6f, -1e6f);
+    fingers_.clear();
+    mouse_.router.Up(*engine_, -1e6f, -1e6f);
+    mouse_.pressedButton = nullptr;
+    mouse_.stick = nullptr;
+    mouse_.down = false;
+}
+
+void DesktopPlayer::UpdateHeldButton() {
+    bool held = mouse_.down;
+    for (const auto& [id, finger] : fingers_) held = held || finger.down;
+    engine_->input().SetMouseButton(0, held);
 }
 
 void DesktopPlayer::HandleEvent(const SDL_Event& event) {
@@ -213,9 +242,7 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Nothing stays held while the player is elsewhere: no stuck throttle.
-                router_.Up(*engine_, -1e6f, -1e6f);
-                pressedButton_ = nullptr;
-                stick_ = nullptr;
+                ReleasePointers();
                 controls_.ReleaseAll(*engine_);
             }
             break;
@@ -246,22 +273,37 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEMOTION:
+            if (options_.fingers && event.motion.which == SDL_TOUCH_MOUSEID) break;
             mouseX_ = static_cast<float>(event.motion.x) * ppp;
             mouseY_ = static_cast<float>(event.motion.y) * ppp;
             controls_.MouseMotion(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
-            router_.Move(*engine_, mouseX_, mouseY_);
-            if (eng::Joystick* stick = stick_.get())
-                if (auto* layout = stick->gameObject().GetComponent<eng::RectLayout>())
-                    stick->SetValue(JoystickValueAt(
-                        layout->ScreenRectangle(static_cast<float>(window_.width()), static_cast<float>(window_.height())),
-                        mouseX_, mouseY_));
+            PointerMove(mouse_, mouseX_, mouseY_);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!options_.fingers) break;
+            float x = event.tfinger.x * static_cast<float>(window_.width());
+            float y = event.tfinger.y * static_cast<float>(window_.height());
+            if (event.type == SDL_FINGERDOWN) {
+                PointerDown(fingers_[event.tfinger.fingerId], x, y);
+            } else if (auto it = fingers_.find(event.tfinger.fingerId); it != fingers_.end()) {
+                if (event.type == SDL_FINGERMOTION) {
+                    PointerMove(it->second, x, y);
+                } else {
+                    PointerUp(it->second, x, y);
+                    fingers_.erase(it);
+                }
+            }
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (options_.fingers && event.button.which == SDL_TOUCH_MOUSEID) break;
             float x = static_cast<float>(event.button.x) * ppp, y = static_cast<float>(event.button.y) * ppp;
             bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (event.button.button == SDL_BUTTON_LEFT) {
-                down ? PointerDown(x, y) : PointerUp(x, y);
+                down ? PointerDown(mouse_, x, y) : PointerUp(mouse_, x, y);
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
                 engine_->input().SetMouseButton(1, down);
             } else if (event.button.button == SDL_BUTTON_MIDDLE) {
@@ -317,7 +359,9 @@ void DesktopPlayer::Draw() {
         eng::GameObject* hovered = mouseX_ >= 0 ? eng::WidgetAt(*engine_, mouseX_, mouseY_, fw, fh) : nullptr;
         while (hovered && !hovered->GetComponent<eng::Button>()) hovered = hovered->parentObject();
         pointer.hovered = hovered;
-        pointer.pressed = pressedButton_.get();
+        pointer.pressed = mouse_.pressedButton.get();
+        for (const auto& [id, finger] : fingers_)
+            if (!pointer.pressed) pointer.pressed = finger.pressedButton.get();
         ui_.Draw(CollectWidgets(*engine_, fw, fh, pointer));
         ui_.Draw(CollectAdverts(*engine_, fw, fh));
         if (auto fault = SceneFaultNotice(*engine_))

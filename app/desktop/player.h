@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct PlayerOptions {
     std::string sceneFile;  // a scene file; empty: the game's first scene
     GameWindow::Options window;
     bool audio = true;
+    // Each finger on the screen is a pointer of its own (steer and accelerate together), as
+    // in the browser build; otherwise a touch screen is a mouse, as SDL makes it.
+    bool fingers = false;
 };
 
 // Loads a scene file into the engine as the current scene; false with the faults logged.
@@ -62,6 +66,8 @@ public:
     // Lets the built-in player play through the on-screen controls, to be watched.
     void EnableAutopilot();
     bool lastScreenshotOk() const { return screenshotOk_; }
+    // The built-in player, when EnableAutopilot let it play; null otherwise.
+    const Autopilot* autopilot() const { return autopilot_.get(); }
 
     eng::Engine& engine() { return *engine_; }
     GameWindow& window() { return window_; }
@@ -74,8 +80,19 @@ private:
     class DrawSystem;
     void HandleEvent(const SDL_Event& event);
     void Draw();
-    void PointerDown(float x, float y);
-    void PointerUp(float x, float y);
+    // What one pointer holds: the mouse's, or one finger's.
+    struct HeldPointer {
+        eng::PointerRouter router;
+        eng::Ref<eng::GameObject> pressedButton;
+        eng::Ref<eng::Joystick> stick;  // the on-screen joystick the pointer holds
+        bool down = false;
+    };
+    void PointerDown(HeldPointer& pointer, float x, float y);
+    void PointerMove(HeldPointer& pointer, float x, float y);
+    void PointerUp(HeldPointer& pointer, float x, float y);
+    void ReleasePointers();
+    // The game's mouse button 0 is held while any pointer is.
+    void UpdateHeldButton();
 
     PlayerOptions options_;
     std::unique_ptr<Autopilot> autopilot_;
@@ -85,9 +102,8 @@ private:
     UiRenderer ui_;
     AudioOutput audio_;
     DesktopControls controls_;
-    eng::PointerRouter router_;
-    eng::Ref<eng::GameObject> pressedButton_;
-    eng::Ref<eng::Joystick> stick_;  // the on-screen joystick the pointer holds
+    HeldPointer mouse_;
+    std::map<SDL_FingerID, HeldPointer> fingers_;
     std::vector<SDL_GameController*> pads_;
     float mouseX_ = -1, mouseY_ = -1;
     bool running_ = false;

@@ -19,6 +19,11 @@ namespace app::desktop {
 namespace {
 
 constexpr float kFontPixels = 40;  // the atlas size; texts are scaled from it
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGlslVersion = "#version 300 es";  // WebGL 2
+#else
+constexpr const char* kGlslVersion = "#version 330 core";
+#endif
 
 unsigned Colour(eng::Color c) {
     auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -66,7 +71,7 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, eng::PictureLibrary* 
         break;
     }
     if (!font_) font_ = io.Fonts->AddFontDefault();
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init(kGlslVersion)) {
         error = "the widget drawing could not start";
         return false;
     }

@@ -1,5 +1,9 @@
 #include "platform/services/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -31,6 +35,11 @@ void SystemLinkLauncher::WaitForChildren() {
 }
 
 bool SystemLinkLauncher::Launch(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // In the browser a link opens in a tab of its own; there are no programs to start.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#endif
     ReapFinished();
     // The address travels as one argument vector entry; no shell ever sees it.
     std::string program = program_;

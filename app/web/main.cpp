@@ -1,0 +1,114 @@
+// farmsim in the browser: the desktop player's game (the same window, drawing, sound and
+// controls through SDL2's browser backend and WebGL 2) run one frame per animation frame.
+// Progress lives in /data, an IndexedDB-backed folder the page mounts and loads before the
+// game starts; each change to it is written back to IndexedDB (web_storage.h). The page's
+// address picks the mode: "?autoplay" lets the built-in player play, as --autoplay does.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/desktop/player.h"
+#include "app/web/web_storage.h"
+#include "platform/services/prefs.h"
+#include "platform/vehicle/controls.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kLongestFrame = 0.25f;  // seconds; a longer stall (a hidden tab) is not caught up
+
+struct WebGame {
+    app::desktop::DesktopPlayer player;
+    app::web::StorageSync storage{"/data"};
+    Clock::time_point last = Clock::now();
+    bool reportedFinish = false;
+    bool reportedFirstFrame = false;
+    std::optional<float> tilt;  // the device's sideways tilt, -1..1, once the browser gave one
+};
+
+constexpr double kFullTiltDegrees = 45;  // the device turned this far is a full lock
+
+void Frame(void* arg) {
+    auto& game = *static_cast<WebGame*>(arg);
+    auto now = Clock::now();
+    float dt = std::min(kLongestFrame, std::chrono::duration<float>(now - game.last).count());
+    game.last = now;
+    if (game.tilt) eng::DriveInput::Of(game.player.engine()).touch.tilt = *game.tilt;
+    game.player.Frame(dt);
+    game.storage.Update();
+    if (!game.reportedFirstFrame) {
+        game.reportedFirstFrame = true;
+        EM_ASM({ if (Module.onGameFrame) Module.onGameFrame(); });
+    }
+    if (const app::Autopilot* pilot = game.player.autopilot(); pilot && pilot->levelComplete() && !game.reportedFinish) {
+        game.reportedFinish = true;
+        char line[96];
+        std::snprintf(line, sizeof line, "Autopilot finished the level at %.1f s of game time",
+                      game.player.engine().time().time);
+        std::cout << line << std::endl;
+    }
+}
+
+bool AddressHas(const char* word) {
+    std::string script = "new URLSearchParams(location.search).has('" + std::string(word) + "') ? 1 : 0";
+    return emscripten_run_script_int(script.c_str()) != 0;
+}
+
+// The hidden page gets no animation frames; the clock must not count the time away.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* arg) {
+    auto& game = *static_cast<WebGame*>(arg);
+    if (event->hidden) {
+        game.storage.Update();
+        emscripten_pause_main_loop();
+    } else {
+        game.last = Clock::now();
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}
+
+// Held sideways (the game is played in landscape), turning the phone like a steering wheel
+// changes beta, the tilt about the phone's long-side axis; its sign follows which way round
+// the phone is held.
+EM_BOOL OnOrientation(int, const EmscriptenDeviceOrientationEvent* event, void* arg) {
+    auto& game = *static_cast<WebGame*>(arg);
+    int screenAngle = EM_ASM_INT({ return (screen.orientation && screen.orientation.angle) || window.orientation || 0; });
+    double degrees = screenAngle == 90 ? event->beta : screenAngle == 270 || screenAngle == -90 ? -event->beta : event->gamma;
+    game.tilt = static_cast<float>(std::clamp(degrees / kFullTiltDegrees, -1.0, 1.0));
+    return EM_FALSE;
+}
+
+}  // namespace
+
+// For the browser tests and the console: a value of the saved progress, as `farmsim prefs get`.
+extern "C" EMSCRIPTEN_KEEPALIVE int farmsim_pref_int(const char* key) { return eng::PlayerPrefs::GetInt(key, 0); }
+
+int main() {
+    auto game = std::make_unique<WebGame>();
+    app::desktop::PlayerOptions options;
+    options.game.dataDir = "/data";
+    options.game.contentDir = "/content";
+    options.game.openLinks = false;
+    options.window.width = 1280;
+    options.window.height = 720;
+    options.fingers = true;
+    std::string error;
+    if (!game->player.Open(options, error)) {
+        std::cerr << "farmsim: no WebGL 2 (" << error << ")" << std::endl;
+        return 1;
+    }
+    if (!game->player.LoadStartScene()) return 1;
+    if (AddressHas("autoplay")) game->player.EnableAutopilot();
+    emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);
+    emscripten_set_deviceorientation_callback(game.get(), EM_FALSE, OnOrientation);
+    // Never returns: the game lives as long as the page.
+    emscripten_set_main_loop_arg(Frame, game.release(), 0, 1);
+    return 0;
+}
