@@ -18,6 +18,9 @@ namespace {
 // a driver asked for by name. Without one, trying would only fill the terminal with the
 // sound library's complaints.
 bool SoundPossible() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's Web Audio, started by the page at the first touch
+#endif
     std::error_code ec;
     if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
     if (std::filesystem::exists("/dev/snd", ec)) return true;

@@ -518,7 +518,9 @@ void SceneRenderer::DrawEffects(eng::Engine& engine, const Mat4& viewProj, float
     glUseProgram(pointProgram_);
     glUniformMatrix4fv(glGetUniformLocation(pointProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m.data());
     glUniform1f(glGetUniformLocation(pointProgram_, "uPixelsPerUnit"), projScale * static_cast<float>(height) * 0.5f);
-    glEnable(GL_PROGRAM_POINT_SIZE);
+#ifndef __EMSCRIPTEN__
+    glEnable(GL_PROGRAM_POINT_SIZE);  // always on in WebGL 2, where the switch does not exist
+#endif
     glBindVertexArray(pointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, pointBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pointData_.size() * sizeof(float)), pointData_.data(),
@@ -535,7 +537,9 @@ void SceneRenderer::DrawEffects(eng::Engine& engine, const Mat4& viewProj, float
         ++stats_.drawCalls;
     }
     glDepthMask(GL_TRUE);
+#ifndef __EMSCRIPTEN__
     glDisable(GL_PROGRAM_POINT_SIZE);
+#endif
 }
 
 }  // namespace app::desktop
