@@ -1,5 +1,6 @@
 #include "fieldwork/register.h"
 
+#include "fieldwork/ambient.h"
 #include "fieldwork/arrows.h"
 #include "fieldwork/bushes.h"
 #include "fieldwork/checkpoints.h"
@@ -7,6 +8,7 @@
 #include "fieldwork/ploughing.h"
 #include "fieldwork/transport.h"
 #include "fieldwork/transport_things.h"
+#include "vehicles/hover.h"
 
 namespace game {
 
@@ -66,9 +68,43 @@ void RegisterObjectives(eng::TypeRegistry& registry) {
     registry.Register<Petrolpump_Trigger>("Petrolpump_Trigger");
 }
 
+void RegisterAmbient(eng::TypeRegistry& registry) {
+    registry.Register<ikpointsanim>("ikpointsanim")
+        .Field("player", &ikpointsanim::player)
+        .Field("ikActive", &ikpointsanim::ikActive)
+        .Field("useHands", &ikpointsanim::useHands);
+    // The nested record's four points, written "IKPoints.rightHand" and so on (object ids).
+    using Point = eng::Ref<eng::Transform> ikpointsanim::IKPointsClass::*;
+    const std::pair<const char*, Point> points[] = {
+        {"IKPoints.rightHand", &ikpointsanim::IKPointsClass::rightHand},
+        {"IKPoints.leftHand", &ikpointsanim::IKPointsClass::leftHand},
+        {"IKPoints.rightFoot", &ikpointsanim::IKPointsClass::rightFoot},
+        {"IKPoints.leftFoot", &ikpointsanim::IKPointsClass::leftFoot},
+    };
+    for (auto [name, member] : points)
+        eng::AddCustomField<ikpointsanim>(registry, "ikpointsanim", name, eng::FieldKind::ObjectRef,
+                                          [member](ikpointsanim& c, eng::FieldValue&& v) {
+                                              auto* go = dynamic_cast<eng::GameObject*>(std::get<eng::Object*>(v));
+                                              c.IKPoints.*member = go ? &go->transform() : nullptr;
+                                          });
+    registry.Register<Rotate_>("Rotate_").Field("yAmount", &Rotate_::yAmount);
+    registry.Register<TurbineRotation>("TurbineRotation")
+        .Field("HoverEngine", &TurbineRotation::HoverEngine)
+        .Field("MoveEngine", &TurbineRotation::MoveEngine)
+        .Field("MinRPM", &TurbineRotation::MinRPM)
+        .Field("MaxRPM", &TurbineRotation::MaxRPM);
+    registry.Register<SUVScript>("SUVScript")
+        .Field("SUV", &SUVScript::SUV)
+        .Field("FlyingDrone", &SUVScript::FlyingDrone)
+        .Field("StaticDrone", &SUVScript::StaticDrone)
+        .Field("DroneCamera", &SUVScript::DroneCamera)
+        .Field("DroneAreaColliders", &SUVScript::DroneAreaColliders);
+}
+
 }  // namespace
 
 void RegisterFieldworkTypes(eng::TypeRegistry& registry) {
+    RegisterAmbient(registry);
     RegisterArrows(registry);
     RegisterCargo(registry);
     RegisterBushes(registry);

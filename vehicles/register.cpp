@@ -1,6 +1,7 @@
 #include "vehicles/register.h"
 
 #include "vehicles/cameras.h"
+#include "vehicles/hover.h"
 
 namespace game {
 
@@ -34,10 +35,51 @@ void RegisterCameras(eng::TypeRegistry& registry) {
         .Field("isAuomated", &DragMouseOrbitAutomated::isAuomated);
 }
 
+void RegisterHover(eng::TypeRegistry& registry) {
+    registry.Register<HoverEngine>("HoverEngine")
+        .Field("RaycastMask", &HoverEngine::RaycastMask)
+        .Field("MaxHeight", &HoverEngine::MaxHeight)
+        .Field("GroundForce", &HoverEngine::GroundForce)
+        .Field("Damping", &HoverEngine::Damping)
+        .Field("Exponent", &HoverEngine::Exponent)
+        .Field("MaxAngleDrift", &HoverEngine::MaxAngleDrift)
+        .Field("Body", &HoverEngine::Body);
+    registry.Register<HoverOrientation>("HoverOrientation")
+        .Field("Turn", &HoverOrientation::Turn)
+        .Field("MaxTorque", &HoverOrientation::MaxTorque)
+        .Field("BrakingTorque", &HoverOrientation::BrakingTorque)
+        .Field("RollOnTurns", &HoverOrientation::RollOnTurns)
+        .Field("RollOnTurnsTorque", &HoverOrientation::RollOnTurnsTorque)
+        .Field("RollCompensationTorque", &HoverOrientation::RollCompensationTorque)
+        .Field("PitchCompensationTorque", &HoverOrientation::PitchCompensationTorque)
+        .Field("HoverEngines", &HoverOrientation::HoverEngines);
+    registry.Register<MovementEngine>("MovementEngine")
+        .Field("Thrust", &MovementEngine::Thrust)
+        .Field("MaxForwardAcceleration", &MovementEngine::MaxForwardAcceleration)
+        .Field("MaxReverseAcceleration", &MovementEngine::MaxReverseAcceleration)
+        .Field("MaxBrakingDeceleration", &MovementEngine::MaxBrakingDeceleration)
+        .Field("AutoBrakingDeceleration", &MovementEngine::AutoBrakingDeceleration)
+        .Field("MaxSpeed", &MovementEngine::MaxSpeed)
+        .Field("VerticalReduction", &MovementEngine::VerticalReduction)
+        .Field("MaxPitchAngle", &MovementEngine::MaxPitchAngle)
+        .Field("Body", &MovementEngine::Body)
+        .Field("HoverEngines", &MovementEngine::HoverEngines);
+    // Keys written as "x value" texts: ["-1 0.5", "0 1", "1 0.3"].
+    eng::AddCustomField<MovementEngine>(registry, "MovementEngine", "AccelerationBySpeed",
+                                        eng::FieldKind::StringList, [](MovementEngine& m, eng::FieldValue&& v) {
+                                            std::string fault;
+                                            if (!AnimationCurve::Parse(std::get<std::vector<std::string>>(v),
+                                                                       m.AccelerationBySpeed, fault))
+                                                m.curveFault = fault;
+                                        });
+    registry.Register<SideDependentDrag>("SideDependentDrag").Field("DragCoeffs", &SideDependentDrag::DragCoeffs);
+}
+
 }  // namespace
 
 void RegisterVehiclesTypes(eng::TypeRegistry& registry) {
     RegisterCameras(registry);
+    RegisterHover(registry);
 }
 
 }  // namespace game

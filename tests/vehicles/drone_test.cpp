@@ -1,0 +1,80 @@
+// Drone control and sound: the flight buttons through the handlers to the hover inputs (who
+// wins when two are held), and the engine sound's volume and pitch from lift and throttle.
+#include "drone_fixture.h"
+#include "vehicles/drone.h"
+
+namespace {
+
+using drone_test::DroneFixture;
+
+class DroneControlTest : public DroneFixture {};
+
+TEST_F(DroneControlTest, ButtonsSteerAndThrottleLeftAndAccelerateWin) {
+    Ground();
+    auto d = MakeDrone({0, 1, 0});
+    eng::GameObject& ui = engine().CreateObject("controls");
+    auto& control = ui.AddComponent<game::HoverControl>();
+    control.Orientation = d.orientation;
+    control.Movement = d.movement;
+    auto& buttons = ui.AddComponent<game::DroneMobileControl>();
+    game.Frames(1);
+    struct Case {
+        void (game::DroneMobileControl::*press)();
+        void (game::DroneMobileControl::*press2)();
+        float turn, thrust;
+    };
+    using B = game::DroneMobileControl;
+    const Case cases[] = {
+        {&B::LeftPressed, nullptr, -1, 0},
+        {&B::RightPressed, nullptr, 1, 0},
+        {&B::LeftPressed, &B::RightPressed, -1, 0},
+        {&B::RacePressed, nullptr, 0, 1},
+        {&B::BreakPressed, nullptr, 0, -1},
+        {&B::RacePressed, &B::BreakPressed, 0, 1},
+        {&B::RightPressed, &B::BreakPressed, 1, -1},
+    };
+    for (const Case& c : cases) {
+        (buttons.*c.press)();
+        if (c.press2) (buttons.*c.press2)();
+        game.Frames(1);
+        EXPECT_EQ(d.orientation->Turn, c.turn);
+        EXPECT_EQ(d.movement->Thrust, c.thrust);
+        for (auto release : {&B::LeftReleased, &B::RightReleased, &B::RaceReleased, &B::BreakReleased})
+            (buttons.*release)();
+        game.Frames(1);
+        EXPECT_EQ(d.orientation->Turn, 0);
+        EXPECT_EQ(d.movement->Thrust, 0);
+    }
+}
+
+TEST_F(DroneControlTest, SoundFollowsLiftAndThrottleByTheWeight) {
+    struct Case {
+        float weight, thrust, volume, pitch;
+    };
+    const Case cases[] = {
+        {0, 1, 0.625f, 0.675f},  // lift only: power 0.25
+        {1, 1, 1, 1.2f},         // throttle only
+        {0.5f, 1, 0.8125f, 0.9375f},
+        {1, -1, 1, 1.2f},        // reverse throttle counts by size
+        {1, 0, 0.5f, 0.5f},
+        {2, 1, 1, 1.2f},         // weight clamped to 1
+    };
+    Ground();
+    auto d = MakeDrone({0, 1, 0});
+    // Every lift point stays at half height: power 0.25 (Bullet's ray against the wide
+    // ground slab is good to about 2 cm, hence the tolerance below).
+    d.body->isKinematic = true;
+    auto& source = d.object->AddComponent<eng::AudioSource>();
+    auto& sound = d.object->AddComponent<game::HoverSound>();
+    sound.SoundSource = &source;
+    Steps(2);
+    for (const Case& c : cases) {
+        sound.MovementEngineWeight = c.weight;
+        d.movement->Thrust = c.thrust;
+        Steps(1);
+        EXPECT_NEAR(source.volume, c.volume, 0.01f) << "weight " << c.weight << " thrust " << c.thrust;
+        EXPECT_NEAR(source.pitch, c.pitch, 0.01f) << "weight " << c.weight << " thrust " << c.thrust;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "vehicles/drone.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fieldwork/ambient.h"
+#include "fieldwork/arrows.h"
+#include "levelplay/gameplay_manager.h"
+#include "platform/physics/physics.h"
+#include "platform/services/minimap.h"
+
+namespace game {
+
+void HoverControl::Start() { instance = this; }
+
+void HoverControl::Update() {
+    // Left wins over right, accelerate over brake.
+    Orientation->Turn = LeftPressed ? -1.0f : (RightPressed ? 1.0f : 0.0f);
+    Movement->Thrust = RacePressed ? 1.0f : (BreakPressed ? -1.0f : 0.0f);
+}
+
+void DroneMobileControl::LeftPressed() { HoverControl::instance->LeftPressed = true; }
+void DroneMobileControl::LeftReleased() { HoverControl::instance->LeftPressed = false; }
+void DroneMobileControl::RightPressed() { HoverControl::instance->RightPressed = true; }
+void DroneMobileControl::RightReleased() { HoverControl::instance->RightPressed = false; }
+void DroneMobileControl::RacePressed() { HoverControl::instance->RacePressed = true; }
+void DroneMobileControl::RaceReleased() { HoverControl::instance->RacePressed = false; }
+void DroneMobileControl::BreakPressed() { HoverControl::instance->BreakPressed = true; }
+void DroneMobileControl::BreakReleased() { HoverControl::instance->BreakPressed = false; }
+
+void HoverSound::Start() {
+    m_Engines.clear();
+    m_MoveEngines.clear();
+    for (HoverEngine* e : gameObject().GetComponentsInChildren<HoverEngine>()) m_Engines.push_back(e);
+    for (MovementEngine* m : gameObject().GetComponentsInChildren<MovementEngine>()) m_MoveEngines.push_back(m);
+}
+
+float HoverSound::Level() const {
+    float h = 0, m = 0;
+    for (const auto& e : m_Engines)
+        if (e) h = std::max(h, e->Power());
+    for (const auto& e : m_MoveEngines)
+        if (e) m = std::max(m, std::fabs(e->Thrust));
+    float w = std::clamp(MovementEngineWeight, 0.0f, 1.0f);
+    return std::clamp(h + (m - h) * w, 0.0f, 1.0f);
+}
+
+void HoverSound::Update() {
+    float level = Level();
+    eng::AudioSource& s = *SoundSource;
+    s.volume = MinVolume + (MaxVolume - MinVolume) * level;
+    s.pitch = MinPitch + (MaxPitch - MinPitch) * level;
+}
+
+void DroneActivationTrigger::OnTriggerEnter(eng::Collider& other) {
+    if (other.gameObject().tag != "PlayerCollider") return;
+    GameplayManager& m = *GameplayManager::instance;
+    SUVScript& suv = *SUVScript::instance;
+    m.SetTractorKinematic(true);
+    TractorNavigation::instance->Arrow->SetActive(false);
+    suv.StaticDrone->SetActive(false);
+    suv.FlyingDrone->SetActive(true);
+    m.Drive_Camera->SetActive(false);
+    m.Drive_PlayingButtons->SetActive(false);
+    m.CurrentTractor->SetActive(false);
+    suv.DroneCamera->SetActive(true);
+    suv.DroneAreaColliders->SetActive(true);
+    m.DroneControls->SetActive(true);
+    m.CropsStatsBar->SetActive(true);
+    eng::Minimap::instance->SetTarget(*suv.FlyingDrone);
+    eng::MinimapCompass::instance->RefreshTarget();
+    gameObject().SetActive(false);
+}
+
+}  // namespace game
