@@ -4,6 +4,7 @@
 #include "fieldwork/arrows.h"
 #include "fieldwork/bushes.h"
 #include "fieldwork/checkpoints.h"
+#include "fieldwork/effects.h"
 #include "fieldwork/fuel.h"
 #include "fieldwork/ploughing.h"
 #include "fieldwork/transport.h"
@@ -93,6 +94,12 @@ void RegisterAmbient(eng::TypeRegistry& registry) {
         .Field("MoveEngine", &TurbineRotation::MoveEngine)
         .Field("MinRPM", &TurbineRotation::MinRPM)
         .Field("MaxRPM", &TurbineRotation::MaxRPM);
+    registry.Register<MachineParticles>("MachineParticles").Field("Particles", &MachineParticles::Particles);
+    registry.Register<DustParticles>("DustParticles")
+        .Field("DustEmitter", &DustParticles::DustEmitter)
+        .Field("Engine", &DustParticles::Engine)
+        .Field("MaxEmission", &DustParticles::MaxEmission)
+        .Field("DustHeightFudge", &DustParticles::DustHeightFudge);
     registry.Register<SUVScript>("SUVScript")
         .Field("SUV", &SUVScript::SUV)
         .Field("FlyingDrone", &SUVScript::FlyingDrone)

@@ -1,7 +1,9 @@
 #include "vehicles/register.h"
 
 #include "vehicles/cameras.h"
+#include "vehicles/drone.h"
 #include "vehicles/hover.h"
+#include "vehicles/stability.h"
 
 namespace game {
 
@@ -75,11 +77,37 @@ void RegisterHover(eng::TypeRegistry& registry) {
     registry.Register<SideDependentDrag>("SideDependentDrag").Field("DragCoeffs", &SideDependentDrag::DragCoeffs);
 }
 
+void RegisterDrone(eng::TypeRegistry& registry) {
+    registry.Register<HoverControl>("HoverControl")
+        .Field("Orientation", &HoverControl::Orientation)
+        .Field("Movement", &HoverControl::Movement);
+    registry.Register<DroneMobileControl>("DroneMobileControl")
+        .Operation("LeftPressed", &DroneMobileControl::LeftPressed)
+        .Operation("LeftReleased", &DroneMobileControl::LeftReleased)
+        .Operation("RightPressed", &DroneMobileControl::RightPressed)
+        .Operation("RightReleased", &DroneMobileControl::RightReleased)
+        .Operation("RacePressed", &DroneMobileControl::RacePressed)
+        .Operation("RaceReleased", &DroneMobileControl::RaceReleased)
+        .Operation("BreakPressed", &DroneMobileControl::BreakPressed)
+        .Operation("BreakReleased", &DroneMobileControl::BreakReleased);
+    registry.Register<HoverSound>("HoverSound")
+        .Field("SoundSource", &HoverSound::SoundSource)
+        .Field("MovementEngineWeight", &HoverSound::MovementEngineWeight)
+        .Field("MinVolume", &HoverSound::MinVolume)
+        .Field("MaxVolume", &HoverSound::MaxVolume)
+        .Field("MinPitch", &HoverSound::MinPitch)
+        .Field("MaxPitch", &HoverSound::MaxPitch);
+    registry.Register<DroneActivationTrigger>("DroneActivationTrigger");
+    registry.Register<FlipHelper>("FlipHelper").Field("MaxFlippedTime", &FlipHelper::MaxFlippedTime);
+    registry.Register<GravityRotator>("GravityRotator");
+}
+
 }  // namespace
 
 void RegisterVehiclesTypes(eng::TypeRegistry& registry) {
     RegisterCameras(registry);
     RegisterHover(registry);
+    RegisterDrone(registry);
 }
 
 }  // namespace game

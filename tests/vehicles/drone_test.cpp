@@ -1,6 +1,10 @@
-// Drone control and sound: the flight buttons through the handlers to the hover inputs (who
+// Drone control, sound and take-off: the flight buttons through the handlers to the hover inputs (who
 // wins when two are held), and the engine sound's volume and pitch from lift and throttle.
+#include <memory>
+
 #include "drone_fixture.h"
+#include "platform/services/minimap.h"
+#include "testkit/gameplay_scene.h"
 #include "vehicles/drone.h"
 
 namespace {
@@ -74,6 +78,82 @@ TEST_F(DroneControlTest, SoundFollowsLiftAndThrottleByTheWeight) {
         Steps(1);
         EXPECT_NEAR(source.volume, c.volume, 0.01f) << "weight " << c.weight << " thrust " << c.thrust;
         EXPECT_NEAR(source.pitch, c.pitch, 0.01f) << "weight " << c.weight << " thrust " << c.thrust;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The take-off point in a drone level: the car parks, the drone and its screen take over.
+class TakeOff : public ::testing::Test {
+protected:
+    testkit::HeadlessGame game;
+    game::GameplayManager* manager = nullptr;
+    testkit::GameplaySceneBuilder* scene = nullptr;
+    eng::GameObject* takeOff = nullptr;
+    eng::Minimap* map = nullptr;
+
+    void SetUp() override {
+        game->BeginCreation();
+        builder_ = std::make_unique<testkit::GameplaySceneBuilder>(game.engine());
+        scene = builder_.get();
+        testkit::ScreenOptions screens;
+        screens.tractorTemplates = 0;
+        manager = &scene->Manager(screens);
+        testkit::LevelOptions level;
+        level.droneLevel = true;
+        level.arrowOnNavigation = true;
+        scene->Level(level);
+        map = &game->CreateObject("Minimap").AddComponent<eng::Minimap>();
+        game->CreateObject("Compass").AddComponent<eng::MinimapCompass>();
+        takeOff = &game->CreateObject("TakeOff");
+        takeOff->AddComponent<game::DroneActivationTrigger>();
+        game->EndCreation();
+        game.Frames(1);
+        scene->navigationArrow->SetActive(true);
+        scene->droneArea->SetActive(false);
+    }
+    void Enter(const char* tag) {
+        eng::GameObject& body = game->CreateObject("body");
+        body.tag = tag;
+        auto& box = body.AddComponent<eng::BoxCollider>();
+        takeOff->GetComponent<game::DroneActivationTrigger>()->OnTriggerEnter(box);
+    }
+
+private:
+    std::unique_ptr<testkit::GameplaySceneBuilder> builder_;
+};
+
+TEST_F(TakeOff, TheCarDrivingInHandsOverToTheDrone) {
+    game::SUVScript& suv = *game::SUVScript::instance;
+    suv.FlyingDrone->SetActive(false);
+    suv.DroneCamera->SetActive(false);
+    suv.StaticDrone->SetActive(true);
+    Enter("PlayerCollider");
+    EXPECT_TRUE(scene->suv->GetComponent<eng::Rigidbody>()->isKinematic);
+    EXPECT_FALSE(scene->suv->activeSelf());
+    EXPECT_FALSE(scene->navigationArrow->activeSelf());
+    EXPECT_FALSE(suv.StaticDrone->activeSelf());
+    EXPECT_TRUE(suv.FlyingDrone->activeSelf());
+    EXPECT_FALSE(manager->Drive_Camera->activeSelf());
+    EXPECT_FALSE(manager->Drive_PlayingButtons->activeSelf());
+    EXPECT_TRUE(suv.DroneCamera->activeSelf());
+    EXPECT_TRUE(suv.DroneAreaColliders->activeSelf());
+    EXPECT_TRUE(manager->DroneControls->activeSelf());
+    EXPECT_TRUE(manager->CropsStatsBar->activeSelf());
+    EXPECT_EQ(map->target.get(), &suv.FlyingDrone->transform());
+    EXPECT_EQ(eng::MinimapCompass::instance->target.get(), &suv.FlyingDrone->transform());
+    EXPECT_FALSE(takeOff->activeSelf());
+}
+
+TEST_F(TakeOff, OtherBodiesChangeNothing) {
+    for (const char* tag : {"FarmerCollider", "Machine", "Untagged"}) {
+        Enter(tag);
+        EXPECT_TRUE(scene->suv->activeSelf()) << tag;
+        EXPECT_TRUE(scene->navigationArrow->activeSelf()) << tag;
+        EXPECT_FALSE(scene->droneArea->activeSelf()) << tag;
+        EXPECT_TRUE(takeOff->activeSelf()) << tag;
     }
 }
 

@@ -1,0 +1,31 @@
+#include "fieldwork/effects.h"
+
+#include "levelplay/gameplay_manager.h"
+#include "vehicles/hover.h"
+
+namespace game {
+
+void MachineParticles::Start() { instance = this; }
+
+void MachineParticles::OnTriggerEnter(eng::Collider& other) {
+    if (other.gameObject().tag != "CropsField") return;
+    GameplayManager::instance->isCroping = true;
+    Particles->SetActive(true);
+}
+
+void MachineParticles::OnTriggerExit(eng::Collider& other) {
+    if (other.gameObject().tag != "CropsField") return;
+    GameplayManager::instance->isCroping = false;
+    Particles->SetActive(false);
+}
+
+void DustParticles::Update() {
+    if (!DustEmitter || !Engine) return;
+    DustEmitter->rateOverTime = MaxEmission * Engine->Power();
+    const eng::RaycastHit& g = Engine->Ground();
+    eng::Transform& t = DustEmitter->transform();
+    t.SetPosition(g.point + g.normal * DustHeightFudge);
+    t.LookAt(g.point + g.normal * 10, eng::Vector3::up());
+}
+
+}  // namespace game

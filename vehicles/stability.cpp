@@ -1,0 +1,25 @@
+#include "vehicles/stability.h"
+
+#include "platform/physics/physics.h"
+
+namespace game {
+
+void FlipHelper::Update() {
+    eng::Transform& t = transform();
+    float now = eng::Time::time();
+    if (t.up().y > 0) {
+        m_LastTimeUp = now;
+        return;
+    }
+    if (now - m_LastTimeUp > MaxFlippedTime) {
+        // Upright 2 m higher, heading kept; the velocity is left as it is.
+        t.SetPosition(t.position() + eng::Vector3{0, 2, 0});
+        t.SetRotation(eng::Quaternion::Euler(0, t.eulerAngles().y, 0));
+    }
+}
+
+void GravityRotator::OnTriggerEnter(eng::Collider&) { eng::Physics::SetGravity({0, 0, 9.81f}); }
+
+void GravityRotator::OnTriggerExit(eng::Collider&) { eng::Physics::SetGravity({0, -9.81f, 0}); }
+
+}  // namespace game

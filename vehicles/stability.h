@@ -1,0 +1,27 @@
+// Stability aids: FlipHelper rights a vehicle that has lain tipped over for too long, and
+// GravityRotator turns the world's gravity along the forward axis while a body passes its
+// volume (the hover craft takes its up from gravity and follows).
+#pragma once
+
+#include "platform/core/engine.h"
+
+namespace game {
+
+class FlipHelper : public eng::Behaviour {
+public:
+    float MaxFlippedTime = 5;  // seconds tipped over before the vehicle is righted
+
+    void Update() override;
+
+private:
+    float m_LastTimeUp = 0;  // game time of the last upright frame
+};
+
+// No tag is tested: any body entering turns gravity, any body leaving restores it.
+class GravityRotator : public eng::Behaviour {
+public:
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+};
+
+}  // namespace game
