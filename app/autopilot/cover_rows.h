@@ -15,11 +15,14 @@ class CoverBushRows : public Course {
 public:
     bool Next(Pilot& pilot, const eng::Transform& vehicle, Waypoint& out) override;
 
-private:
+    // The rows of bushes still to work (their volumes still on), from west to east.
     struct Row {
         float x = 0;
         float minZ = 0, maxZ = 0;
     };
+    static std::vector<Row> RowsToWork(eng::Engine& engine);
+
+private:
     struct Pass {
         float x = 0;
         float dir = 1;  // +1 along z, -1 against it
@@ -27,7 +30,6 @@ private:
         bool onLine = false;  // the run along the row has begun
         double startedAt = 0;
     };
-    static std::vector<Row> RowsToWork(eng::Engine& engine);
     bool ChoosePass(Pilot& pilot, const eng::Transform& vehicle);
 
     bool active_ = false;

@@ -15,6 +15,7 @@ bool IsGameplayLevel(eng::Engine& engine) { return PlayedLevel(engine) != nullpt
 // kinds above the ones that recognise any level (ploughing, today the fallback, stays last).
 std::span<const PlanKind> PlanKinds() {
     static constexpr std::array kinds{
+        PlanKind{"drone", IsDroneLevel, DronePlan},
         PlanKind{"transport", IsTransportLevel, TransportPlan},
         PlanKind{"bush field", IsBushFieldLevel, BushFieldPlan},
         PlanKind{"ploughing", IsGameplayLevel, PloughingPlan},

@@ -23,6 +23,8 @@ bool IsGameplayLevel(eng::Engine& engine);
 Plan PloughingPlan();
 bool IsBushFieldLevel(eng::Engine& engine);
 Plan BushFieldPlan();
+bool IsDroneLevel(eng::Engine& engine);
+Plan DronePlan();
 bool IsTransportLevel(eng::Engine& engine);
 Plan TransportPlan();
 

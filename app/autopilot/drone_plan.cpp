@@ -1,0 +1,37 @@
+// A drone level: close the briefing, read the instructions, walk to the car, start it,
+// follow the arrow to the take-off pad, fly the drone over the field row by row with the
+// flight buttons, then drive the car home along the arrow to park.
+#include "app/autopilot/close_briefing.h"
+#include "app/autopilot/drive.h"
+#include "app/autopilot/finish_level.h"
+#include "app/autopilot/fly_drone.h"
+#include "app/autopilot/follow_arrow.h"
+#include "app/autopilot/plans.h"
+#include "app/autopilot/read_instructions.h"
+#include "app/autopilot/start_engine.h"
+#include "app/autopilot/wait_paused.h"
+#include "app/autopilot/walk.h"
+#include "app/autopilot/watch_progress.h"
+#include "fieldwork/ambient.h"
+
+namespace app::autopilot {
+
+bool IsDroneLevel(eng::Engine& engine) {
+    return IsGameplayLevel(engine) && !engine.FindObjectsOfType<game::SUVScript>().empty();
+}
+
+Plan DronePlan() {
+    Plan plan;
+    plan.Add<FinishLevel>();
+    plan.Add<WaitWhilePaused>();
+    plan.Add<WatchProgress>();
+    plan.Add<CloseBriefing>();
+    plan.Add<ReadInstructions>();
+    plan.Add<FlyOverBushes>();
+    plan.Add<WalkAlongArrow>();
+    plan.Add<StartEngine>();
+    plan.Add<Drive>().AddCourse<FollowTractorArrow>();
+    return plan;
+}
+
+}  // namespace app::autopilot
