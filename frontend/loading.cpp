@@ -18,8 +18,8 @@ namespace {
 
 // Loads the scene asynchronously, showing how far it got on `bar` each frame and, when
 // given, as a percentage in `percentText`. The splash and the loading screen both run it.
-eng::Routine LoadRoutine(std::string scene, eng::Ref<eng::Slider> bar, eng::Ref<eng::Text> percentText) {
-    auto load = eng::Engine::Current()->LoadSceneAsync(scene);
+eng::Routine LoadRoutine(std::shared_ptr<const eng::SceneLoad> load, eng::Ref<eng::Slider> bar,
+                         eng::Ref<eng::Text> percentText) {
     while (!load->isDone) {
         float fraction = LoadFraction(*load);
         bar->SetValue(fraction);
@@ -30,6 +30,16 @@ eng::Routine LoadRoutine(std::string scene, eng::Ref<eng::Slider> bar, eng::Ref<
         }
         co_await eng::NextFrame();
     }
+}
+
+// A screen asking for a scene the game does not have keeps the player where they are
+// instead of holding them on a loading panel that can never finish.
+bool SceneExists(const std::string& scene) {
+    eng::Engine* engine = eng::Engine::Current();
+    if (engine && engine->HasScene(scene)) return true;
+    eng::Log::Error("Scene \"" + scene + "\" does not exist; staying in \"" +
+                    (engine ? engine->activeSceneName() : std::string()) + "\"");
+    return false;
 }
 
 }  // namespace
@@ -52,8 +62,9 @@ eng::Routine Splash::WaitBeforeLoading() {
 void Splash::Update() {
     if (!loading || loadScene) return;
     loadScene = true;
+    if (!SceneExists(LoadingSceneName)) return;
     sliderBar->gameObject().SetActive(true);
-    StartRoutine(LoadRoutine(LoadingSceneName, sliderBar, loadingText));
+    StartRoutine(LoadRoutine(eng::Engine::Current()->LoadSceneAsync(LoadingSceneName), sliderBar, loadingText));
 }
 
 // --- LoadingManager -------------------------------------------------------------------------
@@ -61,6 +72,7 @@ void Splash::Update() {
 void LoadingManager::Awake() { instance = this; }
 
 void LoadingManager::LoadScene(std::string Scene) {
+    if (!SceneExists(Scene)) return;
     SceneName = std::move(Scene);
     eng::Time::SetTimeScale(1);
     if (AdsManager::instance) AdsManager::instance->_ShowCustomBanner();
@@ -75,10 +87,18 @@ eng::Routine LoadingManager::BannerDelay() {
 }
 
 void LoadingManager::Update() {
+    if (load_ && load_->failed) {
+        // A scene file with faults (logged by the engine): this scene stays, usable again.
+        load_.reset();
+        LoadingPanel->SetActive(false);
+        sliderBar->gameObject().SetActive(false);
+        loading = loadScene = false;
+    }
     if (!loading || loadScene) return;
     loadScene = true;
     sliderBar->gameObject().SetActive(true);
-    StartRoutine(LoadRoutine(SceneName, sliderBar, {}));
+    load_ = eng::Engine::Current()->LoadSceneAsync(SceneName);
+    StartRoutine(LoadRoutine(load_, sliderBar, {}));
 }
 
 void LoadingManager::OnDestroy() {

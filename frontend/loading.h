@@ -68,6 +68,7 @@ protected:
 
 private:
     eng::Routine BannerDelay();
+    std::shared_ptr<const eng::SceneLoad> load_;  // the load this screen started
     bool loadScene = false;
     bool loading = false;
 };

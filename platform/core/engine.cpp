@@ -582,7 +582,11 @@ void Engine::RunInvokesAndRoutines() {
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder build) { scenes_[name] = std::move(build); }
 
-bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) > 0 || sceneSource_; }
+bool Engine::HasScene(const std::string& name) const {
+    if (scenes_.count(name) > 0) return true;
+    if (!sceneSource_) return false;
+    return !sceneExists_ || sceneExists_(name);
+}
 
 std::shared_ptr<const SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<SceneLoad>();

@@ -116,14 +116,18 @@ public:
     using SceneBuilder = std::function<bool(Engine&, const std::string& sceneName)>;
     // A scene made by code, by name.
     void RegisterScene(const std::string& name, SceneBuilder build);
+    using SceneExists = std::function<bool(const std::string& sceneName)>;
     // Builds scenes not registered by name (the data layer's scene files); returns false
     // when it has no such scene or the scene has faults (having logged them). `check`, when
     // given, is asked first, before the current scene goes: a scene with faults then leaves
-    // the current one standing.
-    void SetSceneSource(SceneBuilder source, SceneBuilder check = {}) {
+    // the current one standing. `exists` answers HasScene for the source's names; without
+    // it the source is taken to have every name.
+    void SetSceneSource(SceneBuilder source, SceneBuilder check = {}, SceneExists exists = {}) {
         sceneSource_ = std::move(source);
         sceneCheck_ = std::move(check);
+        sceneExists_ = std::move(exists);
     }
+    // Whether a scene of this name can be loaded: registered in code, or known to the source.
     bool HasScene(const std::string& name) const;
     // Starts loading a scene over the next frames; see SceneLoad.
     std::shared_ptr<const SceneLoad> LoadSceneAsync(const std::string& name);
@@ -256,6 +260,7 @@ private:
     std::unordered_map<std::string, SceneBuilder> scenes_;
     SceneBuilder sceneSource_;
     SceneBuilder sceneCheck_;
+    SceneExists sceneExists_;
     std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
     std::string activeSceneName_;
     std::optional<SceneFault> sceneFault_;

@@ -32,7 +32,8 @@ struct BindingDesc {
 };
 using StoredValue = std::variant<bool, int, float, std::string, Vector3, Quaternion, Color,
                                  std::vector<std::string>, RefDesc, std::vector<RefDesc>, TemplateRef,
-                                 BindingDesc, std::vector<BindingDesc>, Vector2, std::vector<TemplateRef>>;
+                                 BindingDesc, std::vector<BindingDesc>, Vector2, std::vector<TemplateRef>,
+                                 std::vector<int>, std::vector<float>>;
 
 struct FieldSetting {
     const FieldInfo* field = nullptr;
@@ -106,6 +107,8 @@ public:
     // Reads and checks a scene file without building it (logging its faults); the engine
     // asks this before it lets the current scene go.
     bool CheckScene(Engine& engine, const std::string& sceneName);
+    // Whether content/scenes/<name>.json exists for a plain scene name (no path in it).
+    bool HasScene(const std::string& sceneName) const;
     // Makes the engine find scenes not registered in code as content/scenes/<name>.json.
     void Install(Engine& engine);
 

@@ -85,13 +85,27 @@ std::shared_ptr<const DataTemplate> ContentLibrary::LoadTemplate(const std::stri
     return result;
 }
 
+namespace {
+
+// Scene names become file names, so only plain ones are looked up.
+bool IsPlainSceneName(const std::string& name) {
+    return !name.empty() && name.size() <= 64 &&
+           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ") ==
+               std::string::npos;
+}
+
+}  // namespace
+
+bool ContentLibrary::HasScene(const std::string& sceneName) const {
+    std::error_code ec;
+    return IsPlainSceneName(sceneName) &&
+           std::filesystem::is_regular_file(contentDir_ / "scenes" / (sceneName + ".json"), ec);
+}
+
 bool ContentLibrary::CheckScene(Engine& engine, const std::string& sceneName) {
     checked_.reset();
     std::vector<std::string> faults;
-    bool plain = !sceneName.empty() && sceneName.size() <= 64 &&
-                 sceneName.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ") ==
-                     std::string::npos;
-    if (!plain)
+    if (!IsPlainSceneName(sceneName))
         faults.push_back("scene name " + Quote(sceneName) + " is not a plain name");
     else
         checked_ = Load("scenes/" + sceneName + ".json", faults);
@@ -111,7 +125,8 @@ bool ContentLibrary::BuildScene(Engine& engine, const std::string& sceneName) {
 
 void ContentLibrary::Install(Engine& engine) {
     engine.SetSceneSource([this](Engine& e, const std::string& name) { return BuildScene(e, name); },
-                          [this](Engine& e, const std::string& name) { return CheckScene(e, name); });
+                          [this](Engine& e, const std::string& name) { return CheckScene(e, name); },
+                          [this](const std::string& name) { return HasScene(name); });
 }
 
 }  // namespace eng

@@ -123,6 +123,8 @@ const char* Expected(FieldKind k) {
         case FieldKind::BindingList: return "a list of bindings";
         case FieldKind::Vector2: return "[x, y]";
         case FieldKind::TemplateList: return "a list of template file names";
+        case FieldKind::IntList: return "a list of integers";
+        case FieldKind::FloatList: return "a list of numbers";
     }
     return "?";
 }
@@ -476,6 +478,22 @@ bool FileChecker::ReadValue(const FieldInfo& f, const json& v, PendingField& out
         err = std::string("expected ") + Expected(f.kind) + ", found " + Found(v);
         return false;
     };
+    // A list of plain numbers of type T, each read by `get`.
+    auto numbers = [&]<class T>(bool (*get)(const json&, T&), const char* one) {
+        std::vector<T> list;
+        if (!ReadList(v, err, Expected(f.kind), [&](const json& x, std::string& e) {
+                T n{};
+                if (!get(x, n)) {
+                    e = std::string("expected ") + one + ", found " + Found(x);
+                    return false;
+                }
+                list.push_back(n);
+                return true;
+            }))
+            return false;
+        out.value = std::move(list);
+        return true;
+    };
     switch (f.kind) {
         case FieldKind::Bool:
             if (!v.is_boolean()) return wrong();
@@ -527,6 +545,8 @@ bool FileChecker::ReadValue(const FieldInfo& f, const json& v, PendingField& out
             out.value = c;
             return true;
         }
+        case FieldKind::IntList: return numbers(&GetInt, "an integer");
+        case FieldKind::FloatList: return numbers(&GetFloat, "a number");
         case FieldKind::StringList: {
             std::vector<std::string> list;
             if (!ReadList(v, err, Expected(f.kind), [&](const json& x, std::string& e) {

@@ -24,6 +24,8 @@ const char* ToString(FieldKind kind) {
         case FieldKind::BindingList: return "binding list";
         case FieldKind::Vector2: return "Vector2";
         case FieldKind::TemplateList: return "template list";
+        case FieldKind::IntList: return "integer list";
+        case FieldKind::FloatList: return "number list";
     }
     return "?";
 }

@@ -42,13 +42,16 @@ enum class FieldKind {
     BindingList,
     Vector2,  // written [x, y]
     TemplateList,
+    IntList,    // written [1, 2, 3]
+    FloatList,  // written [0.5, 1, 2.25]
 };
 const char* ToString(FieldKind kind);
 
 // A field value on its way into a component, references already made into objects.
 using FieldValue = std::variant<bool, int, float, std::string, Vector3, Quaternion, Color,
                                 std::vector<std::string>, Object*, std::vector<Object*>, TemplateRef,
-                                Binding, std::vector<Binding>, Vector2, std::vector<TemplateRef>>;
+                                Binding, std::vector<Binding>, Vector2, std::vector<TemplateRef>,
+                                std::vector<int>, std::vector<float>>;
 
 struct FieldInfo {
     std::string name;
@@ -181,6 +184,12 @@ private:
             f.assign = [get](Component& c, FieldValue&& v) {
                 get(c) = std::move(std::get<std::vector<std::string>>(v));
             };
+        } else if constexpr (std::is_same_v<M, std::vector<int>>) {
+            f.kind = FieldKind::IntList;
+            f.assign = [get](Component& c, FieldValue&& v) { get(c) = std::move(std::get<std::vector<int>>(v)); };
+        } else if constexpr (std::is_same_v<M, std::vector<float>>) {
+            f.kind = FieldKind::FloatList;
+            f.assign = [get](Component& c, FieldValue&& v) { get(c) = std::move(std::get<std::vector<float>>(v)); };
         } else if constexpr (std::is_same_v<M, std::vector<TemplateRef>>) {
             f.kind = FieldKind::TemplateList;
             f.assign = [get](Component& c, FieldValue&& v) {

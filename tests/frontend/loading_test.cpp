@@ -1,6 +1,11 @@
 // The splash, the loading screen with its 5 s banner wait, the dots and the level loader.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "frontend/levels.h"
 #include "frontend/loading.h"
 #include "levelplay/prefs_keys.h"
@@ -32,24 +37,29 @@ struct LoadingScreen {
     eng::Slider* bar = nullptr;
 };
 
+// A scene holding only a loading screen, noted in `screen`.
+eng::Engine::SceneBuilder LoadingScene(LoadingScreen& screen) {
+    return [&screen](eng::Engine& e, const std::string&) {
+        GameObject& panel = e.CreateObject("LoadingPanel");
+        panel.SetActive(false);
+        GameObject& barObject = e.CreateObject("Bar", &panel.transform());
+        barObject.SetActive(false);
+        screen.bar = &barObject.AddComponent<eng::Slider>();
+        GameObject& holder = e.CreateObject("Loading");
+        screen.manager = &holder.AddComponent<LoadingManager>();
+        screen.manager->LoadingPanel = panel;
+        screen.manager->sliderBar = *screen.bar;
+        screen.panel = &panel;
+        return true;
+    };
+}
+
 class LoadingScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game->RegisterScene("Garage", MarkerScene);
         game->RegisterScene("LevelSelection", MarkerScene);
-        game->RegisterScene("MainMenu", [this](eng::Engine& e, const std::string&) {
-            GameObject& panel = e.CreateObject("LoadingPanel");
-            panel.SetActive(false);
-            GameObject& barObject = e.CreateObject("Bar", &panel.transform());
-            barObject.SetActive(false);
-            screen.bar = &barObject.AddComponent<eng::Slider>();
-            GameObject& holder = e.CreateObject("Loading");
-            screen.manager = &holder.AddComponent<LoadingManager>();
-            screen.manager->LoadingPanel = panel;
-            screen.manager->sliderBar = *screen.bar;
-            screen.panel = &panel;
-            return true;
-        });
+        game->RegisterScene("MainMenu", LoadingScene(screen));
         ASSERT_TRUE(game->LoadSceneImmediate("MainMenu"));
         game.Frames(1);
     }
@@ -111,6 +121,44 @@ TEST_F(LoadingScreenTest, AppliesTheSoundSettingToTheGlobalPause) {
     eng::PlayerPrefs::SetInt(game::keys::GameSound, 0);
     LoadingManager::instance->LoadScene("Garage");
     EXPECT_FALSE(eng::AudioListener::pause());
+}
+
+TEST_F(LoadingScreenTest, AnUnknownSceneIsRefusedAndThePlayerStaysWhereTheyAre) {
+    LoadingManager::instance->LoadScene("Nowhere");
+    EXPECT_TRUE(game->log().Contains("Scene \"Nowhere\" does not exist; staying in \"MainMenu\""));
+    EXPECT_FALSE(screen.panel->activeSelf()) << "no loading panel for a scene that cannot come";
+    game.Step(7);
+    EXPECT_EQ(game->activeSceneName(), "MainMenu");
+    LoadingManager::instance->LoadScene("Garage");
+    game.Step(6);
+    EXPECT_EQ(game->activeSceneName(), "Garage") << "the loading screen still works afterwards";
+}
+
+TEST(LoadingScreenFaults, ASceneFileWithFaultsGivesTheScreenBack) {
+    const auto dir = std::filesystem::temp_directory_path() / ("farmsim-loading-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Broken.json") << R"({"objects": [{"id": "x", "components": [{"type": "Nope"}]}]})";
+    app::GameOptions options;
+    options.contentDir = dir;
+    testkit::HeadlessGame game(options);
+    LoadingScreen screen;
+    game->RegisterScene("Menu", LoadingScene(screen));
+    game->RegisterScene("Garage", MarkerScene);
+    ASSERT_TRUE(game->LoadSceneImmediate("Menu"));
+    game.Frames(1);
+    eng::Ref<GameObject> bar = screen.bar->gameObject();
+
+    LoadingManager::instance->LoadScene("Broken");
+    EXPECT_TRUE(screen.panel->activeSelf());
+    game.Step(6);
+    EXPECT_EQ(game->activeSceneName(), "Menu");
+    ASSERT_TRUE(bar) << "the scene that was there stays";
+    EXPECT_FALSE(screen.panel->activeSelf());
+    EXPECT_FALSE(bar->activeSelf());
+    LoadingManager::instance->LoadScene("Garage");
+    game.Step(6);
+    EXPECT_EQ(game->activeSceneName(), "Garage");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LoadFraction, ReportedNinetyPercentFillsTheBar) {

@@ -40,6 +40,8 @@ public:
     std::vector<eng::Ref<Crop>> Others;
     eng::TemplateRef Spawn;
     std::vector<eng::TemplateRef> Spawns;
+    std::vector<int> Prices;
+    std::vector<float> Stats;
     std::vector<eng::Binding> onClick;
 
     int harvested = 0;
@@ -81,6 +83,8 @@ inline void RegisterTestTypes(eng::TypeRegistry& r) {
         .Field("Others", &Crop::Others)
         .Field("Spawn", &Crop::Spawn)
         .Field("Spawns", &Crop::Spawns)
+        .Field("Prices", &Crop::Prices)
+        .Field("Stats", &Crop::Stats)
         .Field("onClick", &Crop::onClick)
         .Operation("Harvest", &Crop::Harvest)
         .Operation("Select", &Crop::Select)

@@ -20,7 +20,7 @@ TEST_F(DataTest, EveryFieldKindReachesItsMember) {
             "Turn": [0, 180, 0], "Tint": [1, 0.5, 0], "Lines": ["one", "two"], "mode": 2,
             "Target": "field", "Partner": "tile", "Anchor": "field", "Tiles": ["field", null, "tile"],
             "Others": ["tile", {"object": "giant", "component": "GiantCrop"}], "Spawn": "templates/seed.json",
-            "Spawns": ["templates/seed.json", null],
+            "Spawns": ["templates/seed.json", null], "Prices": [0, 1500, -3], "Stats": [0.25, 1, 7],
             "onClick": [{"object": "tile", "component": "Crop", "operation": "Select", "argument": 7}]}}]},
         {"id": "giant", "name": "Giant", "components": [{"type": "GiantCrop", "enabled": false}]}
     ]})");
@@ -58,6 +58,8 @@ TEST_F(DataTest, EveryFieldKindReachesItsMember) {
     ASSERT_EQ(crop->Spawns.size(), 2u);
     EXPECT_EQ(crop->Spawns[0], crop->Spawn) << "a template file is read once and shared";
     EXPECT_EQ(crop->Spawns[1], nullptr);
+    EXPECT_EQ(crop->Prices, (std::vector<int>{0, 1500, -3}));
+    EXPECT_EQ(crop->Stats, (std::vector<float>{0.25f, 1, 7}));
     ASSERT_EQ(crop->onClick.size(), 1u);
     EXPECT_EQ(crop->onClick[0].object.get(), tile);
     EXPECT_EQ(crop->onClick[0].argument, 7);
@@ -209,6 +211,17 @@ TEST_F(DataTest, InactiveObjectsAndDisabledComponentsLoadAsWritten) {
     EXPECT_TRUE(Find("child")->activeSelf());
     EXPECT_FALSE(Find("off")->GetComponent<Counter>()->enabled());
     EXPECT_TRUE(Find("off")->activeInHierarchy());
+}
+
+TEST_F(DataTest, TheEngineKnowsOnlyTheScenesThatHaveAFile) {
+    engine.RegisterScene("Coded", [](eng::Engine&, const std::string&) { return true; });
+    Write("scenes/Meadow.json", R"({"objects": []})");
+    struct Case {
+        const char* name;
+        bool known;
+    } cases[] = {{"Meadow", true}, {"Coded", true}, {"Nowhere", false}, {"meadow", false},
+                 {"../scenes/Meadow", false}, {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(engine.HasScene(c.name), c.known) << '"' << c.name << '"';
 }
 
 TEST_F(DataTest, SceneFilesReplaceTheSceneThroughTheEngine) {
