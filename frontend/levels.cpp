@@ -1,9 +1,17 @@
 #include "frontend/levels.h"
 
+#include <algorithm>
+
+#include "ads/ads_manager.h"
+#include "frontend/loading.h"
 #include "levelplay/prefs_keys.h"
+#include "platform/media/audio.h"
 #include "platform/services/prefs.h"
+#include "platform/ui/widgets.h"
 
 namespace game {
+
+// --- LevelsManager --------------------------------------------------------------------------
 
 void LevelsManager::Awake() {
     instance = this;
@@ -20,5 +28,88 @@ void LevelsManager::Awake() {
     if (level >= count - 1) nextBtn->SetActive(false);
     eng::Instantiate(*Levels[static_cast<std::size_t>(level)], eng::Vector3::zero(), eng::Quaternion::identity());
 }
+
+
+// --- MissionsManager ------------------------------------------------------------------------
+
+void MissionsManager::Awake() {
+    if (AdsManager::instance) AdsManager::instance->_DestroyCustomBannerAd();
+    eng::AudioListener::SetPause(prefs::SoundOff());
+    // The first eight normal levels are always open; stored progress opens the rest, so a
+    // level unlocked past them can be picked again in a later run.
+    const int normalButtons = static_cast<int>(Levels.size());
+    TotalUnlockedLevels =
+        std::min(std::max(kAlwaysOpenNormalLevels, prefs::Int(keys::TotalUnlockedLevels)), normalButtons);
+    Total_Cotton_Unlocked = std::min(prefs::Int(keys::CottonUnlocked), static_cast<int>(Cotton_Lvls.size()));
+    Paint(Levels, TotalUnlockedLevels);
+    Paint(Cotton_Lvls, Total_Cotton_Unlocked);
+}
+
+// The cotton series opens with its own progress, or once five normal levels have been
+// completed in order: cotton progress alone can never start, since a closed series offers
+// no level to complete.
+bool MissionsManager::CottonOpen() const {
+    return Total_Cotton_Unlocked >= kCottonOpensAt || prefs::Int(keys::TotalUnlockedLevels) >= kCottonOpensAt;
+}
+
+void MissionsManager::Paint(const std::vector<eng::Ref<eng::GameObject>>& buttons, int unlocked) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto& button = buttons[i]->GetRequiredComponent<ButtonScript>();
+        const bool locked = static_cast<int>(i) > unlocked;
+        button.Btn->interactable = !locked;
+        button.img->color = locked ? LockedColor : UnlockedColor;
+        button.txt->color = locked ? LockedColor : UnlockedColor;
+    }
+}
+
+void MissionsManager::SelectMode(int modevalue) {
+    eng::PlayerPrefs::SetInt(keys::Mode, modevalue);
+    if (modevalue == keys::NormalSeries) {
+        Wheat_Screen->SetActive(true);
+        Mode_Screen->SetActive(false);
+    } else if (!CottonOpen()) {
+        Clear_Lvl_screen->SetActive(true);
+        lockedicon->SetActive(true);
+    } else {
+        Cotton_Screen->SetActive(true);
+        Mode_Screen->SetActive(false);
+        lockedicon->SetActive(false);
+    }
+}
+
+// The picked label goes to the selected colour without outline; the others return to their
+// locked or unlocked colour with it. Pictures and interactability stay as painted.
+void MissionsManager::Pick(const std::vector<eng::Ref<eng::GameObject>>& buttons, int unlocked, int index) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        eng::Text& label = *buttons[i]->GetRequiredComponent<ButtonScript>().txt;
+        const bool picked = static_cast<int>(i) == index;
+        label.color = picked ? SelectedColor : static_cast<int>(i) > unlocked ? LockedColor : UnlockedColor;
+        if (auto* outline = label.gameObject().GetComponent<eng::Outline>()) outline->SetEnabled(!picked);
+    }
+}
+
+void MissionsManager::SelectLevel(int index) {
+    eng::PlayerPrefs::SetInt(keys::SelectedLevel, index);
+    NextBtn->SetActive(true);
+    Pick(Levels, TotalUnlockedLevels, index);
+}
+
+void MissionsManager::Select_Cotton_Level(int index) {
+    eng::PlayerPrefs::SetInt(keys::SelectedLevel, index);
+    Cotton_NextBtn->SetActive(true);
+    Pick(Cotton_Lvls, Total_Cotton_Unlocked, index);
+}
+
+void MissionsManager::Next() {
+    if (AdsManager::instance) AdsManager::instance->_ShowInterstitialAd();
+    LoadingManager::instance->LoadScene(scenes::Gameplay);
+}
+
+void MissionsManager::Next_Cotton() {
+    if (AdsManager::instance) AdsManager::instance->_ShowInterstitialAd();
+    LoadingManager::instance->LoadScene(scenes::CottonGameplay);
+}
+
+void MissionsManager::BackToGarage() { LoadingManager::instance->LoadScene(scenes::Garage); }
 
 }  // namespace game

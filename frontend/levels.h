@@ -1,13 +1,72 @@
-// LevelsManager: in each gameplay scene, turns the stored level index into the level's
-// content (a copy of that level's template at the origin) and hides the next-level button
-// on the series' last level.
+// Level and mode selection, and the gameplay scene's level loader. MissionsManager is the
+// level selection scene's controller: the series choice, the numbered level buttons (each
+// with its ButtonScript) painted locked or unlocked, the pick and the way into the chosen
+// series' gameplay scene. LevelsManager, in each gameplay scene, turns the stored level index
+// into the level's content and hides the next-level button on the series' last level.
 #pragma once
 
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/engine.h"
 
+namespace eng {
+class Button;
+class Image;
+class Text;
+}  // namespace eng
+
 namespace game {
+
+// What a level button carries: its button, picture and number label.
+class ButtonScript : public eng::Behaviour {
+public:
+    eng::Ref<eng::Button> Btn;
+    eng::Ref<eng::Image> img;
+    eng::Ref<eng::Text> txt;
+};
+
+class MissionsManager : public eng::Behaviour {
+public:
+    // Normal levels up to this index are always open, whatever the store holds.
+    static constexpr int kAlwaysOpenNormalLevels = 7;
+    // The cotton series opens at this much progress in either series.
+    static constexpr int kCottonOpensAt = 5;
+
+    eng::Ref<eng::GameObject> NextBtn;
+    std::vector<eng::Ref<eng::GameObject>> Levels;  // normal series buttons, index = level
+    std::vector<eng::Ref<eng::GameObject>> Cotton_Lvls;
+    eng::Ref<eng::GameObject> Cotton_NextBtn;
+    eng::Ref<eng::GameObject> Wheat_Screen;
+    eng::Ref<eng::GameObject> Cotton_Screen;
+    eng::Ref<eng::GameObject> Mode_Screen;
+    eng::Color LockedColor{0.4f, 0.4f, 0.4f, 1};
+    eng::Color UnlockedColor = eng::Color::white();
+    eng::Color SelectedColor{1, 0.85f, 0.1f, 1};
+    eng::Ref<eng::GameObject> Clear_Lvl_screen;
+    eng::Ref<eng::GameObject> lockedicon;
+
+    void Awake() override;
+
+    void SelectMode(int modevalue);
+    void SelectLevel(int index);
+    void Select_Cotton_Level(int index);
+    void Next();
+    void Next_Cotton();
+    void BackToGarage();
+
+    int totalUnlockedLevels() const { return TotalUnlockedLevels; }
+    int totalCottonUnlocked() const { return Total_Cotton_Unlocked; }
+    // Whether the cotton series can be played now.
+    bool CottonOpen() const;
+
+private:
+    void Paint(const std::vector<eng::Ref<eng::GameObject>>& buttons, int unlocked);
+    void Pick(const std::vector<eng::Ref<eng::GameObject>>& buttons, int unlocked, int index);
+
+    int TotalUnlockedLevels = 0;
+    int Total_Cotton_Unlocked = 0;
+};
 
 class LevelsManager : public eng::Behaviour {
 public:

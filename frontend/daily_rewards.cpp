@@ -1,0 +1,200 @@
+#include "frontend/daily_rewards.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "levelplay/prefs_keys.h"
+#include "platform/ui/widgets.h"
+
+namespace game {
+
+std::string FormatRewardTime(const eng::LocalDateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+bool ParseRewardTime(const std::string& text, eng::LocalDateTime& out) {
+    eng::LocalDateTime t;
+    char extra = 0;
+    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day,
+                                         &t.hour, &t.minute, &t.second, &extra) != 6)
+        return false;
+    // Only what FormatRewardTime writes: digits in every place, a real date.
+    if (FormatRewardTime(t) != text || !t.IsValid()) return false;
+    out = t;
+    return true;
+}
+
+std::string FormatCountdown(std::int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600 % 24),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return text;
+}
+
+namespace {
+
+Pell_DailyRewardButton& DayOf(const eng::Ref<eng::Button>& button) {
+    return button->gameObject().GetRequiredComponent<Pell_DailyRewardButton>();
+}
+
+// Stored text that cannot be read counts as no claim at all: the player gets the reward
+// rather than a calendar that never opens again.
+// Logged once per key and controller, not at every check.
+bool ReadStoredTime(const char* key, eng::LocalDateTime& out, bool& warned) {
+    const std::string text = eng::PlayerPrefs::GetString(key);
+    if (ParseRewardTime(text, out)) return true;
+    if (std::exchange(warned, true)) return false;
+    eng::Log::Warning(std::string("Daily rewards: \"") + key + "\" holds \"" + text +
+                      "\", not a date and time; the reward counts as ready");
+    return false;
+}
+
+}  // namespace
+
+// --- Pell_CustomRewardMethods ---------------------------------------------------------------
+
+void Pell_CustomRewardMethods::Give(const std::string& key) {
+    const Pell_DailyRewards& rewards = *Pell_DailyRewards::instance;
+    const auto index = static_cast<std::size_t>(rewards.nextRewardIndex);
+    prefs::Add(key, DayOf(rewards.rewardsButton.at(index)).rewardValue);
+}
+
+void Pell_CustomRewardMethods::GiveCashReward() { Give(cashRewardID); }
+void Pell_CustomRewardMethods::GiveDiamondReward() { Give(diamondRewardID); }
+
+// --- Pell_DailyRewardButton -----------------------------------------------------------------
+
+void Pell_DailyRewardButton::Awake() {
+    const int day = static_cast<int>(rewardDay);
+    if (day >= 0 && day < 7) dayText->text = "Day " + std::to_string(day + 1);
+    const Pell_DailyRewards& rewards = *Pell_DailyRewards::instance;
+    switch (rewardType) {
+        case RewardType_::Cash:
+            rewardText->text = "Cash: " + std::to_string(rewardValue);
+            rewardIcon->sprite = rewards.iconCashSprite;
+            break;
+        case RewardType_::Diamond:
+            rewardText->text = "Diamond: " + std::to_string(rewardValue);
+            rewardIcon->sprite = rewards.iconDiamondSprite;
+            break;
+        case RewardType_::Special:
+            rewardText->text = "Special: " + std::to_string(rewardValue);
+            rewardIcon->sprite = rewards.iconSpecialSprite;
+            break;
+    }
+}
+
+// --- Pell_DailyRewards ----------------------------------------------------------------------
+
+void Pell_DailyRewards::Awake() {
+    instance = this;
+    haveNextRewardTime_ = !eng::PlayerPrefs::GetString(keys::NextRewardDatetime).empty() &&
+                          ReadStoredTime(keys::NextRewardDatetime, NextRewardTime, warnedNext_);
+    nextRewardIndex = prefs::Int(keys::NextRewardIndex);
+    if (nextRewardIndex < 0 || nextRewardIndex >= static_cast<int>(rewardsButton.size())) {
+        if (nextRewardIndex != 0)
+            eng::Log::Warning("Daily rewards: day " + std::to_string(nextRewardIndex) + " is not one of the " +
+                              std::to_string(rewardsButton.size()) + " days; starting at the first");
+        nextRewardIndex = 0;
+    }
+    if (eng::PlayerPrefs::GetString(keys::RewardClaimDatetime).empty()) isRewardReady_ = true;
+    StopAllRoutines();
+    StartRoutine(CheckRoutine());
+    Repaint();
+}
+
+eng::Routine Pell_DailyRewards::CheckRoutine() {
+    for (;;) {
+        CheckReady();
+        co_await eng::Wait(checkForRewardDelay);
+    }
+}
+
+// Ready 23 h after the last claim (not 24: the countdown runs on to the next day), or at once
+// when there was never a claim. A clock set back before the claim is not ready.
+void Pell_DailyRewards::CheckReady() {
+    if (!eng::PlayerPrefs::HasKey(keys::RewardClaimDatetime)) {
+        ActivateReward();
+        return;
+    }
+    eng::LocalDateTime claimed;
+    if (!ReadStoredTime(keys::RewardClaimDatetime, claimed, warnedClaim_)) {
+        ActivateReward();
+        return;
+    }
+    elapsedHours_ = static_cast<double>(eng::LocalNow().ToSeconds() - claimed.ToSeconds()) / 3600.0;
+    if (elapsedHours_ >= nextRewardDelay)
+        ActivateReward();
+    else
+        DeactivateReward();
+}
+
+void Pell_DailyRewards::ActivateReward() {
+    isRewardReady_ = true;
+    Repaint();
+    remainingTimeObject->SetActive(false);
+    claimButton->SetActive(true);
+    rewardsCanvas->SetActive(true);
+}
+
+void Pell_DailyRewards::DeactivateReward() {
+    isRewardReady_ = false;
+    Repaint();
+    remainingTimeObject->SetActive(true);
+    claimButton->SetActive(false);
+}
+
+void Pell_DailyRewards::PaintButton(std::size_t i, bool live) {
+    eng::Button& button = *rewardsButton[i];
+    Pell_DailyRewardButton& day = DayOf(rewardsButton[i]);
+    button.interactable = live;
+    const eng::Color colour = live ? button.colors.normalColor : button.colors.disabledColor;
+    day.rewardIcon->color = colour;
+    day.rewardText->color = colour;
+    day.dayText->color = colour;
+}
+
+void Pell_DailyRewards::Repaint() {
+    for (std::size_t i = 0; i < rewardsButton.size(); ++i)
+        PaintButton(i, isRewardReady_ && static_cast<int>(i) == nextRewardIndex);
+}
+
+void Pell_DailyRewards::Update() {
+    if (eng::PlayerPrefs::GetString(keys::NextRewardDatetime).empty()) return;
+    // The clock reads whole seconds and the current one has begun: right after a claim a
+    // full day less that second is left, 23:59:59.
+    const std::int64_t left = haveNextRewardTime_ ? NextRewardTime.ToSeconds() - eng::LocalNow().ToSeconds() - 1 : 0;
+    timecounter_ = FormatCountdown(left);
+    Timer->text = "Next Reward: " + timecounter_;
+}
+
+void Pell_DailyRewards::OpenDailyRewards() { rewardsCanvas->SetActive(true); }
+void Pell_DailyRewards::CloseDailyRewards() { rewardsCanvas->SetActive(false); }
+
+void Pell_DailyRewards::ClaimReward() {
+    if (rewardsButton.empty()) {
+        eng::Log::Error("Pell_DailyRewards has no day buttons to claim");
+        return;
+    }
+    const eng::LocalDateTime now = eng::LocalNow();
+    eng::PlayerPrefs::SetString(keys::RewardClaimDatetime, FormatRewardTime(now));
+    eng::PlayerPrefs::SetString(keys::NextRewardDatetime, FormatRewardTime(now.AddSeconds(24 * 3600)));
+    haveNextRewardTime_ = ReadStoredTime(keys::NextRewardDatetime, NextRewardTime, warnedNext_);
+    const auto index = static_cast<std::size_t>(nextRewardIndex);
+    PaintButton(index, false);
+    // The reward methods read the day at nextRewardIndex, so they come before it moves on.
+    switch (DayOf(rewardsButton[index]).rewardType) {
+        case Pell_DailyRewardButton::RewardType_::Cash: rewardMethods->GiveCashReward(); break;
+        case Pell_DailyRewardButton::RewardType_::Diamond: rewardMethods->GiveDiamondReward(); break;
+        case Pell_DailyRewardButton::RewardType_::Special: break;  // nothing is granted
+    }
+    nextRewardIndex = nextRewardIndex < static_cast<int>(rewardsButton.size()) - 1 ? nextRewardIndex + 1 : 0;
+    eng::PlayerPrefs::SetInt(keys::NextRewardIndex, nextRewardIndex);
+    DeactivateReward();
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+// The daily rewards calendar: Pell_DailyRewards, the controller (one reward a day from a
+// row of day buttons, ready 23 h after the last claim, wrapping after the last day), the day
+// buttons' Pell_DailyRewardButton with each day's kind and amount, and
+// Pell_CustomRewardMethods, which adds a claimed reward to its key in the store. Claim times
+// are kept as local time text "YYYY-MM-DD HH:MM:SS", read from the engine's clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/services/clock.h"
+
+namespace eng {
+class Button;
+class Image;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+// The stored form of a reward time, and its reader (false for text that is not one).
+std::string FormatRewardTime(const eng::LocalDateTime& t);
+bool ParseRewardTime(const std::string& text, eng::LocalDateTime& out);
+// A span of seconds as "hh:mm:ss": the hours within the day (days are not shown);
+// 00:00:00 when past.
+std::string FormatCountdown(std::int64_t seconds);
+
+class Pell_CustomRewardMethods : public eng::Behaviour {
+public:
+    std::string cashRewardID = "Earning";  // the key cash rewards are added to
+    std::string diamondRewardID = "Diamonds";
+
+    // Add the current day's amount (the controller's button at its next index).
+    void GiveCashReward();
+    void GiveDiamondReward();
+
+private:
+    void Give(const std::string& key);
+};
+
+class Pell_DailyRewardButton : public eng::Behaviour {
+public:
+    enum class RewardType_ { Cash = 0, Diamond = 1, Special = 2 };
+    enum class RewardDay { Day1 = 0, Day2, Day3, Day4, Day5, Day6, Day7 };
+
+    RewardType_ rewardType = RewardType_::Cash;
+    RewardDay rewardDay = RewardDay::Day1;
+    int rewardValue = 0;
+    eng::Ref<eng::Image> rewardIcon;
+    eng::Ref<eng::Text> rewardText;
+    eng::Ref<eng::Text> dayText;
+
+    // Fills the labels and the icon; the controller must already be active.
+    void Awake() override;
+};
+
+class Pell_DailyRewards : public eng::Behaviour {
+public:
+    static inline eng::Ref<Pell_DailyRewards> instance;
+
+    eng::Ref<eng::GameObject> rewardsCanvas;
+    eng::Ref<eng::GameObject> remainingTimeObject;
+    eng::Ref<eng::GameObject> claimButton;
+    std::string iconCashSprite;
+    std::string iconDiamondSprite;
+    std::string iconSpecialSprite;
+    eng::Ref<Pell_CustomRewardMethods> rewardMethods;
+    std::vector<eng::Ref<eng::Button>> rewardsButton;  // in day order, each with a Pell_DailyRewardButton
+    eng::Ref<eng::Text> Timer;
+    double nextRewardDelay = 23.0;     // hours after a claim until the next reward is ready
+    float checkForRewardDelay = 2.0f;  // seconds between two readiness checks
+    int nextRewardIndex = 0;           // index in rewardsButton of the next day to claim
+
+    void Awake() override;
+    void OnEnable() override { instance = this; }
+    void Update() override;
+
+    void OpenDailyRewards();
+    void CloseDailyRewards();
+    void ClaimReward();
+
+    bool isRewardReady() const { return isRewardReady_; }
+    const std::string& timecounter() const { return timecounter_; }
+
+private:
+    eng::Routine CheckRoutine();
+    void CheckReady();
+    void ActivateReward();
+    void DeactivateReward();
+    void Repaint();
+    void PaintButton(std::size_t i, bool live);
+
+    std::string timecounter_;
+    bool isRewardReady_ = false;
+    double elapsedHours_ = 0;
+    eng::LocalDateTime NextRewardTime;
+    bool haveNextRewardTime_ = false;
+    bool warnedClaim_ = false, warnedNext_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,252 @@
+#include "frontend/main_menu.h"
+
+#include "ads/ads_manager.h"
+#include "frontend/loading.h"
+#include "levelplay/prefs_keys.h"
+#include "platform/media/audio.h"
+#include "platform/services/application.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/controls.h"
+
+namespace game {
+
+// --- MainMenuUI -----------------------------------------------------------------------------
+
+void MainMenuUI::Awake() {
+    // The starting cash comes once per store, before the flag that says so.
+    if (prefs::Int(keys::AddCash) == 0) {
+        eng::PlayerPrefs::SetInt(keys::Earning, 100);
+        eng::PlayerPrefs::SetInt(keys::AddCash, 1);
+    }
+    PrivacyPanel->SetActive(prefs::Int(keys::PrivacyPanel) == 0);
+    // A level was started in this launch and the player has not rated yet.
+    if (prefs::Int(keys::RateUsDone) == 0 && prefs::Int(keys::RateUsPanel) >= 1) {
+        MainBG->SetActive(false);
+        RateusBG->SetActive(true);
+    }
+    if (AdsManager::instance) {
+        AdsManager::instance->_DestroyCustomBannerAd();
+        AdsManager::instance->_ShowBannerAd();
+    }
+}
+
+void MainMenuUI::Update() { CashText->text = std::to_string(prefs::Int(keys::Earning)); }
+
+void MainMenuUI::Click() { ClickSound->Play(); }
+
+void MainMenuUI::FreeCash() {
+    Click();
+    if (AdsManager::instance) AdsManager::instance->_ShowRewardedAd();
+}
+
+void MainMenuUI::AboutUs() {
+    Click();
+    MainBG->SetActive(false);
+    AboutUsBG->SetActive(true);
+}
+
+void MainMenuUI::AboutUsBack() {
+    Click();
+    MainBG->SetActive(true);
+    AboutUsBG->SetActive(false);
+}
+
+void MainMenuUI::Settings() {
+    Click();
+    SettingsBG->SetActive(true);
+    MainBG->SetActive(false);
+}
+
+void MainMenuUI::SettingsBack() {
+    Click();
+    SettingsBG->SetActive(false);
+    MainBG->SetActive(true);
+}
+
+// Links go through the application service, which hands only http and https addresses to
+// the system's handler, as one argument and never through a shell.
+void MainMenuUI::MoreGamesButtonPressed() {
+    Click();
+    eng::Application::OpenURL(PlaystoreAccountURL);
+}
+
+void MainMenuUI::RateUsButtonPressed() {
+    Click();
+    eng::PlayerPrefs::SetInt(keys::RateUsDone, 1);
+    eng::Application::OpenURL(StorePageURL);
+}
+
+void MainMenuUI::RateNow() {
+    MainBG->SetActive(true);
+    RateusBG->SetActive(false);
+    RateUsButtonPressed();
+}
+
+// Nothing is stored: the reminder comes back on the next visit of this launch.
+void MainMenuUI::RateUsLater() {
+    Click();
+    MainBG->SetActive(true);
+    RateusBG->SetActive(false);
+}
+
+// Play starts the scene change before asking for the interstitial; the garage button asks
+// first. Both lead to the garage.
+void MainMenuUI::PlayButtonPressed() {
+    Click();
+    LoadingManager::instance->LoadScene(scenes::Garage);
+    if (AdsManager::instance) AdsManager::instance->_ShowInterstitialAd();
+}
+
+void MainMenuUI::GarageButtonPressed() {
+    Click();
+    if (AdsManager::instance) AdsManager::instance->_ShowInterstitialAd();
+    LoadingManager::instance->LoadScene(scenes::Garage);
+}
+
+// The toggle changes only the run's audio pause; the stored setting is applied again by
+// the next scene change and by the settings panel.
+void MainMenuUI::SoundOnButtonPressed() {
+    Click();
+    eng::AudioListener::SetPause(true);
+    SoundOffButton->SetActive(true);
+    SoundOnButton->SetActive(false);
+}
+
+void MainMenuUI::SoundOffButtonPressed() {
+    eng::AudioListener::SetPause(false);
+    SoundOffButton->SetActive(false);
+    SoundOnButton->SetActive(true);
+}
+
+// The quality shortcuts last for the run only; the stored choice belongs to the settings.
+void MainMenuUI::LowQualityButtonPressed() {
+    Click();
+    eng::QualitySettings::SetQualityLevel(1);
+}
+
+void MainMenuUI::MediumQualityButtonPressed() {
+    Click();
+    eng::QualitySettings::SetQualityLevel(2);
+}
+
+void MainMenuUI::HighQualityButtonPressed() {
+    Click();
+    eng::QualitySettings::SetQualityLevel(3);
+}
+
+void MainMenuUI::UltraQualityButtonPressed() {
+    Click();
+    eng::QualitySettings::SetQualityLevel(5);
+}
+
+void MainMenuUI::PrivacyPolicyButtonPressed() {
+    Click();
+    eng::Application::OpenURL(PrivacyPolicyURL);
+}
+
+void MainMenuUI::PrivacyAccept() {
+    eng::PlayerPrefs::SetInt(keys::PrivacyPanel, 1);
+    PrivacyPanel->SetActive(false);
+}
+
+void MainMenuUI::Exit() {
+    Click();
+    eng::Application::Quit();
+}
+
+// --- MainMenu_SettingsScreen ----------------------------------------------------------------
+
+namespace {
+
+eng::Color Highlight(bool selected) {
+    return selected ? MainMenu_SettingsScreen::kSelected : MainMenu_SettingsScreen::kNotSelected;
+}
+
+}  // namespace
+
+void MainMenu_SettingsScreen::Awake() {
+    ShowSound(prefs::SoundOff());
+    switch (prefs::Int(keys::Graphics)) {
+        case 0: ShowQuality(5, false, false, true); break;
+        case 1: ShowQuality(3, false, false, true); break;
+        case 2: ShowQuality(2, false, true, false); break;
+        case 3: ShowQuality(1, true, false, false); break;
+        default: break;  // an unknown choice leaves the engine and the labels as they are
+    }
+    switch (prefs::Int(keys::VehicleControls)) {
+        case 0: ShowControls(0, false, true, false); break;
+        case 1: ShowControls(2, false, false, true); break;
+        case 2: ShowControls(1, true, false, false); break;
+        default: break;
+    }
+}
+
+void MainMenu_SettingsScreen::ShowQuality(int engineLevel, bool low, bool medium, bool high) {
+    eng::QualitySettings::SetQualityLevel(engineLevel, true);
+    LowText->color = Highlight(low);
+    MediumText->color = Highlight(medium);
+    HighText->color = Highlight(high);
+}
+
+// The stored value and the vehicle package's mode count the schemes in different orders.
+void MainMenu_SettingsScreen::ShowControls(int packageMode, bool tilt, bool arrows, bool steering) {
+    eng::VehicleSettings::Current().SetMobileControllerMode(packageMode);
+    Tilt->color = Highlight(tilt);
+    Arrows->color = Highlight(arrows);
+    Steering->color = Highlight(steering);
+}
+
+void MainMenu_SettingsScreen::ShowSound(bool off) {
+    eng::AudioListener::SetPause(off);
+    SoundOff->color = Highlight(off);
+    SoundOn->color = Highlight(!off);
+}
+
+void MainMenu_SettingsScreen::Low() {
+    eng::PlayerPrefs::SetInt(keys::Graphics, 3);
+    ShowQuality(1, true, false, false);
+}
+
+void MainMenu_SettingsScreen::Medium() {
+    eng::PlayerPrefs::SetInt(keys::Graphics, 2);
+    ShowQuality(2, false, true, false);
+}
+
+// High and ultra share the high label (there is no ultra label); either whitens the other
+// two, so only one quality ever shows as chosen.
+void MainMenu_SettingsScreen::High() {
+    eng::PlayerPrefs::SetInt(keys::Graphics, 1);
+    ShowQuality(3, false, false, true);
+}
+
+void MainMenu_SettingsScreen::Ultra() {
+    eng::PlayerPrefs::SetInt(keys::Graphics, 0);
+    ShowQuality(5, false, false, true);
+}
+
+void MainMenu_SettingsScreen::TiltControls() {
+    eng::PlayerPrefs::SetInt(keys::VehicleControls, 2);
+    ShowControls(1, true, false, false);
+}
+
+void MainMenu_SettingsScreen::ArrowsControls() {
+    eng::PlayerPrefs::SetInt(keys::VehicleControls, 0);
+    ShowControls(0, false, true, false);
+}
+
+void MainMenu_SettingsScreen::SteeringControls() {
+    eng::PlayerPrefs::SetInt(keys::VehicleControls, 1);
+    ShowControls(2, false, false, true);
+}
+
+void MainMenu_SettingsScreen::PauseSound() {
+    eng::PlayerPrefs::SetInt(keys::GameSound, 1);
+    ShowSound(true);
+}
+
+void MainMenu_SettingsScreen::ResumeSound() {
+    eng::PlayerPrefs::SetInt(keys::GameSound, 0);
+    ShowSound(false);
+}
+
+}  // namespace game

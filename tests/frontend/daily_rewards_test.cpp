@@ -1,0 +1,144 @@
+// The daily rewards calendar on the main menu, on a clock the test sets: ready at once on a
+// fresh store, 23 h after a claim, the countdown, the wrap after the last day, the special
+// day, and stored times that cannot be read.
+#include <gtest/gtest.h>
+
+#include "frontend/daily_rewards.h"
+#include "platform/services/clock.h"
+#include "screens.h"
+
+namespace {
+
+using game::Pell_DailyRewards;
+const eng::LocalDateTime kClaimAt{2026, 12, 23, 20, 30, 0};
+
+class DailyRewards : public screens::ScreenTest {
+protected:
+    // A fresh store at the given moment.
+    void OpenAt(const eng::LocalDateTime& now) {
+        Quit();
+        Open("Splash");
+        engine().Get<eng::Clock>().Set(now);
+        eng::PlayerPrefs::SetInt(game::keys::AddCash, 1);  // no starting cash in the sums
+        eng::PlayerPrefs::SetInt(game::keys::PrivacyPanel, 1);
+        Open("MainMenu");
+    }
+    Pell_DailyRewards& rewards() { return *Pell_DailyRewards::instance; }
+    void SetClock(const eng::LocalDateTime& t) { engine().Get<eng::Clock>().Set(t); }
+    // Which day buttons can be pressed: "o" open, "-" dimmed.
+    std::string Days() {
+        std::string s;
+        for (auto& b : rewards().rewardsButton) s += b->interactable ? 'o' : '-';
+        return s;
+    }
+};
+
+TEST_F(DailyRewards, FreshStoreOpensTheCalendarOnTheFirstDay) {
+    OpenAt(kClaimAt);
+    EXPECT_TRUE(Shown("rewards_canvas"));
+    EXPECT_TRUE(Shown("btn_claim"));
+    EXPECT_FALSE(Shown("remaining_time"));
+    EXPECT_EQ(Days(), "o------");
+    EXPECT_EQ(TextOf("day_1_day"), "Day 1");
+    EXPECT_EQ(TextOf("day_1_reward"), "Cash: 1500");
+    EXPECT_EQ(TextOf("day_7_reward"), "Special: 1");
+    EXPECT_EQ(Stored(game::keys::NextRewardIndex), 0);
+}
+
+TEST_F(DailyRewards, ClaimingPaysStoresTheTimesAndStartsTheCountdown) {
+    OpenAt(kClaimAt);
+    Press("btn_claim");
+    EXPECT_EQ(Stored(game::keys::Earning), 1500);
+    EXPECT_EQ(Stored(game::keys::NextRewardIndex), 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetString(game::keys::RewardClaimDatetime), "2026-12-23 20:30:00");
+    EXPECT_EQ(eng::PlayerPrefs::GetString(game::keys::NextRewardDatetime), "2026-12-24 20:30:00");
+    EXPECT_FALSE(Shown("btn_claim"));
+    EXPECT_TRUE(Shown("remaining_time"));
+    EXPECT_EQ(Days(), "-------");
+    EXPECT_EQ(TextOf("timer_text"), "Next Reward: 23:59:59");
+}
+
+TEST_F(DailyRewards, ReadyTwentyThreeHoursAfterTheClaim) {
+    struct Case {
+        std::int64_t after;  // seconds from the claim
+        bool ready;
+        const char* countdown;
+    } cases[] = {
+        {22 * 3600 + 59 * 60, false, "01:00:59"},
+        {23 * 3600, true, "00:59:59"},
+        {23 * 3600 + 2, true, "00:59:57"},
+        {25 * 3600, true, "00:00:00"},   // past the end of the countdown
+        {-3600, false, "00:59:59"},      // a clock set back before the claim: 24:59:59 to go
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        OpenAt(kClaimAt);
+        Press("btn_claim");
+        Open("MainMenu");
+        SetClock(kClaimAt.AddSeconds(c.after));
+        game().Step(2.1);  // the next check
+        EXPECT_EQ(rewards().isRewardReady(), c.ready);
+        EXPECT_EQ(Shown("btn_claim"), c.ready);
+        EXPECT_EQ(Days(), c.ready ? "-o-----" : "-------");
+        if (c.ready) {
+            EXPECT_TRUE(Shown("rewards_canvas"));
+        }
+        SetClock(kClaimAt.AddSeconds(c.after));
+        game().Frames(1);
+        EXPECT_EQ(TextOf("timer_text"), std::string("Next Reward: ") + c.countdown);
+    }
+}
+
+TEST_F(DailyRewards, AfterTheLastDayTheCalendarStartsOverAndTheSpecialDayPaysNothing) {
+    OpenAt(kClaimAt);
+    eng::PlayerPrefs::SetInt(game::keys::NextRewardIndex, 6);
+    eng::PlayerPrefs::SetInt(game::keys::Earning, 40);
+    Open("MainMenu");
+    EXPECT_EQ(Days(), "------o");
+    Press("btn_claim");
+    EXPECT_EQ(Stored(game::keys::NextRewardIndex), 0);
+    EXPECT_EQ(Stored(game::keys::Earning), 40);
+    EXPECT_EQ(Stored("Diamonds"), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetString(game::keys::RewardClaimDatetime), "2026-12-23 20:30:00");
+
+    SetClock(kClaimAt.AddSeconds(30 * 24 * 3600));
+    game().Step(2.1);
+    EXPECT_EQ(Days(), "o------") << "no streak reset: the next claim is the next day";
+}
+
+TEST_F(DailyRewards, DiamondDaysGoToTheirOwnKey) {
+    OpenAt(kClaimAt);
+    eng::PlayerPrefs::SetInt(game::keys::NextRewardIndex, 2);
+    Open("MainMenu");
+    Press("btn_claim");
+    EXPECT_EQ(Stored("Diamonds"), 5);
+    EXPECT_EQ(Stored(game::keys::Earning), 0);
+}
+
+TEST_F(DailyRewards, UnreadableClaimTimeCountsAsReadyWithAWarning) {
+    OpenAt(kClaimAt);
+    eng::PlayerPrefs::SetString(game::keys::RewardClaimDatetime, "12/23/2026 8:30:00 PM");
+    Open("MainMenu");
+    game().Step(2.1);
+    EXPECT_TRUE(rewards().isRewardReady());
+    EXPECT_TRUE(engine().log().Contains("not a date and time; the reward counts as ready"));
+}
+
+TEST_F(DailyRewards, ClosingAReadyCalendarBringsItBackWithinTwoSeconds) {
+    OpenAt(kClaimAt);
+    Press("btn_rewards_close");
+    EXPECT_FALSE(Shown("rewards_canvas"));
+    game().Step(2.05);
+    EXPECT_TRUE(Shown("rewards_canvas"));
+}
+
+TEST(RewardTime, StoredTextRoundTripsAndOddTextIsRefused) {
+    eng::LocalDateTime t;
+    EXPECT_TRUE(game::ParseRewardTime("2028-02-29 23:59:59", t));
+    EXPECT_EQ(game::FormatRewardTime(t), "2028-02-29 23:59:59");
+    for (const char* bad : {"", "2027-02-29 10:00:00", "2026-12-23 24:00:00", "2026-12-23T10:00:00",
+                            "2026-12-23 10:00:00 ", "2026-1-23 10:00:00", "+026-12-23 10:00:00"})
+        EXPECT_FALSE(game::ParseRewardTime(bad, t)) << '"' << bad << '"';
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The garage in the shipped scene: ownership, the price label in each of its forms, buying
+// with cash (exactly enough included), browsing without wrapping, selecting, and the
+// gameplay placing the selected tractor.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "frontend/garage.h"
+#include "levelplay/gameplay_manager.h"
+#include "platform/physics/physics.h"
+#include "platform/services/toast.h"
+#include "platform/vehicle/car_controller.h"
+#include "screens.h"
+
+namespace {
+
+using game::keys::Earning;
+
+class Garage : public screens::ScreenTest {
+protected:
+    void OpenWithCash(int cash) {
+        Open("Splash");
+        eng::PlayerPrefs::SetInt(Earning, cash);
+        Open("Garage");
+    }
+    game::VehicleSelection& garage() { return *game::VehicleSelection::instance; }
+    void BrowseTo(int index) {
+        while (garage().carindex < index) Press("btn_right");
+    }
+    int Models() {
+        int n = 0;
+        for (auto* t : engine().FindObjectsOfType<eng::Transform>())
+            if (t->gameObject().name == "Look" && !t->parent()) ++n;
+        return n;
+    }
+};
+
+TEST_F(Garage, FreshStoreOwnsTheFirstTractorOnly) {
+    OpenWithCash(0);
+    EXPECT_EQ(Stored(game::keys::Car(0)), 1);
+    EXPECT_EQ(TextOf("price_text"), "OWNED");
+    EXPECT_TRUE(Shown("btn_select"));
+    EXPECT_FALSE(Shown("btn_buy"));
+    EXPECT_FALSE(Shown("btn_left"));
+    EXPECT_TRUE(Shown("btn_right"));
+    EXPECT_EQ(TextOf("name_text"), "RED FARMER");
+    EXPECT_EQ(Models(), 1);
+}
+
+TEST_F(Garage, PriceLabelForms) {
+    OpenWithCash(0);
+    struct Case {
+        int tractor;
+        const char* browsed;  // after browsing to it
+        const char* afterInfoPanel;
+    } cases[] = {{1, "BUY: 1500", "BUY: 1500 $"}, {2, "BUY: 5000", "BUY: 5000 $"}, {3, "BUY: 12000", "BUY: 12000 $"}};
+    for (const Case& c : cases) {
+        BrowseTo(c.tractor);
+        EXPECT_EQ(TextOf("price_text"), c.browsed);
+        EXPECT_TRUE(Shown("btn_buy"));
+        EXPECT_FALSE(Shown("btn_select"));
+        EXPECT_FALSE(Shown("btn_tune"));
+        garage().InfoPanelOkButton();
+        EXPECT_EQ(TextOf("price_text"), c.afterInfoPanel);
+    }
+}
+
+TEST_F(Garage, BuyingTakesThePriceWhenTheCashCoversIt) {
+    struct Case {
+        int cash, tractor;
+        bool bought;
+        int cashAfter;
+        const char* toast;
+    } cases[] = {{1500, 1, true, 0, "Vehicle Unlocked"},
+                 {1499, 1, false, 1499, "Not Enough Cash"},
+                 {20000, 3, true, 8000, "Vehicle Unlocked"},
+                 {0, 2, false, 0, "Not Enough Cash"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cash);
+        OpenWithCash(c.cash);
+        eng::PlayerPrefs::SetInt(game::keys::Car(c.tractor), 0);
+        BrowseTo(c.tractor);
+        Press("btn_buy");
+        EXPECT_EQ(Stored(game::keys::Car(c.tractor)), c.bought ? 1 : 0);
+        EXPECT_EQ(Stored(Earning), c.cashAfter);
+        EXPECT_EQ(TextOf("earning_text"), std::to_string(c.cashAfter));
+        EXPECT_EQ(engine().Get<eng::ToastService>().text(), c.toast);
+        EXPECT_EQ(Shown("btn_select"), c.bought);
+        EXPECT_EQ(Shown("btn_buy"), !c.bought);
+        if (c.bought) {
+            EXPECT_EQ(TextOf("price_text"), "OWNED");
+        }
+    }
+}
+
+TEST_F(Garage, UnlockYesShowsTheWarningInsteadOfAToast) {
+    OpenWithCash(100);
+    BrowseTo(1);
+    garage().UnlockYes();
+    EXPECT_TRUE(Shown("warning_panel"));
+    EXPECT_EQ(Stored(game::keys::Car(1)), 0);
+    Press("btn_warning_ok");
+    EXPECT_FALSE(Shown("warning_panel"));
+}
+
+TEST_F(Garage, BrowsingStopsAtBothEndsWithOneModelOnDisplay) {
+    OpenWithCash(0);
+    Press("btn_right");
+    Press("btn_left");
+    EXPECT_EQ(garage().carindex, 0);
+    EXPECT_FALSE(Shown("btn_left"));
+    EXPECT_TRUE(Shown("btn_right"));
+    BrowseTo(3);
+    EXPECT_FALSE(Shown("btn_right"));
+    EXPECT_EQ(TextOf("name_text"), "YELLOW GIANT");
+    EXPECT_EQ(Models(), 1);
+    Press("btn_left");
+    EXPECT_TRUE(Shown("btn_right"));
+    EXPECT_EQ(garage().carindex, 2);
+    // The bars glide to the displayed tractor's values.
+    game().Step(3);
+    auto& speed = Object("speed_bar").GetRequiredComponent<eng::Slider>();
+    EXPECT_NEAR(speed.value(), garage().SpeedValue[2], 0.01f);
+}
+
+TEST_F(Garage, BoughtTractorIsOwnedOnTheNextVisitAndSelectOpensTheLevelSelection) {
+    OpenWithCash(5000);
+    BrowseTo(2);
+    Press("btn_buy");
+    Open("MainMenu");
+    Open("Garage");
+    EXPECT_EQ(garage().carindex, 0) << "the garage opens on the first tractor";
+    BrowseTo(2);
+    EXPECT_EQ(TextOf("price_text"), "OWNED");
+    Press("btn_select");
+    EXPECT_EQ(Stored(game::keys::SelectedTractor), 2);
+    EXPECT_TRUE(Shown("loading_panel"));
+    game().Step(6);
+    EXPECT_EQ(engine().activeSceneName(), "LevelSelection");
+}
+
+TEST_F(Garage, TheGameplayPlacesTheSelectedTractorAndEachDrivesDifferently) {
+    std::set<float> masses, engines, speeds;
+    for (int tractor = 0; tractor < 4; ++tractor) {
+        Open("Splash");
+        eng::PlayerPrefs::SetInt(game::keys::SelectedTractor, tractor);
+        Open("Gameplay");
+        ASSERT_TRUE(game::GameplayManager::instance->CurrentTractor);
+        eng::GameObject& placed = *game::GameplayManager::instance->CurrentTractor;
+        auto& car = placed.GetRequiredComponent<eng::CarController>();
+        masses.insert(placed.GetRequiredComponent<eng::Rigidbody>().mass);
+        engines.insert(car.engineForce);
+        speeds.insert(car.maxspeed);
+    }
+    EXPECT_EQ(masses.size(), 4u);
+    EXPECT_EQ(engines.size(), 4u);
+    EXPECT_GE(speeds.size(), 3u);
+}
+
+}  // namespace
