@@ -23,6 +23,11 @@ struct Settings {
     bool verbose = true;
     // Also log where the tractor is and what it aims at, every 2 s of game time.
     bool trace = false;
+    // What to pick on the way into a level: the garage's tractor (bought when the cash
+    // allows, else the first), the series and the level (the first when it is locked).
+    int tractor = 0;
+    bool cottonSeries = false;
+    int level = 0;
 };
 
 class Pilot {

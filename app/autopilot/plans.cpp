@@ -16,6 +16,9 @@ bool IsGameplayLevel(eng::Engine& engine) { return PlayedLevel(engine) != nullpt
 std::span<const PlanKind> PlanKinds() {
     static constexpr std::array kinds{
         PlanKind{"drone", IsDroneLevel, DronePlan},
+        PlanKind{"main menu", IsMainMenu, MainMenuPlan},
+        PlanKind{"garage", IsGarage, GaragePlan},
+        PlanKind{"level selection", IsLevelSelection, LevelSelectionPlan},
         PlanKind{"transport", IsTransportLevel, TransportPlan},
         PlanKind{"bush field", IsBushFieldLevel, BushFieldPlan},
         PlanKind{"ploughing", IsGameplayLevel, PloughingPlan},

@@ -21,6 +21,13 @@ std::span<const PlanKind> PlanKinds();
 // The plans, one file each.
 bool IsGameplayLevel(eng::Engine& engine);
 Plan PloughingPlan();
+// The screens before a level (menu_plans.cpp).
+bool IsMainMenu(eng::Engine& engine);
+bool IsGarage(eng::Engine& engine);
+bool IsLevelSelection(eng::Engine& engine);
+Plan MainMenuPlan();
+Plan GaragePlan();
+Plan LevelSelectionPlan();
 bool IsBushFieldLevel(eng::Engine& engine);
 Plan BushFieldPlan();
 bool IsDroneLevel(eng::Engine& engine);

@@ -38,7 +38,7 @@ TEST_P(AutopilotAround, ABlockInTheWay) {
     app::Autopilot pilot;
     std::vector<std::string> said;
     game->log().SetSink([&](const eng::LogEntry& e) { said.push_back(e.text); });
-    ASSERT_TRUE(game->LoadSceneImmediate("Splash"));
+    ASSERT_TRUE(game->LoadSceneImmediate("Gameplay"));
     auto inGameplay = [&] {
         auto* m = game::GameplayManager::instance.get();
         return m && m->gameObject().engine().serial() == game->serial();

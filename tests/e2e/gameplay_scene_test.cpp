@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/levels.h"
+#include "frontend/main_menu.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
@@ -38,14 +39,14 @@ TEST(GameplayScene, PlacesTheChosenTractorAndOpensLevelZero) {
     }
 }
 
-TEST(SplashScene, HandsOverToTheGameplayAfterTheSplashAndTheLoad) {
+TEST(SplashScene, HandsOverToTheMainMenuAfterTheSplashAndTheLoad) {
     testkit::HeadlessGame game;
     ASSERT_TRUE(game->LoadSceneImmediate("Splash"));
     game.Step(1.5);
     EXPECT_EQ(game->activeSceneName(), "Splash");
     game.Step(1.5);
-    EXPECT_EQ(game->activeSceneName(), "Gameplay");
-    EXPECT_TRUE(game::GameplayManager::instance);
+    EXPECT_EQ(game->activeSceneName(), "MainMenu");
+    EXPECT_FALSE(game->FindObjectsOfType<game::MainMenuUI>().empty());
     ExpectNoErrors(game.engine());
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "frontend/daily_rewards.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/handover.h"
 #include "levelplay/level_script.h"
@@ -78,10 +79,15 @@ class Level0 : public ::testing::Test {
 protected:
     void SetUp() override { pilot.verbose = false; }
 
-    // The run starts at the splash with the store as the player left it.
+    // The run starts at the splash with the store as the player left it: the starting cash
+    // and today's daily reward already taken, the tractor owned; the pilot goes through the
+    // menus and picks that tractor in the garage.
     void StartWith(int tractor, int cash) {
-        eng::PlayerPrefs::SetInt(game::keys::SelectedTractor, tractor);
+        eng::PlayerPrefs::SetInt(game::keys::AddCash, 1);
+        eng::PlayerPrefs::SetString(game::keys::RewardClaimDatetime, game::FormatRewardTime(eng::LocalNow()));
+        eng::PlayerPrefs::SetInt(game::keys::Car(tractor), 1);
         eng::PlayerPrefs::SetInt(game::keys::Earning, cash);
+        pilot.tractor = tractor;
         ASSERT_TRUE(game->LoadSceneImmediate("Splash"));
     }
 
@@ -176,6 +182,7 @@ TEST_P(Level0Story, PlayedFromTheSplashToTheLevelCompletePanel) {
 
     ASSERT_TRUE(PlayUntil([&] { return gm() != nullptr; }, 60)) << "the splash never reached the gameplay scene";
     EXPECT_EQ(game->activeSceneName(), "Gameplay");
+    EXPECT_EQ(game::prefs::Int(game::keys::SelectedTractor), GetParam().tractor) << "picked in the garage";
     // Pause answers on the walking screen too.
     ASSERT_TRUE(PlayUntil([&] { return Visible(gm()->FarmerControls); }, 60));
     PressPause();

@@ -1,0 +1,34 @@
+#include "app/autopilot/menu_buttons.h"
+
+#include "app/screen_controls.h"
+#include "platform/ui/widgets.h"
+
+namespace app::autopilot {
+
+eng::Button* FindBoundButton(eng::Engine& engine, const std::string& operation, int argument) {
+    eng::Button* found = nullptr;
+    for (eng::Button* b : engine.FindObjectsOfType<eng::Button>()) {
+        if (!Reachable(b->gameObject())) continue;
+        for (const eng::Binding& bound : b->onClick)
+            if (bound.operation == operation && (argument < 0 || (bound.hasArgument && bound.argument == argument)))
+                found = b;
+    }
+    return found;
+}
+
+bool TapPaced(Pilot& pilot, eng::Button& button) {
+    if (pilot.now() < pilot.nextClickAt) return false;
+    button.Click();
+    pilot.nextClickAt = pilot.now() + pilot.settings().nextInterval;
+    return true;
+}
+
+bool TapWhenShown::Step(Pilot& pilot) {
+    eng::Button* button = FindBoundButton(pilot.engine(), operation_);
+    if (!button) return false;
+    pilot.SetActivity(activity_);
+    TapPaced(pilot, *button);
+    return true;
+}
+
+}  // namespace app::autopilot
