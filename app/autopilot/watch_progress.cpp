@@ -11,8 +11,10 @@ namespace app::autopilot {
 bool WatchProgress::Step(Pilot& pilot) {
     game::GameplayManager* level = PlayedLevel(pilot.engine());
     if (!level) return false;
-    if (auto* slider = level->CropsStatsSlider.get(); slider && Visible(level->CropsStatsBar))
+    const bool up = Visible(level->CropsStatsBar);
+    if (auto* slider = level->CropsStatsSlider.get(); slider && (up || barWasUp_))
         pilot.bestProgress = std::max(pilot.bestProgress, slider->value());
+    barWasUp_ = up;
     return false;
 }
 
