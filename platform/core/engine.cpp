@@ -87,7 +87,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     go.listIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
 
-    auto t = std::make_unique<Transform>();
+    auto t = MakeComponent<Transform>();
     go.transform_ = t.get();
     Adopt(*t, go);
     go.components_.push_back(std::move(t));
@@ -114,6 +114,67 @@ void Engine::Adopt(Component& c, GameObject& owner) {
     Register(c);
     c.listIndex_ = components_.size();
     components_.push_back(&c);
+    ListComponent(c);
+}
+
+// --- per-type lists -----------------------------------------------------------------------
+
+// Puts a new component in the lists of every type it is and of the hooks its type has. A
+// dynamic type is tried against each asked-for type once, with its first component.
+void Engine::ListComponent(Component& c) {
+    auto& slot = types_[std::type_index(typeid(c))];
+    if (!slot) slot = std::make_unique<TypeRecord>();
+    TypeRecord& type = *slot;
+    for (; type.listsChecked < allLists_.size(); ++type.listsChecked)
+        if (allLists_[type.listsChecked]->matches(c)) type.lists.push_back(allLists_[type.listsChecked]);
+    if (!(c.hooks_ & kHooksUnknown))
+        type.hooks = c.hooks_;
+    else if (!(type.hooks & kHooksUnknown))
+        c.hooks_ = type.hooks;
+    c.type_ = &type;
+    for (ComponentList* list : type.lists) list->members.push_back({c.order_, &c, list->adjust(c)});
+    if (c.hooks_ & kHookFixedUpdate) fixedUpdaters_.members.push_back({c.order_, &c, nullptr});
+    if (c.hooks_ & kHookUpdate) updaters_.members.push_back({c.order_, &c, nullptr});
+    if (c.hooks_ & kHookLateUpdate) lateUpdaters_.members.push_back({c.order_, &c, nullptr});
+}
+
+Engine::ComponentList& Engine::MakeList(const void* key, bool (*matches)(Component&),
+                                        void* (*adjust)(Component&)) const {
+    auto owned = std::make_unique<ComponentList>();
+    ComponentList& list = *owned;
+    list.matches = matches;
+    list.adjust = adjust;
+    lists_.emplace(key, std::move(owned));
+    const std::size_t index = allLists_.size();
+    allLists_.push_back(&list);
+    // Every live type has been tried against the lists before this one; types with no
+    // component now catch up when their next one is made.
+    for (Component* c : components_) {
+        if (!c) continue;
+        auto& type = *static_cast<TypeRecord*>(c->type_);
+        if (type.listsChecked == index) {
+            ++type.listsChecked;
+            if (matches(*c)) type.lists.push_back(&list);
+        }
+        if (!type.lists.empty() && type.lists.back() == &list) list.members.push_back({c->order_, c, adjust(*c)});
+    }
+    return list;
+}
+
+void Engine::UnlistComponent(Component& c) {
+    auto drop = [&c](ComponentList& list) {
+        auto& m = list.members;
+        auto it = std::lower_bound(m.begin(), m.end(), c.order_,
+                                   [](const ListMember& a, std::uint64_t order) { return a.order < order; });
+        if (it != m.end() && it->component == &c) {
+            it->component = nullptr;
+            list.dirty = true;
+        }
+    };
+    for (ComponentList* list : static_cast<TypeRecord*>(c.type_)->lists) drop(*list);
+    if (c.hooks_ & kHookFixedUpdate) drop(fixedUpdaters_);
+    if (c.hooks_ & kHookUpdate) drop(updaters_);
+    if (c.hooks_ & kHookLateUpdate) drop(lateUpdaters_);
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
@@ -158,6 +219,7 @@ void Engine::ActivateComponent(Component& c) {
         c.enableReported_ = true;
         SafeCall(&c, "OnEnable", [&] { c.OnEnable(); });
     }
+    if (c.awoken_ && !c.started_) QueueStart(c);
 }
 
 void Engine::DeactivateComponent(Component& c) {
@@ -271,6 +333,7 @@ void Engine::DestroyComponentNow(Component& c) {
     EndRoutinesOf(c);
     CancelInvokesOf(c);
     components_[c.listIndex_] = nullptr;
+    UnlistComponent(c);
     Unregister(c);
     listsDirty_ = true;
 }
@@ -294,6 +357,7 @@ void Engine::DestroyNow(GameObject& go) {
     }
     for (auto& c : go.components_) {
         components_[c->listIndex_] = nullptr;
+        UnlistComponent(*c);
         Unregister(*c);
     }
     Unregister(go);
@@ -330,6 +394,15 @@ void Engine::CompactLists() {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->listIndex_ = i;
+    auto compact = [](ComponentList& list) {
+        if (!list.dirty) return;
+        list.dirty = false;
+        std::erase_if(list.members, [](const ListMember& m) { return !m.component; });
+    };
+    for (ComponentList* list : allLists_) compact(*list);
+    compact(fixedUpdaters_);
+    compact(updaters_);
+    compact(lateUpdaters_);
 }
 
 // --- hooks --------------------------------------------------------------------------------
@@ -366,27 +439,57 @@ void RunHook(Engine& engine, Component& c, const char* what, F&& call) {
 }  // namespace
 
 template <class F>
-void Engine::ForEachLiveComponent(F&& f) {
+void Engine::ForEachLiveComponent(ComponentList& list, F&& f) {
     // Index loop over the size at the start: components added during the pass wait for
     // the next one (they have not had Start yet anyway).
-    std::size_t n = components_.size();
+    std::size_t n = list.members.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list.members[i].component;
         if (!c || c->destroyQueued_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_)
             continue;
         f(*c);
     }
 }
 
+// Every component that may be due for Start is queued (at Awake/OnEnable); a pass starts
+// them in creation order. One that becomes due during a pass starts in it when it was made
+// after the component being started, as a scan in creation order would find it; otherwise
+// it waits for the next pass.
+bool Engine::MadeLater(const PendingStart& a, const PendingStart& b) { return a.order > b.order; }
+
+void Engine::QueueStart(Component& c) {
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back({c.order_, c.handle_});
+    std::push_heap(startQueue_.begin(), startQueue_.end(), MadeLater);
+}
+
 void Engine::RunStarts() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || c->destroyQueued_ || !c->awoken_ || !c->enabled_ ||
-            !c->gameObject_->activeInHierarchy_ || c->gameObject_->inBatch_)
+    std::uint64_t reached = 0;
+    while (!startQueue_.empty()) {
+        std::pop_heap(startQueue_.begin(), startQueue_.end(), MadeLater);
+        PendingStart next = startQueue_.back();
+        startQueue_.pop_back();
+        auto* c = static_cast<Component*>(Lookup(next.handle));
+        if (!c) continue;
+        if (next.order < reached) {
+            startDeferred_.push_back(next);
+            continue;
+        }
+        reached = next.order;
+        c->startQueued_ = false;
+        // Not due now: it is queued again when it is next enabled or activated.
+        if (c->started_ || c->destroyQueued_ || !c->awoken_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_ ||
+            c->gameObject_->inBatch_)
             continue;
         c->started_ = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }
+    for (const PendingStart& p : startDeferred_) {
+        startQueue_.push_back(p);
+        std::push_heap(startQueue_.begin(), startQueue_.end(), MadeLater);
+    }
+    startDeferred_.clear();
 }
 
 void Engine::Frame(float unscaledDelta) {
@@ -412,7 +515,7 @@ void Engine::Frame(float unscaledDelta) {
             t.time = t.fixedTime;
             t.inFixedStep = true;
             t.deltaTime = t.fixedDeltaTime;
-            ForEachLiveComponent([this](Component& c) { RunHook(*this, c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+            ForEachLiveComponent(fixedUpdaters_, [this](Component& c) { RunHook(*this, c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
             for (EngineSystem* s : systems_) s->OnFixedStep(t.fixedDeltaTime);
             t.inFixedStep = false;
         }
@@ -421,9 +524,9 @@ void Engine::Frame(float unscaledDelta) {
     t.deltaTime = scaled;
 
     RunStarts();
-    ForEachLiveComponent([this](Component& c) { RunHook(*this, c, "Update", [&] { c.Update(); }); });
+    ForEachLiveComponent(updaters_, [this](Component& c) { RunHook(*this, c, "Update", [&] { c.Update(); }); });
     RunInvokesAndRoutines();
-    ForEachLiveComponent([this](Component& c) { RunHook(*this, c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachLiveComponent(lateUpdaters_, [this](Component& c) { RunHook(*this, c, "LateUpdate", [&] { c.LateUpdate(); }); });
     for (EngineSystem* s : systems_) s->OnAnimationPass();
     for (EngineSystem* s : systems_) s->OnDraw();
     FlushDestroyed();

@@ -96,15 +96,35 @@ public:
     void BeginCreation();
     void EndCreation();
 
-    // Every live component of a type, in creation order.
+    // Every live component of a type, in creation order. The engine keeps a list per type
+    // asked for, so this touches only the matches.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->destroyQueued_)
-                if (auto* t = dynamic_cast<T*>(c))
-                    if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(t);
+        ForEachObjectOfType<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
         return out;
+    }
+    // FindObjectsOfType without the vector, for passes that run every frame. Components
+    // added while it runs wait for the next call.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& visit, bool includeInactive = false) const {
+        const ComponentList& list = ListOf<T>();
+        const std::size_t n = list.members.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const ListMember m = list.members[i];
+            if (!m.component || m.component->destroyQueued_) continue;
+            if (!includeInactive && !m.component->gameObject_->activeInHierarchy_) continue;
+            visit(*static_cast<T*>(m.asType));
+        }
+    }
+    // The first live component of a type in creation order, or null.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const ListMember& m : ListOf<T>().members)
+            if (m.component && !m.component->destroyQueued_ &&
+                (includeInactive || m.component->gameObject_->activeInHierarchy_))
+                return static_cast<T*>(m.asType);
+        return nullptr;
     }
     std::size_t objectCount() const;
 
@@ -207,6 +227,51 @@ private:
         std::type_index type;
         std::shared_ptr<void> object;
     };
+    // A list of components in creation order: those of one asked-for type, or those whose
+    // type overrides one frame hook. Removed members stay as null until the end of the frame.
+    struct ListMember {
+        std::uint64_t order;
+        Component* component;
+        void* asType;  // the component seen as the list's type
+    };
+    struct ComponentList {
+        std::vector<ListMember> members;
+        bool (*matches)(Component&) = nullptr;
+        void* (*adjust)(Component&) = nullptr;
+        bool dirty = false;
+    };
+    // What the engine knows of one dynamic component type: the lists its components go in.
+    struct TypeRecord {
+        std::vector<ComponentList*> lists;
+        std::size_t listsChecked = 0;  // how many of allLists_ this type has been tried against
+        std::uint8_t hooks = kHooksAll | kHooksUnknown;
+    };
+    struct PendingStart {
+        std::uint64_t order;
+        Handle handle;
+    };
+
+    template <class T>
+    static inline constexpr char listKey_ = 0;  // its address names T's list
+
+    template <class T>
+    ComponentList& ListOf() const {
+        if (auto it = lists_.find(&listKey_<T>); it != lists_.end()) return *it->second;
+        auto matches = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+        auto adjust = [](Component& c) -> void* {
+            // Only called on components known to be a T.
+            if constexpr (requires(Component* p) { static_cast<T*>(p); })
+                return static_cast<T*>(&c);
+            else
+                return dynamic_cast<T*>(&c);
+        };
+        return MakeList(&listKey_<T>, matches, adjust);
+    }
+    ComponentList& MakeList(const void* key, bool (*matches)(Component&), void* (*adjust)(Component&)) const;
+    void ListComponent(Component& c);
+    void UnlistComponent(Component& c);
+    void QueueStart(Component& c);
+    static bool MadeLater(const PendingStart& a, const PendingStart& b);  // heap order: earliest on top
 
     void Register(Object& o);
     void Unregister(Object& o);
@@ -236,7 +301,7 @@ private:
     bool BuildScene(const std::string& name);
     void NoteSceneFault(const std::string& name, std::size_t firstLogLine);
     template <class F>
-    void ForEachLiveComponent(F&& f);
+    void ForEachLiveComponent(ComponentList& list, F&& f);
 
     static inline Engine* current_ = nullptr;
     static inline std::uint32_t nextSerial_ = 1;
@@ -252,6 +317,12 @@ private:
     std::vector<Handle> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool listsDirty_ = false;
+    mutable std::unordered_map<const void*, std::unique_ptr<ComponentList>> lists_;
+    mutable std::vector<ComponentList*> allLists_;  // in the order they were made
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeRecord>> types_;
+    ComponentList fixedUpdaters_, updaters_, lateUpdaters_;
+    std::vector<PendingStart> startQueue_;  // a heap, earliest made first
+    std::vector<PendingStart> startDeferred_;
 
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;

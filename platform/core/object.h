@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -21,6 +22,39 @@ class Engine;
 class GameObject;
 class Transform;
 class Collider;
+class Component;
+
+// Which of the per-frame hooks a component type overrides; the frame calls only those.
+enum HookBits : std::uint8_t {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+    kHooksAll = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
+    kHooksUnknown = 8,  // made without MakeComponent: every hook is called
+};
+
+namespace detail {
+// True when T still has Component's own hook: the member pointer then names Component's
+// function. A private or ambiguous override fails the check and counts as an override.
+template <class T>
+concept KeepsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+concept KeepsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept KeepsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+}  // namespace detail
+
+template <class T>
+constexpr std::uint8_t HooksOf() {
+    return static_cast<std::uint8_t>((detail::KeepsFixedUpdate<T> ? 0 : kHookFixedUpdate) |
+                                     (detail::KeepsUpdate<T> ? 0 : kHookUpdate) |
+                                     (detail::KeepsLateUpdate<T> ? 0 : kHookLateUpdate));
+}
+
+// Makes a component that knows which frame hooks its type has; factories that hand
+// components to GameObject::AddComponent should make them with this.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 // Anything a Ref can name.
 class Object {
@@ -81,9 +115,14 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    template <class T, class... Args>
+    friend std::unique_ptr<T> MakeComponent(Args&&... args);
     GameObject* gameObject_ = nullptr;
+    void* type_ = nullptr;     // the engine's record of this component's dynamic type
     std::uint64_t order_ = 0;  // creation order across the whole engine
     std::size_t listIndex_ = 0;  // place in the engine's component list
+    std::uint8_t hooks_ = kHooksAll | kHooksUnknown;
+    bool startQueued_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableReported_ = false;  // OnEnable has been called without a matching OnDisable
@@ -177,7 +216,7 @@ public:
     // current creation batch, when one is open).
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = MakeComponent<T>(std::forward<Args>(args)...);
         T& ref = *c;
         Attach(std::move(c));
         return ref;
@@ -248,5 +287,13 @@ private:
     bool destroyQueued_ = false;
     bool inBatch_ = false;  // created in an open creation batch, not yet awoken
 };
+
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*c).hooks_ = HooksOf<T>();
+    return c;
+}
 
 }  // namespace eng

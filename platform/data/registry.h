@@ -266,7 +266,7 @@ public:
         type->type = typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
                       !std::is_same_v<T, Transform>)
-            type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            type->create = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
         ComponentType& ref = Add(std::move(type));
         return TypeBuilder<T>(ref);
     }
