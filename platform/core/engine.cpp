@@ -122,6 +122,7 @@ void Engine::Adopt(Component& c, GameObject& owner) {
 // Puts a new component in the lists of every type it is and of the hooks its type has. A
 // dynamic type is tried against each asked-for type once, with its first component.
 void Engine::ListComponent(Component& c) {
+    ++structureVersion_;
     auto& slot = types_[std::type_index(typeid(c))];
     if (!slot) slot = std::make_unique<TypeRecord>();
     TypeRecord& type = *slot;
@@ -162,6 +163,7 @@ Engine::ComponentList& Engine::MakeList(const void* key, bool (*matches)(Compone
 }
 
 void Engine::UnlistComponent(Component& c) {
+    ++structureVersion_;
     auto drop = [&c](ComponentList& list) {
         auto& m = list.members;
         auto it = std::lower_bound(m.begin(), m.end(), c.order_,
@@ -233,6 +235,7 @@ void Engine::DeactivateComponent(Component& c) {
 void Engine::RefreshActive(GameObject& go, bool parentActive) {
     bool now = parentActive && go.activeSelf_;
     bool was = go.activeInHierarchy_;
+    if (now != was) ++structureVersion_;
     if (now != was && !go.inBatch_) {
         go.activeInHierarchy_ = now;
         if (now) {
@@ -271,6 +274,7 @@ void GameObject::VisitSubtree(const std::function<void(const GameObject&)>& visi
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ++gameObject_->engine().structureVersion_;
     gameObject_->engine().SetComponentEnabled(*this, enabled);
 }
 

@@ -127,6 +127,11 @@ public:
         return nullptr;
     }
     std::size_t objectCount() const;
+    // Rises whenever an object or component is made or removed, an object is switched on or
+    // off or moved to another parent, or a component is enabled or disabled: what is worked
+    // out from the tree (the widgets' drawing order, the controls on screen) stays valid
+    // while it holds.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // --- frames --------------------------------------------------------------------
     // One frame of `unscaledDelta` seconds of real time, in the documented order.
@@ -317,6 +322,7 @@ private:
     std::vector<Handle> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool listsDirty_ = false;
+    std::uint64_t structureVersion_ = 0;
     mutable std::unordered_map<const void*, std::unique_ptr<ComponentList>> lists_;
     mutable std::vector<ComponentList*> allLists_;  // in the order they were made
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeRecord>> types_;

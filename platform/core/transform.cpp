@@ -82,6 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) SetPositionAndRotation(p, r);
     ++version_;
+    ++gameObject().engine().structureVersion_;
     GameObject& go = gameObject();
     if (parent_ && go.scene() != 0) {
         // Takes the scene of its new parent, so it goes with that scene.

@@ -141,8 +141,9 @@ Camera* Camera::main() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : engine->FindObjectsOfType<Camera>())
-        if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+    engine->ForEachObjectOfType<Camera>([&best](Camera& c) {
+        if (c.enabled() && (!best || c.depth > best->depth)) best = &c;
+    });
     return best;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ui/pointer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 namespace eng {
 
@@ -50,16 +52,43 @@ void SetSlider(Slider& slider, float x, float w, float h) {
     slider.SetValue(slider.minValue() + (slider.maxValue() - slider.minValue()) * f);
 }
 
+// The drawing order as last worked out, kept in the engine: it holds while the engine's
+// tree is unchanged and every canvas keeps its sorting order.
+class WidgetOrderCache {
+public:
+    std::uint64_t structure = 0;
+    std::uint64_t sorting = 0;
+    bool valid = false;
+    std::vector<GameObject*> order;
+};
+
+std::uint64_t SortingSignature(Engine& engine) {
+    std::uint64_t s = 0;
+    engine.ForEachObjectOfType<Canvas>([&s](Canvas& c) {
+        s = s * 1000003u + static_cast<std::uint64_t>(static_cast<std::int64_t>(c.sortingOrder)) * 31u + c.handle().index;
+    });
+    return s;
+}
+
 }  // namespace
 
 std::vector<GameObject*> WidgetDrawOrder(Engine& engine) {
+    auto* cache = engine.Find<WidgetOrderCache>();
+    if (!cache) cache = &engine.Add(std::make_unique<WidgetOrderCache>());
+    const std::uint64_t sorting = SortingSignature(engine);
+    if (cache->valid && cache->structure == engine.structureVersion() && cache->sorting == sorting)
+        return cache->order;
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
-        if (c->enabled() && !HasCanvasAbove(c->gameObject())) roots.push_back(c);
+    engine.ForEachObjectOfType<Canvas>([&roots](Canvas& c) {
+        if (c.enabled() && !HasCanvasAbove(c.gameObject())) roots.push_back(&c);
+    });
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<GameObject*> out;
-    for (Canvas* c : roots) VisitWidgets(c->gameObject(), out);
-    return out;
+    cache->order.clear();
+    for (Canvas* c : roots) VisitWidgets(c->gameObject(), cache->order);
+    cache->structure = engine.structureVersion();
+    cache->sorting = sorting;
+    cache->valid = true;
+    return cache->order;
 }
 
 GameObject* WidgetAt(Engine& engine, float x, float y, float screenWidth, float screenHeight) {
