@@ -1,8 +1,12 @@
 #include "app/autopilot/controls.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/screen_controls.h"
 #include "levelplay/gameplay_manager.h"
@@ -14,10 +18,56 @@
 
 namespace app::autopilot {
 
+namespace {
+
+// The on-screen buttons by action, kept in the engine. The tree is looked at again only
+// when it changed, and the buttons sorted by action again only when the set of controls on
+// screen changed with it (a panel opened or closed, a button came or went).
+class ControlIndex {
+public:
+    const std::vector<eng::Ref<eng::ShortcutKey>>* Find(eng::Engine& engine, const std::string& action) {
+        if (engine.structureVersion() != checkedVersion_) {
+            checkedVersion_ = engine.structureVersion();
+            Refresh(engine);
+        }
+        auto it = byAction_.find(action);
+        return it == byAction_.end() ? nullptr : &it->second;
+    }
+
+private:
+    void Refresh(eng::Engine& engine) {
+        std::size_t count = 0;
+        std::uint64_t signature = 0;
+        engine.ForEachObjectOfType<eng::ShortcutKey>([&](eng::ShortcutKey& s) {
+            const eng::Handle& h = s.handle();
+            signature = signature * 1000003u + (std::uint64_t{h.index} << 32 | h.generation);
+            ++count;
+        });
+        if (count == count_ && signature == signature_) return;
+        count_ = count;
+        signature_ = signature;
+        byAction_.clear();
+        engine.ForEachObjectOfType<eng::ShortcutKey>(
+            [&](eng::ShortcutKey& s) { byAction_[s.action].push_back(eng::Ref<eng::ShortcutKey>(s)); });
+    }
+
+    std::uint64_t checkedVersion_ = UINT64_MAX;
+    std::size_t count_ = SIZE_MAX;
+    std::uint64_t signature_ = 0;
+    std::map<std::string, std::vector<eng::Ref<eng::ShortcutKey>>, std::less<>> byAction_;
+};
+
+}  // namespace
+
 eng::GameObject* FindControl(eng::Engine& engine, const std::string& action, const eng::GameObject* scope) {
+    auto* index = engine.Find<ControlIndex>();
+    if (!index) index = &engine.Add(std::make_unique<ControlIndex>());
+    const auto* candidates = index->Find(engine, action);
+    if (!candidates) return nullptr;
     eng::GameObject* found = nullptr;
-    for (eng::ShortcutKey* s : engine.FindObjectsOfType<eng::ShortcutKey>()) {
-        if (!s->enabled() || s->action != action || !Reachable(s->gameObject())) continue;
+    for (const auto& ref : *candidates) {
+        eng::ShortcutKey* s = ref.get();
+        if (!s || !s->enabled() || s->action != action || !Reachable(s->gameObject())) continue;
         if (scope && !s->gameObject().transform().IsChildOf(scope->transform())) continue;
         found = &s->gameObject();
     }
@@ -67,9 +117,14 @@ eng::CarController* CurrentCar(const game::GameplayManager& level) {
 }
 
 float DashboardSpeed(eng::Engine& engine, const eng::CarController& car) {
-    for (eng::Speedometer* meter : engine.FindObjectsOfType<eng::Speedometer>())
-        if (meter->label) return std::strtof(meter->label->text.c_str(), nullptr);
-    return car.speed();
+    float shown = car.speed();
+    bool found = false;
+    engine.ForEachObjectOfType<eng::Speedometer>([&](eng::Speedometer& meter) {
+        if (found || !meter.label) return;
+        found = true;
+        shown = std::strtof(meter.label->text.c_str(), nullptr);
+    });
+    return shown;
 }
 
 float BearingTo(const eng::Transform& from, eng::Vector3 point) {
