@@ -72,6 +72,22 @@ TEST_F(PointerTest, TopmostWidgetTakesTheHit) {
     EXPECT_EQ(eng::WidgetAt(game.engine(), 500, 500, 1920, 1080), nullptr);
 }
 
+// The drawing order is kept between calls; each change below comes without a frame between.
+TEST_F(PointerTest, HitFollowsSortingOrderAndParentChangesAtOnce) {
+    GameObject& overlay = game->CreateObject("Overlay");
+    auto& overlayCanvas = overlay.AddComponent<eng::Canvas>();
+    overlayCanvas.sortingOrder = 1;
+    GameObject& back = Widget("Back", 0, 0, 400, 400);
+    GameObject& front = Widget("Front", 0, 0, 400, 400, &overlay);
+    EXPECT_EQ(eng::WidgetAt(game.engine(), 10, 10, 1920, 1080), &front);
+    overlayCanvas.sortingOrder = -1;
+    EXPECT_EQ(eng::WidgetAt(game.engine(), 10, 10, 1920, 1080), &back);
+    front.transform().SetParent(&canvas.transform());  // now after Back in the same canvas
+    EXPECT_EQ(eng::WidgetAt(game.engine(), 10, 10, 1920, 1080), &front);
+    front.GetComponent<eng::Image>()->SetEnabled(false);
+    EXPECT_EQ(eng::WidgetAt(game.engine(), 10, 10, 1920, 1080), &back);
+}
+
 TEST_F(PointerTest, HeldButtonIsPressedUntilThePointerLetsGo) {
     GameObject& left = Widget("Left", 0, 900, 150, 150);
     auto& held = left.AddComponent<eng::PointerEvents>();
