@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/all_levels.h"
 #include "app/autopilot.h"
+#include "app/autopilot/input_record.h"
 #include "app/setup.h"
 #include "frontend/loading.h"
 #include "levelplay/prefs_keys.h"
@@ -29,7 +31,11 @@ const char* kUsage =
     "  (FARMSIM_AUTOPILOT_TRACE=1 also logs the tractor's way every 2 s)\n"
     "       farmsim --headless [--autoplay] --level N [--series normal|cotton] ...\n"
     "  picks level N (0-based) of the series as the level selection does, in the saved progress,\n"
-    "  and starts in that series' gameplay scene unless --scene says otherwise\n";
+    "  and starts in that series' gameplay scene unless --scene says otherwise\n"
+    "       farmsim --headless --autoplay --all [--record FILE | --replay FILE]\n"
+    "  from a fresh store, plays every level of both series in order through the front end's\n"
+    "  buttons and prints one line per level; --record writes the player's presses frame by\n"
+    "  frame, --replay presses them again instead of the player (also with a single level)\n";
 
 bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -64,6 +70,30 @@ bool SelectLevel(int level, bool cotton, std::ostream& err) {
     return true;
 }
 
+// Every level of both series, from a fresh store kept in memory, printed as a table.
+int RunAll(const GameOptions& options, const std::string& recordFile, autopilot::InputReplay* replay, std::ostream& out,
+           std::ostream& err) {
+    auto engine = CreateGame(options);
+    const bool verbose = std::getenv("FARMSIM_AUTOPILOT_VERBOSE") != nullptr;
+    if (verbose) engine->log().SetSink([&out](const eng::LogEntry& e) { out << eng::FormatLogLine(e) << std::endl; });
+    autopilot::InputRecord* record =
+        recordFile.empty() ? nullptr : &engine->Add(std::make_unique<autopilot::InputRecord>());
+    AllLevelsRun run = PlayAllLevels(*engine, replay, record, verbose);
+    PrintLevelTable(run, out);
+    if (record) {
+        std::string why;
+        if (!record->Save(recordFile, why)) {
+            err << "farmsim: " << why << "\n";
+            return 1;
+        }
+    }
+    if (!run.finished) {
+        err << "farmsim: " << run.error << "\n";
+        return 3;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool IsHeadlessCommand(const std::vector<std::string>& args) {
@@ -78,6 +108,8 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     bool autoplay = false;
     int level = -1;
     std::string series;
+    bool all = false;
+    std::string recordFile, replayFile;
     GameOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -87,7 +119,15 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
             autoplay = true;
             continue;
         }
-        if (a == "--scene" && hasValue) {
+        if (a == "--all") {
+            all = true;
+            continue;
+        }
+        if (a == "--record" && hasValue) {
+            recordFile = args[++i];
+        } else if (a == "--replay" && hasValue) {
+            replayFile = args[++i];
+        } else if (a == "--scene" && hasValue) {
             scene = args[++i];
         } else if (a == "--seconds" && hasValue) {
             if (!ParseSeconds(args[++i], seconds)) {
@@ -126,6 +166,30 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!series.empty() && level < 0) {
         err << "farmsim: --series goes with --level N\n" << kUsage;
         return 2;
+    }
+    if (!recordFile.empty() && !replayFile.empty()) {
+        err << "farmsim: --record and --replay go one at a time\n" << kUsage;
+        return 2;
+    }
+    if ((!recordFile.empty() || !replayFile.empty() || all) && !autoplay) {
+        err << "farmsim: --all, --record and --replay go with --autoplay\n" << kUsage;
+        return 2;
+    }
+    autopilot::InputReplay replay;
+    if (!replayFile.empty()) {
+        std::string why;
+        if (!replay.Load(replayFile, why)) {
+            err << "farmsim: " << why << "\n";
+            return 2;
+        }
+    }
+    if (all) {
+        if (level >= 0 || !scene.empty() || !options.dataDir.empty()) {
+            err << "farmsim: --all starts at the splash from a fresh store; it takes no --level, --scene or --data-dir\n"
+                << kUsage;
+            return 2;
+        }
+        return RunAll(options, recordFile, replayFile.empty() ? nullptr : &replay, out, err);
     }
     const bool cotton = series == "cotton";
     if (seconds < 0) seconds = autoplay ? 900 : 10;
@@ -168,12 +232,38 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     auto frames = static_cast<long>(std::ceil(seconds / kFrameTime - 1e-6));
     Autopilot pilot;
     pilot.trace = std::getenv("FARMSIM_AUTOPILOT_TRACE") != nullptr;
-    for (long i = 0; i < frames; ++i) {
-        if (autoplay) {
+    autopilot::InputRecord* record =
+        recordFile.empty() ? nullptr : &engine->Add(std::make_unique<autopilot::InputRecord>());
+    const bool replaying = !replayFile.empty();
+    if (replaying) frames = std::min(frames, replay.frames());
+    long i = 0;
+    for (; i < frames; ++i) {
+        if (record) record->frame = i;
+        if (replaying) {
+            std::string why;
+            if (!replay.Apply(*engine, i, why)) {
+                err << "farmsim: " << why << "\n";
+                return 3;
+            }
+        } else if (autoplay) {
             pilot.Update(*engine);
             if (pilot.levelComplete()) break;
         }
         engine->Frame(static_cast<float>(kFrameTime));
+    }
+    if (record) {
+        record->frames = i;
+        std::string why;
+        if (!record->Save(recordFile, why)) {
+            err << "farmsim: " << why << "\n";
+            return 1;
+        }
+    }
+    if (replaying) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Replayed %ld frames, %.1f s of game time", i, engine->time().time);
+        engine->log().Write(eng::LogLevel::Info, line, engine->time().time);
+        return 0;
     }
     if (autoplay) {
         char line[96];

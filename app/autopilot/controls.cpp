@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/autopilot/input_record.h"
 #include "app/screen_controls.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/ui/joystick.h"
@@ -75,9 +76,22 @@ eng::GameObject* FindControl(eng::Engine& engine, const std::string& action, con
 }
 
 bool Tap(eng::GameObject& control) {
-    if (auto* b = control.GetComponent<eng::Button>()) return b->Click();
-    if (auto* e = control.GetComponent<eng::EngineStartButton>()) return e->Press();
+    InputRecord* record = Recorder(control.engine());
+    if (auto* b = control.GetComponent<eng::Button>()) {
+        if (record) record->Note(control.engine(), "tap", control);
+        return b->Click();
+    }
+    if (auto* e = control.GetComponent<eng::EngineStartButton>()) {
+        if (record) record->Note(control.engine(), "tap", control);
+        return e->Press();
+    }
     return false;
+}
+
+void Push(eng::Joystick& stick, eng::Vector2 value) {
+    if (InputRecord* record = Recorder(stick.gameObject().engine()))
+        record->Note(stick.gameObject().engine(), "stick", stick.gameObject(), value.x, value.y);
+    stick.SetValue(value);
 }
 
 void Hold(eng::Engine& engine, const DrivingButtons& want) {
@@ -87,18 +101,22 @@ void Hold(eng::Engine& engine, const DrivingButtons& want) {
         eng::GameObject* control = FindControl(engine, action);
         auto* held = control ? control->GetComponent<eng::PointerEvents>() : nullptr;
         if (!held) continue;
+        InputRecord* record = Recorder(engine);
         if (down && !held->isHeld()) {
+            if (record) record->Note(engine, "press", *control);
             held->Press();
         } else if (!down && held->isHeld()) {
+            if (record) record->Note(engine, "release", *control);
             held->Release();
             // A held button that is also a button clicks when let go, as a touch does.
-            if (auto* button = control->GetComponent<eng::Button>()) button->Click();
+            if (control->GetComponent<eng::Button>()) Tap(*control);
         }
     }
 }
 
 void ReleaseJoysticks(eng::Engine& engine) {
-    for (eng::Joystick* stick : engine.FindObjectsOfType<eng::Joystick>(true)) stick->Release();
+    for (eng::Joystick* stick : engine.FindObjectsOfType<eng::Joystick>(true))
+        if (stick->value().x != 0 || stick->value().y != 0) Push(*stick, {});
 }
 
 void ReleaseAll(eng::Engine& engine) {

@@ -9,6 +9,7 @@
 
 namespace eng {
 class CarController;
+class Joystick;
 }  // namespace eng
 
 namespace game {
@@ -26,6 +27,9 @@ inline bool Visible(const eng::Ref<eng::GameObject>& object) { return object && 
 eng::GameObject* FindControl(eng::Engine& engine, const std::string& action, const eng::GameObject* scope = nullptr);
 // A tap on a button, as a click or touch gives it.
 bool Tap(eng::GameObject& control);
+
+// Pushes an on-screen joystick to `value` ({0, 0} lets go).
+void Push(eng::Joystick& stick, eng::Vector2 value);
 
 // The driving buttons a player holds down.
 struct DrivingButtons {

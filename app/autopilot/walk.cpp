@@ -47,7 +47,7 @@ bool WalkAlongArrow::Step(Pilot& pilot) {
 
     float yaw = farmer->view ? farmer->view->eulerAngles().y : 0.0f;
     eng::Vector3 local = eng::Quaternion::Euler(0, -yaw, 0) * dir;
-    stick->SetValue({local.x, local.z});
+    Push(*stick, {local.x, local.z});
     return true;
 }
 

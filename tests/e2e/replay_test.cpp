@@ -1,0 +1,134 @@
+// A recording of the built-in player's presses, played back in a fresh game, gives the same
+// run: the same frames to the level-complete panel and the same store, value for value. And
+// a recording that no longer fits the game stops at the first press it cannot make.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/autopilot.h"
+#include "app/autopilot/controls.h"
+#include "app/autopilot/input_record.h"
+#include "levelplay/gameplay_manager.h"
+#include "levelplay/prefs_keys.h"
+#include "platform/services/prefs.h"
+#include "testkit/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::autopilot::InputRecord;
+using app::autopilot::InputReplay;
+
+constexpr int kLevel = 7;  // the milk to the dairy: a short level with walking, buttons and driving
+constexpr long kLimit = 20 * 60 * 60;
+
+void Choose(testkit::HeadlessGame& game) {
+    eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, kLevel);
+    eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, kLevel);
+    ASSERT_TRUE(game->LoadSceneImmediate("Gameplay"));
+}
+
+bool Complete(eng::Engine& engine) {
+    auto* level = app::autopilot::PlayedLevel(engine);
+    return level && app::autopilot::Visible(level->LevelCompletePanel);
+}
+
+// Every stored key with its value, in key order.
+std::vector<std::pair<std::string, eng::PrefValue>> Store(testkit::HeadlessGame& game) {
+    std::vector<std::pair<std::string, eng::PrefValue>> out;
+    for (auto& e : game->Get<eng::PrefsStore>().List()) out.emplace_back(e.key, e.value);
+    return out;
+}
+
+class Replay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = fs::temp_directory_path() / ("farmsim_inputs_" + std::to_string(::getpid()) + ".txt");
+        testkit::HeadlessGame game;
+        Choose(game);
+        InputRecord& record = game->Add(std::make_unique<InputRecord>());
+        app::Autopilot pilot;
+        pilot.verbose = false;
+        long frame = 0;
+        for (; frame < kLimit && !pilot.levelComplete(); ++frame) {
+            record.frame = frame;
+            pilot.Update(game.engine());
+            if (pilot.levelComplete()) break;
+            game.Frames(1);
+        }
+        ASSERT_TRUE(pilot.levelComplete());
+        record.frames = frame;
+        frames = frame;
+        events = record.events().size();
+        store = Store(game);
+        std::string why;
+        ASSERT_TRUE(record.Save(file, why)) << why;
+    }
+    void TearDown() override { fs::remove(file); }
+
+    fs::path file;
+    long frames = 0;
+    std::size_t events = 0;
+    std::vector<std::pair<std::string, eng::PrefValue>> store;
+};
+
+TEST_F(Replay, PlaysTheRecordedRunAgainFrameForFrame) {
+    EXPECT_GT(events, 20u) << "walking, the engine button, the panels and the pedals were recorded";
+    InputReplay replay;
+    std::string why;
+    ASSERT_TRUE(replay.Load(file, why)) << why;
+    EXPECT_EQ(replay.frames(), frames);
+
+    testkit::HeadlessGame game;
+    Choose(game);
+    long completeAt = -1;
+    for (long frame = 0; frame < replay.frames(); ++frame) {
+        ASSERT_TRUE(replay.Apply(game.engine(), frame, why)) << why;
+        if (completeAt < 0 && Complete(game.engine())) completeAt = frame;
+        game.Frames(1);
+    }
+    if (completeAt < 0 && Complete(game.engine())) completeAt = replay.frames();
+    EXPECT_EQ(completeAt, frames) << "the level completes in the frame it did when recorded";
+    EXPECT_EQ(Store(game), store);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::TotalUnlockedLevels), kLevel + 1);
+}
+
+TEST_F(Replay, ARecordingForAnotherGameStopsAtThePressItCannotMake) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The first button press names a control that is not there.
+    const auto at = text.find(" button ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, " button 9999 ");
+    std::ofstream(file) << text;
+
+    InputReplay replay;
+    std::string why;
+    ASSERT_TRUE(replay.Load(file, why)) << why;
+    testkit::HeadlessGame game;
+    Choose(game);
+    bool stopped = false;
+    for (long frame = 0; frame < replay.frames() && !stopped; ++frame) {
+        stopped = !replay.Apply(game.engine(), frame, why);
+        game.Frames(1);
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_NE(why.find("is not there"), std::string::npos) << why;
+}
+
+TEST(ReplayFile, ACutShortOrForeignFileIsRefused) {
+    const fs::path file = fs::temp_directory_path() / ("farmsim_inputs_bad_" + std::to_string(::getpid()) + ".txt");
+    std::string why;
+    std::ofstream(file) << "farmsim inputs 1\n3 tap button 4 NextButton\n";
+    EXPECT_FALSE(InputReplay().Load(file, why));
+    EXPECT_NE(why.find("cut short"), std::string::npos) << why;
+    std::ofstream(file) << "hello\n";
+    EXPECT_FALSE(InputReplay().Load(file, why));
+    EXPECT_NE(why.find("not a recording"), std::string::npos) << why;
+    fs::remove(file);
+}
+
+}  // namespace
