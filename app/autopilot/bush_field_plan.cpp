@@ -1,18 +1,13 @@
 // A field of crop bushes (seeding, watering, harvesting): close the briefing, read the
 // instructions, walk to the tractor, start it, follow the arrow to the machine and the
 // field, work the rows pass by pass, then follow the arrow to uncouple and park.
-#include "app/autopilot/close_briefing.h"
 #include "app/autopilot/cover_rows.h"
 #include "app/autopilot/drive.h"
-#include "app/autopilot/finish_level.h"
 #include "app/autopilot/follow_arrow.h"
 #include "app/autopilot/plans.h"
-#include "app/autopilot/read_instructions.h"
 #include "app/autopilot/refuel.h"
 #include "app/autopilot/start_engine.h"
-#include "app/autopilot/wait_paused.h"
 #include "app/autopilot/walk.h"
-#include "app/autopilot/watch_progress.h"
 #include "fieldwork/bushes.h"
 
 namespace app::autopilot {
@@ -26,12 +21,7 @@ bool IsBushFieldLevel(eng::Engine& engine) {
 }
 
 Plan BushFieldPlan() {
-    Plan plan;
-    plan.Add<FinishLevel>();
-    plan.Add<WaitWhilePaused>();
-    plan.Add<WatchProgress>();
-    plan.Add<CloseBriefing>();
-    plan.Add<ReadInstructions>();
+    Plan plan = FieldLevelOpening();
     plan.Add<Refuel>();
     plan.Add<WalkAlongArrow>();
     plan.Add<StartEngine>();

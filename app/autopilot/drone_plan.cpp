@@ -1,17 +1,12 @@
 // A drone level: close the briefing, read the instructions, walk to the car, start it,
 // follow the arrow to the take-off pad, fly the drone over the field row by row with the
 // flight buttons, then drive the car home along the arrow to park.
-#include "app/autopilot/close_briefing.h"
 #include "app/autopilot/drive.h"
-#include "app/autopilot/finish_level.h"
 #include "app/autopilot/fly_drone.h"
 #include "app/autopilot/follow_arrow.h"
 #include "app/autopilot/plans.h"
-#include "app/autopilot/read_instructions.h"
 #include "app/autopilot/start_engine.h"
-#include "app/autopilot/wait_paused.h"
 #include "app/autopilot/walk.h"
-#include "app/autopilot/watch_progress.h"
 #include "fieldwork/ambient.h"
 
 namespace app::autopilot {
@@ -21,12 +16,7 @@ bool IsDroneLevel(eng::Engine& engine) {
 }
 
 Plan DronePlan() {
-    Plan plan;
-    plan.Add<FinishLevel>();
-    plan.Add<WaitWhilePaused>();
-    plan.Add<WatchProgress>();
-    plan.Add<CloseBriefing>();
-    plan.Add<ReadInstructions>();
+    Plan plan = FieldLevelOpening();
     plan.Add<FlyOverBushes>();
     plan.Add<WalkAlongArrow>();
     plan.Add<StartEngine>();

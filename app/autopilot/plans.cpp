@@ -2,11 +2,26 @@
 
 #include <array>
 
+#include "app/autopilot/close_briefing.h"
 #include "app/autopilot/controls.h"
+#include "app/autopilot/finish_level.h"
+#include "app/autopilot/read_instructions.h"
+#include "app/autopilot/wait_paused.h"
+#include "app/autopilot/watch_progress.h"
 
 namespace app::autopilot {
 
 bool IsGameplayLevel(eng::Engine& engine) { return PlayedLevel(engine) != nullptr; }
+
+Plan FieldLevelOpening() {
+    Plan plan;
+    plan.Add<FinishLevel>();
+    plan.Add<WaitWhilePaused>();
+    plan.Add<WatchProgress>();
+    plan.Add<CloseBriefing>();
+    plan.Add<ReadInstructions>();
+    return plan;
+}
 
 // To teach the pilot a new kind of level: write its plan in a file of its own beside
 // ploughing_plan.cpp (a Plan of strategies, new ones each in their own small file), declare

@@ -20,6 +20,9 @@ std::span<const PlanKind> PlanKinds();
 
 // The plans, one file each.
 bool IsGameplayLevel(eng::Engine& engine);
+// The first steps of every field level's plan (tiles, bushes, drone): finish when the panel
+// is up, wait out a pause, watch the field's bar, close the briefing, read the lines.
+Plan FieldLevelOpening();
 Plan PloughingPlan();
 // The screens before a level (menu_plans.cpp).
 bool IsMainMenu(eng::Engine& engine);
