@@ -2,8 +2,11 @@
 // objects) against parsing the same text with nlohmann JSON alone; the ratio is what counts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
 
+#include "bench/cpu_time.h"
 #include "platform/core/engine.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -99,6 +102,41 @@ void BM_LoadCheckAndBuildScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadCheckAndBuildScene)->Unit(benchmark::kMillisecond);
+
+// One run: the whole load (parse, check, build) against the bare parse of the same text,
+// each the median of 7 timed in turn (CPU time).
+void BM_SceneLoadAgainstParse(benchmark::State& state) {
+    using bench::CpuSeconds;
+    const std::string& text = SceneText();
+    eng::TypeRegistry types;
+    Register(types);
+    eng::ContentLibrary library(types, "content");
+    std::vector<double> parse, load;
+    for (auto _ : state) {
+        for (int i = 0; i < 7; ++i) {
+            double t0 = CpuSeconds();
+            auto j = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(j);
+            double t1 = CpuSeconds();
+            auto engine = std::make_unique<eng::Engine>();
+            std::vector<std::string> faults;
+            auto tree = library.Parse(text, "bench.json", faults);
+            if (!tree) state.SkipWithError(faults.front().c_str());
+            eng::BuildObjects(*engine, *tree);
+            double t2 = CpuSeconds();
+            parse.push_back(t1 - t0);
+            load.push_back(t2 - t1);
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["parse_ms"] = median(parse) * 1e3;
+    state.counters["load_ms"] = median(load) * 1e3;
+    state.counters["ratio"] = median(load) / median(parse);
+}
+BENCHMARK(BM_SceneLoadAgainstParse)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,39 +7,59 @@
 // drawing (3D view, widgets, ImGui, the swap). The argument is the quality level; the
 // smoke scene and the first level run at every level, the others at the highest. Scenes: the smoke test's field, a large
 // field of 7000 meshes, the game's first level; FARMSIM_BENCH_SCENE adds a scene file.
+// DesktopAgainstRawGl: main-thread CPU per frame of the first level (as it is, and with a
+// field of 32,000 tiles) against a raw GL loop drawing the same boxes in the same window.
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/desktop/player.h"
 #include "platform/services/application.h"
+#include "bench/cpu_time.h"
+#include "bench/tiled_content.h"
+#include "platform/media/renderers.h"
 
 namespace {
 
-void BM_DesktopFrame(benchmark::State& state, std::string scene) {
+// Opens the player on a scene in a 1280x720 window without vsync or sound and runs 30
+// frames so the particles and caches fill; false (the benchmark skipped) when it cannot.
+bool OpenPlayer(benchmark::State& state, app::desktop::DesktopPlayer& player, const std::string& scene,
+                const std::filesystem::path& content = FARMSIM_CONTENT_DIR,
+                int quality = eng::ApplicationService::kMaxQualityLevel) {
     app::desktop::PlayerOptions options;
     options.sceneFile = scene;
-    options.game.contentDir = FARMSIM_CONTENT_DIR;
+    options.game.contentDir = content;
     options.window.width = 1280;
     options.window.height = 720;
     options.window.vsync = false;
     options.audio = false;
-    app::desktop::DesktopPlayer player;
     std::string error;
     if (!player.Open(options, error)) {
         state.SkipWithError(("no window (" + error + "): run under xvfb-run").c_str());
-        return;
+        return false;
     }
     player.engine().log().SetSink(nullptr);
     if (!player.LoadStartScene()) {
         state.SkipWithError(("scene " + scene + " was not loaded").c_str());
-        return;
+        return false;
     }
     // The benchmark's argument is the quality level (shadows, their softness, multisampling).
-    player.engine().Get<eng::ApplicationService>().SetQualityLevel(static_cast<int>(state.range(0)));
+    player.engine().Get<eng::ApplicationService>().SetQualityLevel(quality);
     for (int i = 0; i < 30; ++i) player.Frame(1.0f / 60.0f);  // let the particles and caches fill
+    return true;
+}
+
+void BM_DesktopFrame(benchmark::State& state, std::string scene) {
+    app::desktop::DesktopPlayer player;
+    if (!OpenPlayer(state, player, scene, FARMSIM_CONTENT_DIR, static_cast<int>(state.range(0)))) return;
     double game = 0, draw = 0;
     for (auto _ : state) {
         player.Frame(1.0f / 60.0f);
@@ -50,6 +70,104 @@ void BM_DesktopFrame(benchmark::State& state, std::string scene) {
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["game_ms"] = game / n;
     state.counters["draw_ms"] = draw / n;
+    state.counters["meshes"] = player.drawStats().meshes;
+    state.counters["draw_calls"] = player.drawStats().drawCalls;
+}
+
+// --- the desktop frame against a raw GL loop ---------------------------------------------
+
+// The least a GL program can do to draw the same boxes: one program, one cube, one draw call
+// per instance with its place and size in a uniform, the same window and swap.
+class RawBoxes {
+public:
+    explicit RawBoxes(std::vector<std::array<float, 6>> boxes) : boxes_(std::move(boxes)) {
+        const char* vs = "#version 330 core\nlayout(location=0) in vec3 p;uniform vec3 at;uniform vec3 size;"
+                         "void main(){vec3 w=at+p*size;gl_Position=vec4(w.x/200.0,w.z/200.0,w.y/200.0+0.5,1.0);}";
+        const char* fs = "#version 330 core\nout vec4 c;void main(){c=vec4(0.4,0.3,0.2,1.0);}";
+        program_ = glCreateProgram();
+        for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+            unsigned s = glCreateShader(type);
+            glShaderSource(s, 1, &text, nullptr);
+            glCompileShader(s);
+            glAttachShader(program_, s);
+            glDeleteShader(s);
+        }
+        glLinkProgram(program_);
+        at_ = glGetUniformLocation(program_, "at");
+        size_ = glGetUniformLocation(program_, "size");
+        std::vector<float> cube;
+        const int faces[6][4][3] = {{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},     {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
+                                    {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}, {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}},
+                                    {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}},     {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}};
+        for (auto& f : faces)
+            for (int i : {0, 1, 2, 0, 2, 3})
+                for (int k = 0; k < 3; ++k) cube.push_back(0.5f * static_cast<float>(f[i][k]));
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+        glGenBuffers(1, &vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindVertexArray(0);
+    }
+    ~RawBoxes() {
+        glDeleteBuffers(1, &vbo_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+    void Draw(int width, int height) {
+        glViewport(0, 0, width, height);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0.5f, 0.7f, 0.9f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        for (const auto& b : boxes_) {
+            glUniform3f(at_, b[0], b[1], b[2]);
+            glUniform3f(size_, b[3], b[4], b[5]);
+            glDrawArrays(GL_TRIANGLES, 0, 36);
+        }
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
+private:
+    std::vector<std::array<float, 6>> boxes_;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    int at_ = -1, size_ = -1;
+};
+
+// One run: main-thread CPU per frame of the desktop player on a level, and of the raw loop
+// drawing the level's visible boxes in the same window, 120 frames each.
+void BM_DesktopAgainstRawGl(benchmark::State& state, int tiles) {
+    std::filesystem::path content = tiles > 0 ? bench::ContentWithTiles(tiles) : std::filesystem::path(FARMSIM_CONTENT_DIR);
+    app::desktop::DesktopPlayer player;
+    if (!OpenPlayer(state, player, (content / "scenes" / "Gameplay.json").string(), content)) return;
+    constexpr int kFrames = 120;
+    double desktop = 0, raw = 0;
+    for (auto _ : state) {
+        double t0 = bench::CpuSeconds();
+        for (int i = 0; i < kFrames; ++i) player.Frame(1.0f / 60.0f);
+        desktop = (bench::CpuSeconds() - t0) / kFrames;
+        std::vector<std::array<float, 6>> boxes;
+        player.engine().ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& m) {
+            if (!m.enabled()) return;
+            eng::Vector3 p = m.transform().TransformPoint(m.center);
+            eng::Vector3 s = eng::Vector3::Scale(m.transform().lossyScale(), m.size);
+            boxes.push_back({p.x, p.y, p.z, s.x, s.y, s.z});
+        });
+        RawBoxes loop(std::move(boxes));
+        double t1 = bench::CpuSeconds();
+        for (int i = 0; i < kFrames; ++i) {
+            loop.Draw(1280, 720);
+            player.window().Swap();
+        }
+        raw = (bench::CpuSeconds() - t1) / kFrames;
+    }
+    state.counters["cpu_ms"] = desktop * 1e3;
+    state.counters["raw_cpu_ms"] = raw * 1e3;
+    state.counters["ratio"] = raw > 0 ? desktop / raw : 0;
     state.counters["meshes"] = player.drawStats().meshes;
     state.counters["draw_calls"] = player.drawStats().drawCalls;
 }
@@ -71,6 +189,12 @@ void Register() {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->DenseRange(0, eng::ApplicationService::kMaxQualityLevel);
+    benchmark::RegisterBenchmark("DesktopAgainstRawGl/first_level", BM_DesktopAgainstRawGl, 0)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DesktopAgainstRawGl/first_level_32000_tiles", BM_DesktopAgainstRawGl, 32000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     if (const char* extra = std::getenv("FARMSIM_BENCH_SCENE"))
         benchmark::RegisterBenchmark("DesktopFrame/chosen_scene", BM_DesktopFrame, std::string(extra))
             ->Unit(benchmark::kMillisecond)

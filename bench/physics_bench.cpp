@@ -5,11 +5,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "bench/cpu_time.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
@@ -134,7 +135,7 @@ void BM_DemoStepRawBullet(benchmark::State& state) {
 BENCHMARK(BM_DemoStepRawBullet);
 
 // Both worlds stepped in turn, in blocks, so that both see the same machine state; the
-// counters give the cost per step of each and their ratio (goal: at most 1.2).
+// counters give the CPU cost per step of each and their ratio (goal: at most 1.2).
 void BM_DemoStepRatio(benchmark::State& state) {
     AdapterDemo adapter;
     RawDemo raw;
@@ -142,18 +143,18 @@ void BM_DemoStepRatio(benchmark::State& state) {
         adapter.Step();
         raw.Step();
     }
-    using Clock = std::chrono::steady_clock;
+    using bench::CpuSeconds;
     double adapterTime = 0, rawTime = 0;
     long steps = 0;
     for (auto _ : state) {
         constexpr int kBlock = 50;
-        auto t0 = Clock::now();
+        double t0 = CpuSeconds();
         for (int i = 0; i < kBlock; ++i) adapter.Step();
-        auto t1 = Clock::now();
+        double t1 = CpuSeconds();
         for (int i = 0; i < kBlock; ++i) raw.Step();
-        auto t2 = Clock::now();
-        adapterTime += std::chrono::duration<double>(t1 - t0).count();
-        rawTime += std::chrono::duration<double>(t2 - t1).count();
+        double t2 = CpuSeconds();
+        adapterTime += t1 - t0;
+        rawTime += t2 - t1;
         steps += kBlock;
     }
     state.counters["adapter_us"] = adapterTime / static_cast<double>(steps) * 1e6;
@@ -162,11 +163,25 @@ void BM_DemoStepRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoStepRatio);
 
+// A square of `tiles` static trigger boxes, 1 m apart edge to edge, centred at height y.
+template <class Extra = void>
+int AddTriggerTiles(Engine& engine, int tiles, float y, Vector3 size) {
+    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(tiles)))));
+    for (int i = 0; i < tiles; ++i) {
+        GameObject& t = engine.CreateObject("tile");
+        t.transform().SetPosition({static_cast<float>(i % side) + 0.5f, y, static_cast<float>(i / side) + 0.5f});
+        auto& box = t.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = size;
+        if constexpr (!std::is_void_v<Extra>) t.AddComponent<Extra>();
+    }
+    return side;
+}
+
 // A field of `tiles` static trigger tiles (1 m x 0.2 m x 1 m, edge to edge, in a square)
 // with one 2 m box driven across them at 3 m/s, row after row.
 void BM_TileFieldStep(benchmark::State& state) {
     const int tiles = static_cast<int>(state.range(0));
-    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(tiles)))));
     struct Tile final : Behaviour {
         int contacts = 0;
         void OnTriggerEnter(Collider&) override { ++contacts; }
@@ -175,14 +190,7 @@ void BM_TileFieldStep(benchmark::State& state) {
     PhysicsWorld& world = engine.Add(std::make_unique<PhysicsWorld>());
     engine.BeginCreation();
     engine.CreateObject("ground").AddComponent<GroundCollider>();
-    for (int i = 0; i < tiles; ++i) {
-        GameObject& t = engine.CreateObject("tile");
-        t.transform().SetPosition({static_cast<float>(i % side) + 0.5f, 0.1f, static_cast<float>(i / side) + 0.5f});
-        auto& box = t.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {1, 0.2f, 1};
-        t.AddComponent<Tile>();
-    }
+    const int side = AddTriggerTiles<Tile>(engine, tiles, 0.1f, {1, 0.2f, 1});
     GameObject& machine = engine.CreateObject("machine");
     machine.tag = "Machine";
     auto& body = machine.AddComponent<Rigidbody>();
@@ -211,6 +219,44 @@ void BM_TileFieldStep(benchmark::State& state) {
     state.counters["rows_crossed"] = row - 1;
 }
 BENCHMARK(BM_TileFieldStep)->Arg(0)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// Seconds per downward wheel-length ray (from 0.5 m above ground, as a wheel casts) over a
+// field of `tiles` static trigger tiles, the rays spread over the field.
+double WheelRaySeconds(int tiles) {
+    Engine engine;
+    PhysicsWorld& world = engine.Add(std::make_unique<PhysicsWorld>());
+    engine.BeginCreation();
+    engine.CreateObject("ground").AddComponent<GroundCollider>();
+    AddTriggerTiles(engine, tiles, 0.5f, Vector3::one());
+    const int side = 179;  // the rays spread over the area of a 32,000-tile field either way
+    engine.EndCreation();
+    world.OnFixedStep(kStep);
+    constexpr int kRays = 20000;
+    RaycastHit hit;
+    int hits = 0;
+    double t0 = bench::CpuSeconds();
+    for (int i = 0; i < kRays; ++i) {
+        float x = static_cast<float>(i * 7 % (side * 10)) * 0.1f, z = static_cast<float>(i * 13 % (side * 10)) * 0.1f;
+        hits += world.Raycast({x, 0.5f, z}, {0, -1, 0}, 0.8f, ~0u, &hit) ? 1 : 0;
+    }
+    double s = (bench::CpuSeconds() - t0) / kRays;
+    benchmark::DoNotOptimize(hits);
+    return s;
+}
+
+// One run: a wheel ray over a field of 32,000 trigger tiles against the same ray over the
+// bare ground; the tiles are not in the ray's broad phase, so the ratio should be about 1.
+void BM_WheelRayOverTilesAgainstBare(benchmark::State& state) {
+    double bare = 0, tiled = 0;
+    for (auto _ : state) {
+        bare = WheelRaySeconds(0);
+        tiled = WheelRaySeconds(32000);
+    }
+    state.counters["bare_us"] = bare * 1e6;
+    state.counters["tiles_us"] = tiled * 1e6;
+    state.counters["ratio"] = tiled / bare;
+}
+BENCHMARK(BM_WheelRayOverTilesAgainstBare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
