@@ -129,19 +129,23 @@ TEST_F(Selection, CottonSeriesOpensWithProgressInEitherSeries) {
 
 class ShippedSelection : public screens::ScreenTest {};
 
-TEST_F(ShippedSelection, EachSeriesLeadsToItsGameplayScene) {
+TEST_F(ShippedSelection, EverySeriesLevelCanBeStartedThroughItsButtonOnceUnlocked) {
     struct Case {
         const char* modeButton;
         const char* level;
         const char* play;
         const char* scene;
-        int mode;
-    } cases[] = {{"btn_mode_normal", "level_0", "wheat_screen_next", "Gameplay", 0},
-                 {"btn_mode_cotton", "cotton_level_0", "cotton_screen_next", "C_Gameplay", 1}};
+        int mode, index;
+        bool last;  // the series' last level: the gameplay hides its next-level button
+    } cases[] = {{"btn_mode_normal", "level_0", "wheat_screen_next", "Gameplay", 0, 0, false},
+                 {"btn_mode_normal", "level_11", "wheat_screen_next", "Gameplay", 0, 11, true},
+                 {"btn_mode_cotton", "cotton_level_0", "cotton_screen_next", "C_Gameplay", 1, 0, false},
+                 {"btn_mode_cotton", "cotton_level_7", "cotton_screen_next", "C_Gameplay", 1, 7, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
+        SCOPED_TRACE(c.level);
         Open("Splash");
-        eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, 5);
+        eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, 11);
+        eng::PlayerPrefs::SetInt(game::keys::CottonUnlocked, 7);
         Open("LevelSelection");
         EXPECT_FALSE(Shown(c.play));
         Press(c.modeButton);
@@ -151,7 +155,39 @@ TEST_F(ShippedSelection, EachSeriesLeadsToItsGameplayScene) {
         game().Step(6);
         EXPECT_EQ(engine().activeSceneName(), c.scene);
         EXPECT_EQ(Stored(game::keys::Mode), c.mode);
-        EXPECT_EQ(Stored(game::keys::SelectedLevel), 0);
+        EXPECT_EQ(Stored(game::keys::SelectedLevel), c.index);
+        ASSERT_TRUE(game::LevelsManager::instance);
+        EXPECT_EQ(game::LevelsManager::instance->nextBtn->activeSelf(), !c.last);
+    }
+}
+
+// Each series has a button per level of its gameplay scene, so no level is out of reach
+// and no button leads past the end of its series.
+TEST_F(ShippedSelection, EachSeriesHasAButtonPerLevelOfItsGameplayScene) {
+    Open("LevelSelection");
+    auto& missions = *engine().FindObjectsOfType<MissionsManager>().front();
+    const std::size_t normalButtons = missions.Levels.size(), cottonButtons = missions.Cotton_Lvls.size();
+    struct Case {
+        const char* scene;
+        std::size_t buttons;
+    } cases[] = {{"Gameplay", normalButtons}, {"C_Gameplay", cottonButtons}};
+    for (const Case& c : cases) {
+        Open(c.scene);
+        ASSERT_TRUE(game::LevelsManager::instance) << c.scene;
+        EXPECT_EQ(game::LevelsManager::instance->Levels.size(), c.buttons) << c.scene;
+    }
+}
+
+TEST_F(ShippedSelection, AFreshStoreOpensTheFirstEightNormalLevelsAndTheFirstCottonLevel) {
+    Open("Splash");
+    Open("LevelSelection");
+    for (int i = 0; i < 12; ++i) {
+        auto& button = Object("level_" + std::to_string(i)).GetRequiredComponent<eng::Button>();
+        EXPECT_EQ(button.interactable, i <= 7) << i;
+    }
+    for (int i = 0; i < 8; ++i) {
+        auto& button = Object("cotton_level_" + std::to_string(i)).GetRequiredComponent<eng::Button>();
+        EXPECT_EQ(button.interactable, i == 0) << i;
     }
 }
 
