@@ -1,4 +1,5 @@
-// Every level of both series after the first, each played by the built-in player through
+// Every level of the cotton series and every level of the normal series after the first
+// (tests/e2e/level0_test.cpp plays that one from the splash), each played by the built-in player through
 // the controls alone, from the gameplay scene's load (as the level selection leaves the
 // store) to the level-complete panel: ploughing, levelling, seeding, watering and harvesting
 // fields and the wheat, milk and cow transports. The test watches the story from the
@@ -39,7 +40,8 @@ void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 bool Visible(const eng::Ref<eng::GameObject>& object) { return object && object->activeInHierarchy(); }
 
 constexpr int kCash = 1000;
-constexpr int kReward = 300;  // every level but the first
+// A series' first level pays more than the others.
+int Reward(int index) { return index == 0 ? 500 : 300; }
 
 class FieldKinds : public ::testing::TestWithParam<LevelCase> {
 protected:
@@ -108,7 +110,7 @@ TEST_P(FieldKinds, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
     Play();
     ASSERT_TRUE(pilot.levelComplete()) << "stopped while " << pilot.activity() << " at " << game->time().time << " s";
     EXPECT_TRUE(Visible(gm->LevelCompletePanel));
-    EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::Earning, 0), kCash + kReward);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::Earning, 0), kCash + Reward(c.index));
     EXPECT_EQ(eng::PlayerPrefs::GetInt(UnlockKey(), 0), c.index + 1);
     EXPECT_TRUE(briefingTyped) << "the objective was typed out on the briefing screen";
     EXPECT_LT(game->time().time, 240) << "a level takes a player a few minutes, not more";
@@ -143,6 +145,17 @@ INSTANTIATE_TEST_SUITE_P(NormalSeries, FieldKinds,
                                            LevelCase{"SeedingSixRowsFourGates", false, 9, true, Cargo::None},
                                            LevelCase{"PloughingBiggestField", false, 10, false, Cargo::None},
                                            LevelCase{"HarvestingPumpAndGates", false, 11, true, Cargo::None}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(CottonSeries, FieldKinds,
+                         ::testing::Values(LevelCase{"Ploughing", true, 0, false, Cargo::None},
+                                           LevelCase{"Levelling", true, 1, false, Cargo::None},
+                                           LevelCase{"Seeding", true, 2, true, Cargo::None},
+                                           LevelCase{"Watering", true, 3, false, Cargo::None},
+                                           LevelCase{"WheatTransport", true, 4, false, Cargo::Wheat},
+                                           LevelCase{"Drone", true, 5, false, Cargo::Drone},
+                                           LevelCase{"Harvesting", true, 6, true, Cargo::None},
+                                           LevelCase{"CowTransport", true, 7, false, Cargo::Cow}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first level, chosen after a transport level, sees none of the old level's trolley,
