@@ -101,6 +101,8 @@ AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, 
             pressedAt = -1;
             pilot = Autopilot{};
             pilot.verbose = verbose;
+            // Once home from the normal series, the player picks the cotton series' first level.
+            pilot.cottonSeries = toCotton;
         }
         if (level && now - levelTime > kLevelLimit) {
             run.error = "level " + std::to_string(game::prefs::SelectedLevel()) + " was not complete after " +
@@ -118,6 +120,10 @@ AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, 
             row.wallMs = MsSince(levelWall);
             row.cash = game::prefs::Int(game::keys::Earning);
             run.rows.push_back(row);
+            if (toCotton && row.series != "cotton") {
+                run.error = "the way home led to the normal series again, not to the cotton series";
+                break;
+            }
         }
         if (replay) {
             std::string why;

@@ -22,5 +22,12 @@ if ! diff "$work/steady1.txt" "$work/steady2.txt"; then
   echo "the two runs differ" >&2
   exit 1
 fi
-rows=$(grep -cE '^(normal|cotton) ' "$work/run1.txt")
-echo "both runs: $rows levels, the same frames, seconds, cash and store"
+# One line per level, in the order a player meets them: the normal series, then the cotton one.
+expected=$( (for i in $(seq 0 11); do echo "normal $i"; done; for i in $(seq 0 7); do echo "cotton $i"; done) )
+played=$(awk '$1 == "normal" || $1 == "cotton" { print $1, $2 }' "$work/run1.txt")
+if [ "$played" != "$expected" ]; then
+  echo "the levels played were not normal 0-11 then cotton 0-7:" >&2
+  diff <(echo "$expected") <(echo "$played") >&2 || true
+  exit 1
+fi
+echo "both runs: 20 levels, the same frames, seconds, cash and store"
