@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import farm  # noqa: E402
 import vehicles  # noqa: E402
+import yard  # noqa: E402
 from gltf import write_gltf  # noqa: E402
 
 # Colours of the parts as the eye sees them (sRGB, 0..1).
@@ -61,6 +62,12 @@ PALETTE = {
     "soil": (0.50, 0.34, 0.20),
     "soil_dark": (0.30, 0.19, 0.10),
     "soil_worked": (0.42, 0.27, 0.15),
+    "stone": (0.78, 0.74, 0.66),
+    "stone_dark": (0.52, 0.50, 0.46),
+    "roof_tile": (0.66, 0.26, 0.16),
+    "roof_blue": (0.22, 0.38, 0.70),
+    "sack": (0.92, 0.88, 0.78),
+    "pad_fill": (0.30, 0.32, 0.30),
     "tex_grass": (0.56, 0.74, 0.36),
     "tex_dirt": (0.74, 0.64, 0.50),
     "tex_soil": (0.62, 0.46, 0.30),
@@ -71,6 +78,7 @@ def all_models():
     out = {}
     out.update(vehicles.models())
     out.update(farm.models())
+    out.update(yard.models())
     return dict(sorted(out.items()))
 
 

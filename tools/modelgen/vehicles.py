@@ -2,9 +2,9 @@
 
 Every vehicle stands on the ground at its origin, front towards +z. Wheels are nodes named
 wheel_front_left/right and wheel_rear_left/right at their hubs; the game turns every
-wheel_* node with the speed and steers the wheel_front_* ones. The drone's turbines are
-nodes turbine_<corner> with a spinning rotor_<corner> child; the farmer's arms and legs are
-nodes at the shoulder and hip, so the game can swing them.
+wheel_* node with the speed and steers the wheel_front_* ones. The drone comes whole and in
+parts (body, turbine) so that the game can spin each turbine with its engine; the farmer's
+arms and legs are nodes at the shoulder and hip, so the game can swing them.
 """
 
 from gltf import Node
@@ -72,7 +72,7 @@ def tractors():
         "tractor_red": tractor("tractor_red", "red", "white", "yellow", 1.0, "classic"),
         "tractor_blue": tractor("tractor_blue", "blue", "white", "white", 1.25, "big"),
         "tractor_green": tractor("tractor_green", "green", "yellow", "yellow", 1.1, "long"),
-        "tractor_yellow": tractor("tractor_yellow", "yellow", "orange", "dark_metal", 0.9, "open"),
+        "tractor_yellow": tractor("tractor_yellow", "yellow", "orange", "dark_metal", 1.4, "open"),
     }
 
 
@@ -95,30 +95,59 @@ def car():
     return root
 
 
+# The drone at the size it flies: the body's centre at the origin, the four turbines 1.5 m
+# out on the diagonals. The flying drone draws drone_body and one drone_turbine on each of
+# its turbine objects, which the game turns with the engines' output; "drone" is the whole
+# machine at rest (riding on the car's roof).
+DRONE_TURBINES = {"front_left": (-1, 1), "front_right": (1, 1), "rear_left": (-1, -1), "rear_right": (1, -1)}
+DRONE_REACH = 1.5
+DRONE_TURBINE_HEIGHT = 0.15
+
+
+def drone_shell(body):
+    body.sphere("white", (0, 0.05, 0), 0.62, 4, 8, squash=0.45)
+    body.box("orange", (0, -0.02, 0), (1.0, 0.2, 1.1), taper=(0.9, 0.9))
+    body.box("dark_metal", (0, -0.12, 0.52), (0.26, 0.16, 0.16))  # camera
+    body.box("light", (0, -0.12, 0.61), (0.12, 0.1, 0.03))
+    body.box("tank_white", (0, -0.25, -0.05), (0.6, 0.26, 0.6))  # spray tank
+    body.box("dark_metal", (0, -0.4, 0), (1.6, 0.05, 0.05))  # spray bar
+    for side in (-1, 1):
+        body.box("dark_metal", (side * 0.5, -0.55, 0), (0.06, 0.06, 1.3))  # skids
+        for z in (-0.35, 0.35):
+            body.box("dark_metal", (side * 0.45, -0.35, z), (0.05, 0.4, 0.05))
+    for tag, (sx, sz) in DRONE_TURBINES.items():
+        x, z = sx * DRONE_REACH, sz * DRONE_REACH
+        oriented_box(body, "dark_metal", (x / 2, 0.05, z / 2), (0.1, 0.08, DRONE_REACH * 1.414), yaw=45 * sx * sz)
+        body.cylinder("dark_metal", (x, 0.05, z), 0.09, 0.2, "y", 6)
+
+
+def drone_rotor(node):
+    """One turbine about its axle: a duct ring, the hub and two blades."""
+    node.cylinder("orange", (0, 0, 0), 0.5, 0.1, "y", 14)
+    node.cylinder("dark_metal", (0, 0, 0), 0.45, 0.12, "y", 14)
+    node.cylinder("white", (0, 0.02, 0), 0.07, 0.12, "y", 6)
+    node.box("white", (0, 0.05, 0), (0.84, 0.02, 0.1))
+    node.cylinder("red", (0, 0.08, 0), 0.04, 0.04, "y", 6)
+
+
+def drone_body():
+    root = Node("drone_body")
+    drone_shell(root.child("body"))
+    return root
+
+
+def drone_turbine():
+    root = Node("drone_turbine")
+    drone_rotor(root.child("blades"))
+    return root
+
+
 def drone():
     root = Node("drone")
-    body = root.child("body")
-    body.sphere("white", (0, 0.35, 0), 0.32, 4, 8, squash=0.55)
-    body.box("orange", (0, 0.28, 0), (0.5, 0.14, 0.62))
-    body.box("dark_metal", (0, 0.2, 0.3), (0.14, 0.1, 0.1))  # camera
-    body.box("light", (0, 0.2, 0.36), (0.07, 0.07, 0.03))
-    body.box("tank_white", (0, 0.12, -0.05), (0.34, 0.18, 0.34))  # spray tank
-    for side in (-1, 1):
-        body.box("dark_metal", (side * 0.28, 0.02, 0), (0.04, 0.04, 0.7))  # skids
-        body.box("dark_metal", (side * 0.25, 0.12, 0.2), (0.03, 0.2, 0.03))
-        body.box("dark_metal", (side * 0.25, 0.12, -0.2), (0.03, 0.2, 0.03))
-    corners = {"front_left": (-1, 1), "front_right": (1, 1), "rear_left": (-1, -1), "rear_right": (1, -1)}
-    for tag, (sx, sz) in corners.items():
-        x, z = sx * 0.62, sz * 0.62
-        oriented_box(body, "dark_metal", (x / 2, 0.33, z / 2), (0.06, 0.05, 0.88), yaw=45 * sx * sz)
-        turbine = root.child("turbine_" + tag, (x, 0.38, z))
-        turbine.cylinder("orange", (0, 0, 0), 0.3, 0.08, "y", 12)
-        turbine.cylinder("dark_metal", (0, 0, 0), 0.26, 0.1, "y", 12)
-        turbine.cylinder("white", (0, -0.06, 0), 0.06, 0.14, "y", 6)
-        rotor = turbine.child("rotor_" + tag, (0, 0.07, 0))
-        rotor.box("white", (0, 0, 0), (0.5, 0.015, 0.06))
-        rotor.box("white", (0, 0, 0), (0.06, 0.015, 0.5))
-        rotor.cylinder("red", (0, 0.02, 0), 0.04, 0.04, "y", 6)
+    drone_shell(root.child("body"))
+    for tag, (sx, sz) in DRONE_TURBINES.items():
+        turbine = root.child("turbine_" + tag, (sx * DRONE_REACH, DRONE_TURBINE_HEIGHT, sz * DRONE_REACH))
+        drone_rotor(turbine)
     return root
 
 
@@ -176,6 +205,8 @@ def models():
     out = tractors()
     out["car"] = car()
     out["drone"] = drone()
+    out["drone_body"] = drone_body()
+    out["drone_turbine"] = drone_turbine()
     out["farmer"] = farmer()
     out["driver"] = driver()
     return out
