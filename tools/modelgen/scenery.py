@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Writes the farm around the levels into both gameplay scenes (Gameplay and C_Gameplay):
+the barn and its yard road by the start, hay bales, shrubs, fences along the road and
+trees on either side. Everything is drawn only (no colliders, no rigid bodies) and stays
+clear of every level's roads, yards and fields: the levels drive along x = 0 to the field
+at z = 90..126 and turn off at z = 92..140 towards yards as far as x = -66 and x = +60.
+
+    tools/modelgen/scenery.py            rewrites the scenery objects of both scenes
+    tools/modelgen/scenery.py --check    exits 1 when a scene's scenery differs from this
+"""
+
+import json
+import os
+import sys
+
+SCENES = ("Gameplay", "C_Gameplay")
+ROOT = "scenery"  # the scenery's root object; every object of the scenery is under it
+
+
+def renderer(model, center=(0, 0, 0), size=1.0):
+    s = [size, size, size] if isinstance(size, (int, float)) else list(size)
+    return {"type": "MeshRenderer",
+            "fields": {"model": model, "color": [1, 1, 1, 1], "size": s, "center": list(center)}}
+
+
+def thing(oid, position, renderers, rotation=None):
+    o = {"id": oid, "parent": ROOT, "position": list(position)}
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    o["components"] = renderers
+    return o
+
+
+def trees(oid, spots):
+    """A row of trees: (x, z, kind, size) each, kind "pine" or "round"."""
+    return thing(oid, (0, 0, 0), [renderer("tree_" + kind, (x, 0, z), size) for x, z, kind, size in spots])
+
+
+def fence_line(oid, start, count, along_z=True):
+    """`count` fence lengths of 4 m from `start`, along z (or x)."""
+    x, z = start
+    if along_z:
+        return thing(oid, (x, 0, z + 2.0 * count), [renderer("fence", (4.0 * k - 2.0 * (count - 1), 0, 0)) for k in range(count)], (0, 90, 0))
+    return thing(oid, (x + 2.0 * count, 0, z), [renderer("fence", (4.0 * k - 2.0 * (count - 1), 0, 0)) for k in range(count)])
+
+
+def scenery():
+    out = [{"id": ROOT, "name": "Scenery"}]
+    # The farmyard by the start: the barn with its doors towards the road, a short yard road
+    # from the main road to its doors, bales and shrubs.
+    # Behind and left of the farmer at the start, so that his camera looks past it.
+    out.append(thing("scenery_barn", (-25, 0, -12), [renderer("barn")], (0, 90, 0)))
+    out.append(thing("scenery_yard_road", (-12.5, 0, -12), [renderer("road", size=(13, 1, 6))]))
+    out.append(thing("scenery_bales", (0, 0, 0), [
+        renderer("hay_bale", (-19.5, 0, -4.5)), renderer("hay_bale", (-18.2, 0, -3.4)),
+        renderer("hay_bale", (-18.8, 1.2, -4.0)), renderer("hay_bale", (-31.5, 0, -20))]))
+    out.append(thing("scenery_shrubs", (0, 0, 0), [
+        renderer("shrub", (-8, 0, 4)), renderer("shrub", (-11, 0, -17), 1.3), renderer("shrub", (7, 0, -6)),
+        renderer("shrub", (9, 0, 12), 1.2), renderer("shrub", (-9, 0, 30)), renderer("shrub", (10, 0, 58), 1.4),
+        renderer("shrub", (-10, 0, 70), 1.2), renderer("shrub", (16, 0, 86))]))
+    # Fences along the road between the start and the field, gaps where the farmer walks.
+    out.append(fence_line("scenery_fence_left", (-7, 8), 6))
+    out.append(fence_line("scenery_fence_left_far", (-7, 40), 8))
+    out.append(fence_line("scenery_fence_right", (8, 30), 10))
+    out.append(fence_line("scenery_fence_back", (-6, -18), 5, along_z=False))
+    # Trees: behind the start, along both sides of the road and beside the field.
+    out.append(trees("scenery_trees_back", [
+        (-30, -22, "pine", 1.2), (-22, -24, "round", 1.0), (-12, -26, "pine", 1.1), (-3, -25, "round", 1.2),
+        (6, -23, "pine", 1.0), (14, -26, "round", 1.1), (24, -22, "pine", 1.3)]))
+    out.append(trees("scenery_trees_left", [
+        (-16, 14, "round", 1.1), (-24, 22, "pine", 1.2), (-17, 36, "pine", 1.0), (-28, 46, "round", 1.3),
+        (-18, 58, "round", 0.9), (-26, 70, "pine", 1.2), (-22, 82, "round", 1.0)]))
+    out.append(trees("scenery_trees_right", [
+        (16, 8, "pine", 1.0), (24, 18, "round", 1.2), (17, 44, "round", 1.0), (26, 54, "pine", 1.3),
+        (19, 68, "pine", 1.1), (27, 80, "round", 1.1)]))
+    out.append(trees("scenery_trees_field", [
+        (-25, 106, "round", 1.2), (-28, 116, "pine", 1.1), (25, 100, "pine", 1.2), (28, 110, "round", 1.0)]))
+    return out
+
+
+def with_scenery(doc):
+    """The scene with its scenery objects replaced by those of this program, after the ground."""
+    objects = [o for o in doc["objects"] if o["id"] != ROOT and o.get("parent") != ROOT]
+    at = next(i for i, o in enumerate(objects) if o["id"] == "road") + 1
+    doc = dict(doc)
+    doc["objects"] = objects[:at] + scenery() + objects[at:]
+    return doc
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = os.path.join(here, "..", "..", "content", "scenes")
+    faults = 0
+    for name in SCENES:
+        path = os.path.join(folder, name + ".json")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        fresh = json.dumps(with_scenery(json.loads(text)), indent=1) + "\n"
+        if "--check" in argv:
+            if fresh != text:
+                print("content/scenes/%s.json: the scenery differs from what tools/modelgen/scenery.py writes" % name)
+                faults += 1
+        elif fresh != text:
+            with open(path, "w", encoding="utf-8", newline="\n") as f:
+                f.write(fresh)
+            print("wrote the scenery of content/scenes/%s.json" % name)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
