@@ -82,9 +82,10 @@ void RegisterAmbient(eng::TypeRegistry& registry) {
         {"IKPoints.rightFoot", &ikpointsanim::IKPointsClass::rightFoot},
         {"IKPoints.leftFoot", &ikpointsanim::IKPointsClass::leftFoot},
     };
-    for (auto [name, member] : points)
+    // The member is copied into the lambda by name: clang cannot capture a structured binding.
+    for (const auto& [name, point] : points)
         eng::AddCustomField<ikpointsanim>(registry, "ikpointsanim", name, eng::FieldKind::ObjectRef,
-                                          [member](ikpointsanim& c, eng::FieldValue&& v) {
+                                          [member = point](ikpointsanim& c, eng::FieldValue&& v) {
                                               auto* go = dynamic_cast<eng::GameObject*>(std::get<eng::Object*>(v));
                                               c.IKPoints.*member = go ? &go->transform() : nullptr;
                                           });
