@@ -291,6 +291,13 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Inspect(sqlite3* db, const fs::pa
         Statement table(db, "SELECT key, value FROM prefs LIMIT 0");
         if (table.prepareResult() != SQLITE_OK) return failed(table.prepareResult());
     }
+    // A header asking for a newer writer than this SQLite makes it open the file read-only:
+    // it reads well and then refuses every write of every session.
+    if (writable && sqlite3_db_readonly(db, "main") == 1) {
+        why = "SQLite will only read it (its header asks for a newer writer)";
+        if (version > 0 && ReadRows(db, file, rows.salvaged) != SQLITE_DONE) rows.salvaged.clear();
+        return OpenResult::NotOurs;
+    }
 
     if (writable) {
         // WAL keeps the file readable and whole if the process dies mid-write; FULL makes

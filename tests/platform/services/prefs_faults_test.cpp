@@ -157,6 +157,33 @@ TEST(SqlitePrefsFaults, AFileWhoseTableRefusesTheGamesValuesIsReplacedByAFreshOn
     EXPECT_EQ(again.GetString("Reward_Claim_Datetime"), "x");
 }
 
+// A header byte asking for a newer writer than this SQLite (found by fuzzing the save): the
+// file opens and reads as whole, then every write is refused as read-only. It is set aside
+// and what it held goes into a fresh file with this run's writes.
+TEST(SqlitePrefsFaults, AFileSQLiteWillOnlyReadIsReplacedByAFreshOneWithItsValues) {
+    TempDir dir;
+    fs::path file = dir / "prefs.db";
+    MakeSave(file);
+    ASSERT_EQ(Sql(file, "PRAGMA journal_mode=DELETE"), "delete");
+    std::string bytes = ReadFile(file);
+    bytes[18] = 3;  // the file format's write version: 1 and 2 are the ones SQLite writes
+    WriteFile(file, bytes);
+    ASSERT_EQ(Sql(file, "PRAGMA integrity_check"), "ok");
+    eng::Engine engine;
+    {
+        SqlitePrefsStore s(file);
+        EXPECT_FALSE(s.setAsidePath().empty());
+        EXPECT_TRUE(engine.log().Contains("will only read it"));
+        s.SetInt("Earning", 550);
+        EXPECT_EQ(s.unsavedCount(), 0u);
+        EXPECT_EQ(s.SaveProblem(), "");
+    }
+    SqlitePrefsStore again(file);
+    EXPECT_TRUE(again.setAsidePath().empty());
+    EXPECT_EQ(again.GetInt("Earning"), 550);
+    ExpectSave(again);
+}
+
 // --- a full disk ------------------------------------------------------------------------------
 
 TEST(SqlitePrefsFaults, OnAFullDiskWritesAreKeptAndSavedWholeOnceThereIsRoom) {
