@@ -268,6 +268,8 @@ void DesktopControls::Apply(eng::Engine& engine, float dt) {
     drive.padSteer = axes_[static_cast<int>(PadAxis::LeftX)];
     drive.padThrottle = axes_[static_cast<int>(PadAxis::RightTrigger)];
     drive.padBrake = axes_[static_cast<int>(PadAxis::LeftTrigger)];
+    drive.mouseTilting = mouseTilting_;
+    drive.mouseTilt = mouseTilt_;
     auto& settings = eng::VehicleSettings::Of(engine);
     eng::MapDesktopKeys(drive, settings.mobileController, dt, eng::DriveInput::Of(engine).keys, settings);
 
@@ -288,6 +290,7 @@ void DesktopControls::ReleaseAll(eng::Engine& engine) {
     tappedPads_.clear();
     for (float& a : axes_) a = 0;
     mouseDx_ = mouseDy_ = wheel_ = 0;
+    mouseTilting_ = false;
     // Held buttons let go without the click a finished touch would give.
     for (Held& h : heldTargets_)
         if (eng::PointerEvents* p = h.target.get()) p->Release();

@@ -60,6 +60,9 @@ public:
     void Axis(PadAxis axis, float value);  // sticks -1..1 (y down is +), triggers 0..1
     void MouseMotion(float dx, float dy) { mouseDx_ += dx, mouseDy_ += dy; }
     void MouseWheel(float notches) { wheel_ += notches; }
+    // The tilt scheme's mouse: while `held` (the right button), `across` (-1 left edge .. 1
+    // right edge of the window) is the tilt.
+    void MouseTilt(bool held, float across) { mouseTilting_ = held, mouseTilt_ = across; }
 
     // Once per frame before the engine's frame: presses and releases the shortcut targets
     // whose action changed, moves the on-screen joystick (or, for a farmer without one, his
@@ -91,6 +94,8 @@ private:
     std::vector<std::pair<PadButton, std::string>> padOwners_;
     std::vector<Held> heldTargets_;
     float mouseDx_ = 0, mouseDy_ = 0, wheel_ = 0;
+    bool mouseTilting_ = false;
+    float mouseTilt_ = 0;
     bool walking_ = false;  // the last walking input was not zero
 };
 

@@ -1,5 +1,6 @@
 #include "app/desktop/player.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +78,10 @@ bool ParseNumber(const std::string& text, double lo, double hi, double& out) {
     out = v;
     return true;
 }
+
+// The tilt the mouse gives with the right button held: its place across the window, -1 at
+// the left edge, 1 at the right.
+float TiltAcross(float x, float width) { return std::clamp(x / std::max(1.0f, width) * 2 - 1, -1.0f, 1.0f); }
 
 std::filesystem::path F12FileName() {
     std::time_t now = std::time(nullptr);
@@ -175,6 +180,19 @@ void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
         return;
     }
     pointer.down = true;
+    // The on-screen steering wheel turns as the pointer held on it goes round its centre.
+    for (eng::SteeringWheel* wheel : engine_->FindObjectsOfType<eng::SteeringWheel>()) {
+        eng::ScreenRect face = SteeringWheelRect(wheel->gameObject(), w, h);
+        eng::Vector2 at = WheelOffsetAt(face, x, y);
+        if (!wheel->enabled() || at.magnitude() > 1) continue;
+        pointer.wheel = eng::Ref<eng::SteeringWheel>(wheel);
+        wheel->Grab(at);
+        // Selected while held, so the cameras do not take the drag as a look-around.
+        if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
+            events.front()->SetSelectedGameObject(&wheel->gameObject());
+        UpdateHeldButton();
+        return;
+    }
     // The on-screen joystick follows the pointer while it is held on it.
     for (eng::Joystick* stick : engine_->FindObjectsOfType<eng::Joystick>()) {
         auto* layout = stick->gameObject().GetComponent<eng::RectLayout>();
@@ -197,6 +215,10 @@ void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
 
 void DesktopPlayer::PointerMove(HeldPointer& pointer, float x, float y) {
     pointer.router.Move(*engine_, x, y);
+    if (eng::SteeringWheel* wheel = pointer.wheel.get()) {
+        float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
+        wheel->Drag(WheelOffsetAt(SteeringWheelRect(wheel->gameObject(), w, h), x, y));
+    }
     if (eng::Joystick* stick = pointer.stick.get())
         if (auto* layout = stick->gameObject().GetComponent<eng::RectLayout>())
             stick->SetValue(JoystickValueAt(
@@ -205,12 +227,13 @@ void DesktopPlayer::PointerMove(HeldPointer& pointer, float x, float y) {
 }
 
 void DesktopPlayer::PointerUp(HeldPointer& pointer, float x, float y) {
-    if (eng::Joystick* stick = pointer.stick.get()) {
-        stick->Release();
+    if (eng::Joystick* stick = pointer.stick.get()) stick->Release();
+    if (eng::SteeringWheel* wheel = pointer.wheel.get()) wheel->Release();
+    if (pointer.stick || pointer.wheel)
         if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
             events.front()->SetSelectedGameObject(nullptr);
-    }
     pointer.stick = nullptr;
+    pointer.wheel = nullptr;
     pointer.router.Up(*engine_, x, y);
     pointer.pressedButton = nullptr;
     pointer.down = false;
@@ -219,12 +242,19 @@ void DesktopPlayer::PointerUp(HeldPointer& pointer, float x, float y) {
 
 void DesktopPlayer::ReleasePointers() {
     // Released far off screen: nothing is clicked on the way out.
-    for (auto& [id, finger] : fingers_) finger.router.Up(*engine_, -1e6f, -1e6f);
+    for (auto& [id, finger] : fingers_) {
+        finger.router.Up(*engine_, -1e6f, -1e6f);
+        if (eng::SteeringWheel* wheel = finger.wheel.get()) wheel->Release();
+    }
     fingers_.clear();
     mouse_.router.Up(*engine_, -1e6f, -1e6f);
+    if (eng::SteeringWheel* wheel = mouse_.wheel.get()) wheel->Release();
     mouse_.pressedButton = nullptr;
     mouse_.stick = nullptr;
+    mouse_.wheel = nullptr;
     mouse_.down = false;
+    rightHeld_ = false;
+    controls_.MouseTilt(false, 0);
 }
 
 void DesktopPlayer::UpdateHeldButton() {
@@ -277,6 +307,7 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
             mouseX_ = static_cast<float>(event.motion.x) * ppp;
             mouseY_ = static_cast<float>(event.motion.y) * ppp;
             controls_.MouseMotion(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+            if (rightHeld_) controls_.MouseTilt(true, TiltAcross(mouseX_, static_cast<float>(window_.width())));
             PointerMove(mouse_, mouseX_, mouseY_);
             break;
         case SDL_FINGERDOWN:
@@ -306,6 +337,8 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
                 down ? PointerDown(mouse_, x, y) : PointerUp(mouse_, x, y);
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
                 engine_->input().SetMouseButton(1, down);
+                rightHeld_ = down;
+                controls_.MouseTilt(down, TiltAcross(x, static_cast<float>(window_.width())));
             } else if (event.button.button == SDL_BUTTON_MIDDLE) {
                 engine_->input().SetMouseButton(2, down);
             }

@@ -24,6 +24,7 @@
 #include "app/setup.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
+#include "platform/vehicle/dashboard.h"
 
 namespace app::desktop {
 
@@ -85,6 +86,7 @@ private:
         eng::PointerRouter router;
         eng::Ref<eng::GameObject> pressedButton;
         eng::Ref<eng::Joystick> stick;  // the on-screen joystick the pointer holds
+        eng::Ref<eng::SteeringWheel> wheel;  // the on-screen steering wheel it turns
         bool down = false;
     };
     void PointerDown(HeldPointer& pointer, float x, float y);
@@ -106,6 +108,7 @@ private:
     std::map<SDL_FingerID, HeldPointer> fingers_;
     std::vector<SDL_GameController*> pads_;
     float mouseX_ = -1, mouseY_ = -1;
+    bool rightHeld_ = false;  // the right mouse button tilts in the tilt scheme
     bool running_ = false;
     bool showStats_ = false;
     std::string drawFault_;  // the last drawing fault, logged once

@@ -170,6 +170,14 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
         AddRect(out, Kind::Circle, {cx - side * 0.5f, cy - side * 0.5f, side, side}, {0.95f, 0.95f, 0.95f, 0.85f}, &go);
     }
 
+    if (auto* wheel = go.GetComponent<eng::SteeringWheel>(); wheel && wheel->enabled()) {
+        // Turned as far as the player has turned it, by pointer or by the keys.
+        const eng::DriveInput& input = eng::DriveInput::Of(go.engine());
+        float angle = std::fabs(wheel->angle()) >= std::fabs(input.keys.wheelAngle) ? wheel->angle()
+                                                                                     : input.keys.wheelAngle;
+        AddPicture(out, SteeringWheelRect(go, w, h), "steering_wheel", &go, angle);
+    }
+
     if (auto* slider = go.GetComponent<eng::Slider>(); slider && slider->enabled()) {
         float round = std::min(r.height * 0.5f, 20.0f * scale);
         AddRect(out, Kind::Rect, r, {0.1f, 0.1f, 0.1f, 0.6f}, &go);
@@ -280,29 +288,6 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
     out.push_back(needle);
 }
 
-// The steering-wheel control scheme: a wheel stands where the arrow buttons were, turned as
-// far as the player has turned it (by finger or by the keys).
-bool WheelScheme(eng::Engine& engine) {
-    return eng::VehicleSettings::Of(engine).mobileController == eng::MobileControllerMode::SteeringWheel;
-}
-
-void CollectSteeringWheel(std::vector<WidgetShape>& out, eng::Engine& engine, const eng::MobileDriveControls& controls,
-                          float w, float h) {
-    if (!controls.leftButton || !controls.rightButton) return;
-    auto* left = controls.leftButton->gameObject().GetComponent<eng::RectLayout>();
-    auto* right = controls.rightButton->gameObject().GetComponent<eng::RectLayout>();
-    if (!left || !right || !controls.leftButton->gameObject().activeInHierarchy()) return;
-    eng::ScreenRect a = left->ScreenRectangle(w, h), b = right->ScreenRectangle(w, h);
-    float x0 = std::min(a.x, b.x), x1 = std::max(a.x + a.width, b.x + b.width);
-    float bottom = std::max(a.y + a.height, b.y + b.height);
-    float side = std::min(x1 - x0, std::max(a.height, b.height) * 1.6f);
-    eng::ScreenRect r{(x0 + x1 - side) * 0.5f, bottom - side, side, side};
-    const eng::DriveInput& input = eng::DriveInput::Of(engine);
-    float angle = std::fabs(input.touch.wheelAngle) >= std::fabs(input.keys.wheelAngle) ? input.touch.wheelAngle
-                                                                                          : input.keys.wheelAngle;
-    AddPicture(out, r, "steering_wheel", &controls.gameObject(), angle);
-}
-
 }  // namespace
 
 bool IsFramePicture(const std::string& sprite) { return sprite == "panel"; }
@@ -314,6 +299,19 @@ eng::Vector2 JoystickValueAt(const eng::ScreenRect& r, float x, float y) {
     return m > 1 ? v * (1 / m) : v;
 }
 
+eng::ScreenRect SteeringWheelRect(const eng::GameObject& wheel, float w, float h) {
+    auto* layout = wheel.GetComponent<eng::RectLayout>();
+    if (!layout) return {};
+    eng::ScreenRect r = layout->ScreenRectangle(w, h);
+    float side = std::min(r.width, r.height);
+    return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+}
+
+eng::Vector2 WheelOffsetAt(const eng::ScreenRect& r, float x, float y) {
+    float radius = std::max(1.0f, std::min(r.width, r.height) * 0.5f);
+    return {(x - (r.x + r.width * 0.5f)) / radius, ((r.y + r.height * 0.5f) - y) / radius};
+}
+
 float WidgetScale(const eng::GameObject& widget, float screenWidth, float screenHeight) {
     if (auto* canvas = widget.GetComponentInParent<eng::Canvas>()) return canvas->ScaleFactor(screenWidth, screenHeight);
     return 1;
@@ -321,17 +319,8 @@ float WidgetScale(const eng::GameObject& widget, float screenWidth, float screen
 
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer) {
     std::vector<WidgetShape> out;
-    std::vector<const eng::GameObject*> arrows;  // stood in for by the steering wheel
-    bool wheel = WheelScheme(engine);
-    if (wheel)
-        for (eng::MobileDriveControls* c : engine.FindObjectsOfType<eng::MobileDriveControls>())
-            for (const auto* button : {&c->leftButton, &c->rightButton})
-                if (*button) arrows.push_back(&(*button)->gameObject());
     for (eng::GameObject* go : eng::WidgetDrawOrder(engine)) {
-        if (std::find(arrows.begin(), arrows.end(), go) != arrows.end()) continue;
         CollectWidget(out, *go, w, h, pointer);
-        if (auto* controls = go->GetComponent<eng::MobileDriveControls>(); wheel && controls && controls->enabled())
-            CollectSteeringWheel(out, engine, *controls, w, h);
         if (auto* map = go->GetComponent<eng::Minimap>()) CollectMinimap(out, engine, map, w, h);
     }
     CollectToast(out, engine, w, h);

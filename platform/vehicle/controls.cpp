@@ -112,9 +112,12 @@ void MapDesktopKeys(const DesktopDriveKeys& k, MobileControllerMode mode, float 
             out.left = steer < -0.5f;
             out.right = steer > 0.5f;
             break;
-        case MobileControllerMode::Gyro:
-            out.tilt = settings.tiltSensitivity > 0 ? steer / settings.tiltSensitivity : steer;
+        case MobileControllerMode::Gyro: {
+            float tilt = steer;
+            if (k.mouseTilting && steer == 0) tilt = Mathf::Clamp(k.mouseTilt, -1.0f, 1.0f);
+            out.tilt = settings.tiltSensitivity > 0 ? tilt / settings.tiltSensitivity : tilt;
             break;
+        }
         case MobileControllerMode::SteeringWheel: {
             // The wheel turns while a key is held and springs back to centre when let go.
             float goal = steer * settings.steeringWheelMaxAngle;

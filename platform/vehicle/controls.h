@@ -67,10 +67,14 @@ struct DesktopDriveKeys {
     float padSteer = 0;     // left stick x, -1..1
     float padThrottle = 0;  // right trigger, 0..1
     float padBrake = 0;     // left trigger, 0..1
+    // Tilt by the mouse: while `mouseTilting`, its place across the window, -1 (left edge)
+    // .. 1 (right edge), is the tilt (a held steering key or the stick wins over it).
+    bool mouseTilting = false;
+    float mouseTilt = 0;
 };
 
-// Writes keys and gamepad onto the selected mode's input: arrows become the arrow buttons
-// (mode 0), a tilt (1), a wheel turned at `wheelTurnSpeed` and let back to centre (2), or a
+// Writes keys, gamepad and mouse onto the selected mode's input: arrows become the arrow
+// buttons (mode 0), a tilt (1, also the mouse's), a wheel turned at `wheelTurnSpeed` and let back to centre (2), or a
 // stick (3); up/down are the pedals. `dt` is the frame time.
 void MapDesktopKeys(const DesktopDriveKeys& keys, MobileControllerMode mode, float dt,
                     MobileDriveInput& out, const VehicleSettings& settings,

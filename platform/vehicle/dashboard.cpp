@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/controls.h"
@@ -48,8 +49,30 @@ void MobileDriveControls::HandbrakeUp() { Touch(*this).handbrake = false; }
 void MobileDriveControls::SetWheelAngle(int degrees) { Touch(*this).wheelAngle = static_cast<float>(degrees); }
 void MobileDriveControls::ReleaseAll() { Touch(*this) = MobileDriveInput{}; }
 
+namespace {
+void Show(GameObject& go, bool on) {
+    if (go.activeSelf() != on) go.SetActive(on);
+}
+template <typename T>
+void Show(const Ref<T>& control, bool on) {
+    if (T* c = control.get()) Show(c->gameObject(), on);
+}
+}  // namespace
+
 void MobileDriveControls::Update() {
+    const MobileControllerMode mode = VehicleSettings::Of(gameObject().engine()).mobileController;
+    Show(leftButton, mode == MobileControllerMode::TouchScreen);
+    Show(rightButton, mode == MobileControllerMode::TouchScreen);
+    // Without a stick on screen the pedals stay, so the joystick scheme can still be driven.
+    const bool stickDrives = mode == MobileControllerMode::Joystick && joystick;
+    Show(gasButton, !stickDrives);
+    Show(brakeButton, !stickDrives);
+    Show(steeringWheel, mode == MobileControllerMode::SteeringWheel);
+    Show(joystick, mode == MobileControllerMode::Joystick);
+
     MobileDriveInput& in = Touch(*this);
+    if (Joystick* stick = joystick.get())
+        in.joystick = stick->isActiveAndEnabled() ? stick->value() : Vector2{};
     auto read = [](const Ref<PointerEvents>& widget, bool& held) {
         if (PointerEvents* p = widget.get())
             held = p->isHeld() && p->isActiveAndEnabled();
@@ -64,6 +87,38 @@ void MobileDriveControls::Update() {
 }
 
 void MobileDriveControls::OnDisable() { ReleaseAll(); }
+
+namespace {
+// Degrees clockwise from up of a pointer offset (y up).
+float PointerAngle(Vector2 fromCentre) { return std::atan2(fromCentre.x, fromCentre.y) * Mathf::Rad2Deg; }
+bool OnRim(Vector2 fromCentre) { return fromCentre.magnitude() >= SteeringWheel::kHubRadius; }
+}  // namespace
+
+void SteeringWheel::Grab(Vector2 fromCentre) {
+    held_ = true;
+    aimed_ = OnRim(fromCentre);
+    if (aimed_) pointerAngle_ = PointerAngle(fromCentre);
+}
+
+void SteeringWheel::Drag(Vector2 fromCentre) {
+    if (!held_ || !OnRim(fromCentre)) return;
+    const float now = PointerAngle(fromCentre);
+    // A grab on the hub starts turning once the pointer reaches the rim.
+    if (aimed_) angle_ = Mathf::Clamp(angle_ + Mathf::DeltaAngle(pointerAngle_, now), -maxAngle, maxAngle);
+    pointerAngle_ = now;
+    aimed_ = true;
+}
+
+void SteeringWheel::Update() {
+    if (!held_) angle_ = Mathf::MoveTowards(angle_, 0, returnSpeed * Time::deltaTime());
+    Touch(*this).wheelAngle = angle_;
+}
+
+void SteeringWheel::OnDisable() {
+    held_ = false;
+    angle_ = 0;
+    Touch(*this).wheelAngle = 0;
+}
 
 void Speedometer::LateUpdate() {
     CarController* car = VehicleRegistry::ActivePlayerVehicle();

@@ -1,6 +1,7 @@
 // The driving dashboard: the engine start/stop button, which the game extends with its own
 // steps on each press, and the on-screen driving controls that write the player's touch
-// input (held arrow buttons and pedals, the steering wheel's angle).
+// input (held arrow buttons and pedals, the on-screen steering wheel, the driving stick),
+// each shown only in the control scheme that uses it.
 #pragma once
 
 #include <functional>
@@ -8,13 +9,16 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/data/binding.h"
 
 namespace eng {
 
 class Image;
+class Joystick;
 class PointerEvents;
+class SteeringWheel;
 class Text;
 
 // Bound to the dashboard's start/stop button. A press does nothing while there is no active
@@ -51,6 +55,10 @@ private:
 // The on-screen driving controls. Held widgets named in the fields are read every frame
 // (a hidden widget lets go, so nothing stays held); the operations serve scenes that bind
 // press and release events instead. Switching the controls off releases everything.
+// The control scheme decides what is on screen, every frame: the arrow buttons with the
+// touch-screen buttons, the wheel with the steering wheel, the stick with the joystick (which
+// also takes the pedals' place); tilting shows the pedals alone. Controls the scene does not
+// name are left as they are.
 class MobileDriveControls final : public Behaviour {
 public:
     Ref<PointerEvents> gasButton;
@@ -58,6 +66,8 @@ public:
     Ref<PointerEvents> leftButton;
     Ref<PointerEvents> rightButton;
     Ref<PointerEvents> handbrakeButton;
+    Ref<SteeringWheel> steeringWheel;  // the steering-wheel scheme's wheel
+    Ref<Joystick> joystick;            // the joystick scheme's stick: x steers, y gas or brake
 
     void GasDown();
     void GasUp();
@@ -75,6 +85,33 @@ public:
 
     void Update() override;
     void OnDisable() override;
+};
+
+// An on-screen steering wheel: a pointer held on it turns it as the pointer goes round the
+// wheel's centre, up to `maxAngle` each way; let go, it springs back to centre. Its turn is
+// the touch input's wheel angle, which the steering-wheel scheme steers by. Pointer places
+// are offsets from the centre in radii of the wheel, y up; near the hub the direction is
+// too unsteady to read, so there a drag keeps the turn it had.
+class SteeringWheel final : public Behaviour {
+public:
+    float maxAngle = 180.0f;     // degrees each way
+    float returnSpeed = 360.0f;  // degrees per second back to centre once let go
+    static constexpr float kHubRadius = 0.15f;
+
+    void Grab(Vector2 fromCentre);
+    void Drag(Vector2 fromCentre);
+    void Release() { held_ = false; }
+    float angle() const { return angle_; }  // degrees, + to the right (clockwise)
+    bool held() const { return held_; }
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    float angle_ = 0;
+    float pointerAngle_ = 0;
+    bool held_ = false;
+    bool aimed_ = false;  // pointerAngle_ was read off the rim, not the hub
 };
 
 // The dashboard's speed readout: the player's vehicle's speed in whole km/h, written into

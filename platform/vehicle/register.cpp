@@ -74,6 +74,8 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
         .Field("leftButton", &MobileDriveControls::leftButton)
         .Field("rightButton", &MobileDriveControls::rightButton)
         .Field("handbrakeButton", &MobileDriveControls::handbrakeButton)
+        .Field("steeringWheel", &MobileDriveControls::steeringWheel)
+        .Field("joystick", &MobileDriveControls::joystick)
         .Operation("GasDown", &MobileDriveControls::GasDown)
         .Operation("GasUp", &MobileDriveControls::GasUp)
         .Operation("BrakeDown", &MobileDriveControls::BrakeDown)
@@ -86,6 +88,10 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
         .Operation("HandbrakeUp", &MobileDriveControls::HandbrakeUp)
         .Operation("SetWheelAngle", &MobileDriveControls::SetWheelAngle)
         .Operation("ReleaseAll", &MobileDriveControls::ReleaseAll);
+
+    registry.Register<SteeringWheel>("SteeringWheel")
+        .Field("maxAngle", &SteeringWheel::maxAngle)
+        .Field("returnSpeed", &SteeringWheel::returnSpeed);
 
     registry.Register<TrailerHitch>("TrailerHitch")
         .Field("towingVehicle", &TrailerHitch::towingVehicle)

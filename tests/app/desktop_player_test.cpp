@@ -13,8 +13,10 @@
 #endif
 
 #include "app/desktop/player.h"
+#include "app/desktop/widget_view.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
+#include "platform/vehicle/dashboard.h"
 
 namespace {
 
@@ -66,6 +68,21 @@ protected:
         e.button.y = static_cast<int>(y);
         Push(e);
     }
+    static void Motion(float x, float y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<int>(x);
+        e.motion.y = static_cast<int>(y);
+        Push(e);
+    }
+    static void RightButton(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.x = static_cast<int>(x);
+        e.button.y = static_cast<int>(y);
+        Push(e);
+    }
     static void Key(Uint32 type, SDL_Keycode key) {
         SDL_Event e{};
         e.type = type;
@@ -107,6 +124,53 @@ TEST_F(DesktopPlayerTest, LosingFocusReleasesTheHeldThrottle) {
     player.Frame(1.0f / 60);
     player.Frame(1.0f / 60);
     EXPECT_FALSE(eng::DriveInput::Of(player.engine()).keys.gas);
+}
+
+TEST_F(DesktopPlayerTest, TheMouseTurnsTheOnScreenWheelAndTiltsWithTheRightButton) {
+    eng::Engine& engine = player.engine();
+    eng::GameObject* canvas = nullptr;
+    for (eng::Canvas* c : engine.FindObjectsOfType<eng::Canvas>()) canvas = &c->gameObject();
+    ASSERT_NE(canvas, nullptr);
+    eng::GameObject& go = engine.CreateObject("Wheel", &canvas->transform());
+    auto& layout = go.AddComponent<eng::RectLayout>();
+    layout.anchorMin = layout.anchorMax = layout.pivot = {0, 0};
+    layout.anchoredPosition = {100, 50};
+    layout.sizeDelta = {400, 300};
+    auto& wheel = go.AddComponent<eng::SteeringWheel>();
+    auto& settings = eng::VehicleSettings::Of(engine);
+    settings.mobileController = eng::MobileControllerMode::SteeringWheel;
+    player.Frame(1.0f / 60);
+    const float w = static_cast<float>(player.window().width()), h = static_cast<float>(player.window().height());
+    eng::ScreenRect face = app::desktop::SteeringWheelRect(go, w, h);
+    const float cx = face.x + face.width / 2, cy = face.y + face.height / 2, r = face.width / 2;
+
+    Mouse(SDL_MOUSEBUTTONDOWN, cx, cy - 0.8f * r);  // the top of the rim
+    Motion(cx + 0.6f * r, cy - 0.6f * r);
+    Motion(cx + 0.8f * r, cy);                      // round to the right side
+    player.Frame(1.0f / 60);
+    EXPECT_NEAR(wheel.angle(), 90, 1);
+    EXPECT_NEAR(eng::DriveInput::Of(engine).Command(settings).steer, 0.5f, 0.01f);
+    Mouse(SDL_MOUSEBUTTONUP, cx + 0.8f * r, cy);
+    for (int i = 0; i < 30; ++i) player.Frame(1.0f / 60);
+    EXPECT_NEAR(wheel.angle(), 0, 1e-3) << "let go, it springs back";
+    EXPECT_EQ(clicks, 0);
+
+    Mouse(SDL_MOUSEBUTTONDOWN, w - 5, 5);  // off the wheel: nothing turns
+    Motion(w - 5, h - 5);
+    player.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(wheel.angle(), 0);
+    Mouse(SDL_MOUSEBUTTONUP, w - 5, h - 5);
+
+    settings.mobileController = eng::MobileControllerMode::Gyro;
+    RightButton(SDL_MOUSEBUTTONDOWN, w * 0.75f, h / 2);
+    player.Frame(1.0f / 60);
+    EXPECT_NEAR(eng::DriveInput::Of(engine).Command(settings).steer, 0.5f, 0.01f);
+    Motion(w * 0.25f, h / 2);
+    player.Frame(1.0f / 60);
+    EXPECT_NEAR(eng::DriveInput::Of(engine).Command(settings).steer, -0.5f, 0.01f);
+    RightButton(SDL_MOUSEBUTTONUP, w * 0.25f, h / 2);
+    player.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(eng::DriveInput::Of(engine).Command(settings).steer, 0) << "let go, the tilt is level";
 }
 
 TEST_F(DesktopPlayerTest, ResizedWindowKeepsTheButtonInItsCornerOfThePanel) {

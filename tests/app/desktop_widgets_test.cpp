@@ -292,36 +292,54 @@ TEST_F(DesktopWidgetsTest, CashCounterShowsItsCoinBesideTheNumber) {
     EXPECT_LE(number->rect.x + number->rect.width, r.x + r.width);
 }
 
-TEST_F(DesktopWidgetsTest, SteeringWheelStandsInForTheArrowsInItsScheme) {
-    GameObject& row = Widget("Drive buttons", {0, 0}, {0, 0}, {1920, 360});
-    auto& controls = row.AddComponent<eng::MobileDriveControls>();
-    GameObject& left = Widget("Left", {0, 0}, {60, 60}, {200, 200});
-    GameObject& right = Widget("Right", {0, 0}, {290, 60}, {200, 200});
-    for (GameObject* arrow : {&left, &right}) arrow->AddComponent<eng::Image>().sprite = "btn_left";
-    controls.leftButton = eng::Ref<eng::PointerEvents>(&left.AddComponent<eng::PointerEvents>());
-    controls.rightButton = eng::Ref<eng::PointerEvents>(&right.AddComponent<eng::PointerEvents>());
+TEST_F(DesktopWidgetsTest, SteeringWheelIsDrawnRoundInItsRectangleTurnedByPointerOrKeys) {
+    GameObject& go = Widget("Wheel", {0, 0}, {100, 60}, {400, 300});
+    auto& wheel = go.AddComponent<eng::SteeringWheel>();
     auto wheelIn = [&](const std::vector<WidgetShape>& shapes) -> const WidgetShape* {
         for (const auto& s : shapes)
             if (s.picture == "steering_wheel") return &s;
         return nullptr;
     };
+    const eng::ScreenRect r = go.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
+    struct Case {
+        const char* what;
+        eng::Vector2 drag;  // from the top of the rim, in radii
+        float keys;         // the keys' turn
+        float angle;        // drawn
+    } cases[] = {{"centred", {0, 1}, 0, 0}, {"turned by the pointer", {1, 0}, 0, 90}, {"turned by the keys", {0, 1}, -120, -120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wheel.Grab({0, 1});
+        wheel.Drag(c.drag);
+        eng::DriveInput::Of(game.engine()).keys.wheelAngle = c.keys;
+        const auto shapes = CollectWidgets(game.engine(), 1920, 1080);
+        const WidgetShape* drawn = wheelIn(shapes);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_FLOAT_EQ(drawn->angle, c.angle);
+        EXPECT_FLOAT_EQ(drawn->rect.width, drawn->rect.height) << "a wheel is round";
+        EXPECT_FLOAT_EQ(drawn->rect.height, r.height);
+        EXPECT_NEAR(drawn->rect.x + drawn->rect.width / 2, r.x + r.width / 2, 0.5f);
+        wheel.Release();
+        wheel.Drag({-1, 0});  // let go, a drag does not turn it
+        EXPECT_FLOAT_EQ(wheel.angle(), c.drag.x * 90);
+        go.SetActive(false);  // centred again for the next case
+        go.SetActive(true);
+    }
+    go.SetActive(false);
+    EXPECT_EQ(wheelIn(CollectWidgets(game.engine(), 1920, 1080)), nullptr) << "a hidden wheel is not drawn";
+}
 
-    auto shapes = CollectWidgets(game.engine(), 1920, 1080);
-    EXPECT_EQ(wheelIn(shapes), nullptr) << "the arrow buttons' scheme has no wheel";
-    EXPECT_NE(First(shapes, left, WidgetShape::Kind::Picture), nullptr);
-
-    eng::VehicleSettings::Of(game.engine()).mobileController = eng::MobileControllerMode::SteeringWheel;
-    eng::DriveInput::Of(game.engine()).touch.wheelAngle = 90;
-    shapes = CollectWidgets(game.engine(), 1920, 1080);
-    const WidgetShape* wheel = wheelIn(shapes);
-    ASSERT_NE(wheel, nullptr);
-    EXPECT_FLOAT_EQ(wheel->angle, 90);
-    EXPECT_EQ(First(shapes, left, WidgetShape::Kind::Picture), nullptr) << "the arrows are still drawn";
-    EXPECT_EQ(First(shapes, right, WidgetShape::Kind::Picture), nullptr);
-    eng::ScreenRect l = left.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
-    eng::ScreenRect r = right.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
-    float centre = wheel->rect.x + wheel->rect.width / 2;
-    EXPECT_NEAR(centre, (l.x + r.x + r.width) / 2, 0.5f) << "the wheel stands where the arrows were";
+TEST_F(DesktopWidgetsTest, APointerOnTheWheelIsReadInRadiiFromItsCentre) {
+    const eng::ScreenRect face{100, 200, 300, 300};  // centre (250, 350), radius 150
+    struct Case {
+        float x, y;
+        eng::Vector2 want;
+    } cases[] = {{250, 350, {0, 0}}, {250, 200, {0, 1}}, {400, 350, {1, 0}}, {175, 425, {-0.5f, -0.5f}}, {550, 350, {2, 0}}};
+    for (const Case& c : cases) {
+        eng::Vector2 at = app::desktop::WheelOffsetAt(face, c.x, c.y);
+        EXPECT_NEAR(at.x, c.want.x, 1e-4) << c.x << "," << c.y;
+        EXPECT_NEAR(at.y, c.want.y, 1e-4) << c.x << "," << c.y;
+    }
 }
 
 }  // namespace

@@ -114,7 +114,19 @@ TEST(DesktopKeys, ArrowsAndPadBecomeTheSelectedModesInput) {
     eng::DesktopDriveKeys padLeftBrake;
     padLeftBrake.padSteer = -0.6f;
     padLeftBrake.padBrake = 1;
+    eng::DesktopDriveKeys mouse;  // the right button held, the mouse a fifth right of centre
+    mouse.mouseTilting = true;
+    mouse.mouseTilt = 0.4f;
+    eng::DesktopDriveKeys mouseAndLeft = mouse;
+    mouseAndLeft.left = true;
+    eng::DesktopDriveKeys mouseLetGo = mouse;
+    mouseLetGo.mouseTilting = false;
     const Case cases[] = {
+        {MobileControllerMode::Gyro, mouse, 0.4f, 0, 0},
+        {MobileControllerMode::Gyro, mouseAndLeft, -1, 0, 0},  // a key wins over the mouse
+        {MobileControllerMode::Gyro, mouseLetGo, 0, 0, 0},
+        {MobileControllerMode::TouchScreen, mouse, 0, 0, 0},  // the mouse tilts only in the tilt scheme
+        {MobileControllerMode::SteeringWheel, mouse, 0, 0, 0},
         {MobileControllerMode::TouchScreen, upRight, 1, 1, 0},
         {MobileControllerMode::TouchScreen, padLeftBrake, -1, 0, 1},
         {MobileControllerMode::Gyro, upRight, 1, 1, 0},

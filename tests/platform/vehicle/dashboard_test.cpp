@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "car_fixture.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/dashboard.h"
@@ -95,6 +96,112 @@ TEST_F(DashboardTest, BoundOperationsSetTheTouchInputAndSwitchingOffReleasesIt) 
     controls.gameObject().SetActive(false);
     EXPECT_FALSE(touch().gas);
     EXPECT_FLOAT_EQ(touch().wheelAngle, 0);
+}
+
+TEST_F(DashboardTest, SteeringWheelTurnsAsThePointerGoesRoundItsCentre) {
+    struct Drag {
+        eng::Vector2 at;  // pointer offset from the centre in radii, y up
+        float angle;      // the wheel's turn after it
+    };
+    struct Case {
+        const char* what;
+        eng::Vector2 grab;
+        std::vector<Drag> drags;
+    } cases[] = {
+        {"a quarter turn right", {0, 1}, {{{1, 0}, 90}}},
+        {"a quarter turn left", {0, 1}, {{{-1, 0}, -90}}},
+        {"only the direction counts, not the distance", {0, 0.5f}, {{{0.9f, 0.9f}, 45}}},
+        {"grabbed at the side", {1, 0}, {{{0, -1}, 90}, {{-1, 0}, 180}}},
+        {"held at the lock, then back", {0, 1}, {{{1, 0}, 90}, {{0, -1}, 180}, {{-1, 0}, 180}, {{0, -1}, 90}}},
+        {"across the bottom without a jump", {-1, -0.1f}, {{{0, -1}, -84.3f}, {{1, -0.1f}, -168.6f}}},
+        {"the hub keeps the turn", {0, 1}, {{{1, 0}, 90}, {{0.05f, -0.05f}, 90}, {{0, -1}, 180}}},
+        {"a grab on the hub turns from the rim on", {0, 0}, {{{1, 0}, 0}, {{0, -1}, 90}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& wheel = game->CreateObject("Wheel").AddComponent<eng::SteeringWheel>();
+        wheel.Grab(c.grab);
+        for (const Drag& d : c.drags) {
+            wheel.Drag(d.at);
+            EXPECT_NEAR(wheel.angle(), d.angle, 0.1f);
+        }
+        game.Frames(1);
+        EXPECT_NEAR(touch().wheelAngle, c.drags.back().angle, 0.1f) << "the turn is the touch input";
+        game->Destroy(wheel.gameObject());
+        game.Frames(1);
+    }
+}
+
+TEST_F(DashboardTest, SteeringWheelSteersTheCarAndSpringsBackWhenLetGo) {
+    auto& wheel = game->CreateObject("Wheel").AddComponent<eng::SteeringWheel>();
+    auto& settings = eng::VehicleSettings::Of(game.engine());
+    settings.mobileController = eng::MobileControllerMode::SteeringWheel;
+    wheel.Grab({0, 1});
+    wheel.Drag({1, 0});
+    game.Frames(1);
+    EXPECT_NEAR(eng::DriveInput::Of(game.engine()).Command(settings).steer, 0.5f, 1e-3) << "half the lock";
+    game.Step(1);
+    EXPECT_NEAR(wheel.angle(), 90, 1e-3) << "held, it stays turned";
+    wheel.Release();
+    game.Step(0.2);
+    EXPECT_GT(wheel.angle(), 0);
+    game.Step(0.1);
+    EXPECT_NEAR(wheel.angle(), 0, 1e-3) << "360 degrees a second back to centre";
+    EXPECT_NEAR(touch().wheelAngle, 0, 1e-3);
+    wheel.Grab({0, 1});
+    wheel.Drag({1, 0});
+    wheel.gameObject().SetActive(false);
+    EXPECT_FALSE(wheel.held());
+    EXPECT_FLOAT_EQ(touch().wheelAngle, 0) << "a hidden wheel lets go and centres";
+}
+
+TEST_F(DashboardTest, TheControlSchemeShowsOnlyItsOwnControls) {
+    auto button = [&](const char* name) -> eng::PointerEvents& {
+        return game->CreateObject(name).AddComponent<eng::PointerEvents>();
+    };
+    auto& controls = game->CreateObject("DriveControls").AddComponent<eng::MobileDriveControls>();
+    controls.leftButton = &button("Left");
+    controls.rightButton = &button("Right");
+    controls.gasButton = &button("Gas");
+    controls.brakeButton = &button("Brake");
+    controls.steeringWheel = &game->CreateObject("Wheel").AddComponent<eng::SteeringWheel>();
+    controls.joystick = &game->CreateObject("Stick").AddComponent<eng::Joystick>();
+    struct Case {
+        int mode;
+        const char* shown;  // left, right, gas, brake, wheel, stick
+    } cases[] = {{0, "LRGB--"}, {1, "--GB--"}, {2, "--GBW-"}, {3, "-----S"}, {0, "LRGB--"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        eng::VehicleSettings::Of(game.engine()).SetMobileControllerMode(c.mode);
+        game.Frames(1);
+        std::string shown;
+        for (eng::GameObject* go :
+             {&controls.leftButton->gameObject(), &controls.rightButton->gameObject(), &controls.gasButton->gameObject(),
+              &controls.brakeButton->gameObject(), &controls.steeringWheel->gameObject(), &controls.joystick->gameObject()})
+            shown += go->activeSelf() ? go->name[0] : '-';
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST_F(DashboardTest, TheDrivingStickIsTheJoystickSchemesInputAndWithoutOneThePedalsStay) {
+    auto& controls = game->CreateObject("DriveControls").AddComponent<eng::MobileDriveControls>();
+    controls.gasButton = &game->CreateObject("Gas").AddComponent<eng::PointerEvents>();
+    auto& settings = eng::VehicleSettings::Of(game.engine());
+    settings.mobileController = eng::MobileControllerMode::Joystick;
+    game.Frames(1);
+    EXPECT_TRUE(controls.gasButton->gameObject().activeSelf()) << "no stick in the scene: the pedals drive";
+
+    auto& stick = game->CreateObject("Stick").AddComponent<eng::Joystick>();
+    controls.joystick = &stick;
+    stick.SetValue({-0.5f, 0.8f});
+    game.Frames(1);
+    eng::DriveCommand c = eng::DriveInput::Of(game.engine()).Command(settings);
+    EXPECT_NEAR(c.steer, -0.5f, 1e-3);
+    EXPECT_NEAR(c.throttle, 0.8f, 1e-3);
+    settings.mobileController = eng::MobileControllerMode::TouchScreen;
+    game.Frames(2);
+    EXPECT_FALSE(stick.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(touch().joystick.x, 0) << "a hidden stick lets go";
 }
 
 TEST_F(DashboardTest, SpeedometerShowsThePlayersSpeedInWholeKilometresAnHour) {
