@@ -60,10 +60,10 @@ protected:
     }
 
     static void Push(SDL_Event e) { SDL_PushEvent(&e); }
-    static void Mouse(Uint32 type, float x, float y) {
+    static void Mouse(Uint32 type, float x, float y, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
         e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
+        e.button.button = button;
         e.button.x = static_cast<int>(x);
         e.button.y = static_cast<int>(y);
         Push(e);
@@ -73,14 +73,6 @@ protected:
         e.type = SDL_MOUSEMOTION;
         e.motion.x = static_cast<int>(x);
         e.motion.y = static_cast<int>(y);
-        Push(e);
-    }
-    static void RightButton(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_RIGHT;
-        e.button.x = static_cast<int>(x);
-        e.button.y = static_cast<int>(y);
         Push(e);
     }
     static void Key(Uint32 type, SDL_Keycode key) {
@@ -162,13 +154,13 @@ TEST_F(DesktopPlayerTest, TheMouseTurnsTheOnScreenWheelAndTiltsWithTheRightButto
     Mouse(SDL_MOUSEBUTTONUP, w - 5, h - 5);
 
     settings.mobileController = eng::MobileControllerMode::Gyro;
-    RightButton(SDL_MOUSEBUTTONDOWN, w * 0.75f, h / 2);
+    Mouse(SDL_MOUSEBUTTONDOWN, w * 0.75f, h / 2, SDL_BUTTON_RIGHT);
     player.Frame(1.0f / 60);
     EXPECT_NEAR(eng::DriveInput::Of(engine).Command(settings).steer, 0.5f, 0.01f);
     Motion(w * 0.25f, h / 2);
     player.Frame(1.0f / 60);
     EXPECT_NEAR(eng::DriveInput::Of(engine).Command(settings).steer, -0.5f, 0.01f);
-    RightButton(SDL_MOUSEBUTTONUP, w * 0.25f, h / 2);
+    Mouse(SDL_MOUSEBUTTONUP, w * 0.25f, h / 2, SDL_BUTTON_RIGHT);
     player.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(eng::DriveInput::Of(engine).Command(settings).steer, 0) << "let go, the tilt is level";
 }
