@@ -59,7 +59,9 @@ void Show(const Ref<T>& control, bool on) {
 }
 }  // namespace
 
-void MobileDriveControls::Update() {
+void MobileDriveControls::OnEnable() { ShowScheme(); }
+
+void MobileDriveControls::ShowScheme() {
     const MobileControllerMode mode = VehicleSettings::Of(gameObject().engine()).mobileController;
     Show(leftButton, mode == MobileControllerMode::TouchScreen);
     Show(rightButton, mode == MobileControllerMode::TouchScreen);
@@ -69,7 +71,10 @@ void MobileDriveControls::Update() {
     Show(brakeButton, !stickDrives);
     Show(steeringWheel, mode == MobileControllerMode::SteeringWheel);
     Show(joystick, mode == MobileControllerMode::Joystick);
+}
 
+void MobileDriveControls::Update() {
+    ShowScheme();
     MobileDriveInput& in = Touch(*this);
     if (Joystick* stick = joystick.get())
         in.joystick = stick->isActiveAndEnabled() ? stick->value() : Vector2{};

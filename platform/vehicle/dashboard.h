@@ -83,8 +83,12 @@ public:
     void SetWheelAngle(int degrees);
     void ReleaseAll();
 
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
+
+private:
+    void ShowScheme();
 };
 
 // An on-screen steering wheel: a pointer held on it turns it as the pointer goes round the
