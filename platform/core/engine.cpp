@@ -114,69 +114,8 @@ void Engine::Adopt(Component& c, GameObject& owner) {
     Register(c);
     c.listIndex_ = components_.size();
     components_.push_back(&c);
-    ListComponent(c);
-}
-
-// --- per-type lists -----------------------------------------------------------------------
-
-// Puts a new component in the lists of every type it is and of the hooks its type has. A
-// dynamic type is tried against each asked-for type once, with its first component.
-void Engine::ListComponent(Component& c) {
     ++structureVersion_;
-    auto& slot = types_[std::type_index(typeid(c))];
-    if (!slot) slot = std::make_unique<TypeRecord>();
-    TypeRecord& type = *slot;
-    for (; type.listsChecked < allLists_.size(); ++type.listsChecked)
-        if (allLists_[type.listsChecked]->matches(c)) type.lists.push_back(allLists_[type.listsChecked]);
-    if (!(c.hooks_ & kHooksUnknown))
-        type.hooks = c.hooks_;
-    else if (!(type.hooks & kHooksUnknown))
-        c.hooks_ = type.hooks;
-    c.type_ = &type;
-    for (ComponentList* list : type.lists) list->members.push_back({c.order_, &c, list->adjust(c)});
-    if (c.hooks_ & kHookFixedUpdate) fixedUpdaters_.members.push_back({c.order_, &c, nullptr});
-    if (c.hooks_ & kHookUpdate) updaters_.members.push_back({c.order_, &c, nullptr});
-    if (c.hooks_ & kHookLateUpdate) lateUpdaters_.members.push_back({c.order_, &c, nullptr});
-}
-
-Engine::ComponentList& Engine::MakeList(const void* key, bool (*matches)(Component&),
-                                        void* (*adjust)(Component&)) const {
-    auto owned = std::make_unique<ComponentList>();
-    ComponentList& list = *owned;
-    list.matches = matches;
-    list.adjust = adjust;
-    lists_.emplace(key, std::move(owned));
-    const std::size_t index = allLists_.size();
-    allLists_.push_back(&list);
-    // Every live type has been tried against the lists before this one; types with no
-    // component now catch up when their next one is made.
-    for (Component* c : components_) {
-        if (!c) continue;
-        auto& type = *static_cast<TypeRecord*>(c->type_);
-        if (type.listsChecked == index) {
-            ++type.listsChecked;
-            if (matches(*c)) type.lists.push_back(&list);
-        }
-        if (!type.lists.empty() && type.lists.back() == &list) list.members.push_back({c->order_, c, adjust(*c)});
-    }
-    return list;
-}
-
-void Engine::UnlistComponent(Component& c) {
-    ++structureVersion_;
-    auto drop = [&c](ComponentList& list) {
-        auto& m = list.members;
-        auto it = std::lower_bound(m.begin(), m.end(), c.order_,
-                                   [](const ListMember& a, std::uint64_t order) { return a.order < order; });
-        if (it != m.end() && it->component == &c) {
-            it->component = nullptr;
-            list.dirty = true;
-        }
-    };
-    for (ComponentList* list : static_cast<TypeRecord*>(c.type_)->lists) drop(*list);
-    if (c.hooks_ & kHookFixedUpdate) drop(fixedUpdaters_);
-    if (c.hooks_ & kHookUpdate) drop(updaters_);
-    if (c.hooks_ & kHookLateUpdate) drop(lateUpdaters_);
+    lists_.Add(c);
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
@@ -337,7 +276,8 @@ void Engine::DestroyComponentNow(Component& c) {
     EndRoutinesOf(c);
     CancelInvokesOf(c);
     components_[c.listIndex_] = nullptr;
-    UnlistComponent(c);
+    ++structureVersion_;
+    lists_.Remove(c);
     Unregister(c);
     listsDirty_ = true;
 }
@@ -361,7 +301,8 @@ void Engine::DestroyNow(GameObject& go) {
     }
     for (auto& c : go.components_) {
         components_[c->listIndex_] = nullptr;
-        UnlistComponent(*c);
+        ++structureVersion_;
+        lists_.Remove(*c);
         Unregister(*c);
     }
     Unregister(go);
@@ -398,15 +339,7 @@ void Engine::CompactLists() {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->listIndex_ = i;
-    auto compact = [](ComponentList& list) {
-        if (!list.dirty) return;
-        list.dirty = false;
-        std::erase_if(list.members, [](const ListMember& m) { return !m.component; });
-    };
-    for (ComponentList* list : allLists_) compact(*list);
-    compact(fixedUpdaters_);
-    compact(updaters_);
-    compact(lateUpdaters_);
+    lists_.Compact();
 }
 
 // --- hooks --------------------------------------------------------------------------------
@@ -519,7 +452,7 @@ void Engine::Frame(float unscaledDelta) {
             t.time = t.fixedTime;
             t.inFixedStep = true;
             t.deltaTime = t.fixedDeltaTime;
-            ForEachLiveComponent(fixedUpdaters_, [this](Component& c) { RunHook(*this, c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+            ForEachLiveComponent(lists_.fixedUpdaters, [this](Component& c) { RunHook(*this, c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
             for (EngineSystem* s : systems_) s->OnFixedStep(t.fixedDeltaTime);
             t.inFixedStep = false;
         }
@@ -528,9 +461,9 @@ void Engine::Frame(float unscaledDelta) {
     t.deltaTime = scaled;
 
     RunStarts();
-    ForEachLiveComponent(updaters_, [this](Component& c) { RunHook(*this, c, "Update", [&] { c.Update(); }); });
+    ForEachLiveComponent(lists_.updaters, [this](Component& c) { RunHook(*this, c, "Update", [&] { c.Update(); }); });
     RunInvokesAndRoutines();
-    ForEachLiveComponent(lateUpdaters_, [this](Component& c) { RunHook(*this, c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachLiveComponent(lists_.lateUpdaters, [this](Component& c) { RunHook(*this, c, "LateUpdate", [&] { c.LateUpdate(); }); });
     for (EngineSystem* s : systems_) s->OnAnimationPass();
     for (EngineSystem* s : systems_) s->OnDraw();
     FlushDestroyed();

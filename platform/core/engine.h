@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/component_lists.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -232,49 +233,17 @@ private:
         std::type_index type;
         std::shared_ptr<void> object;
     };
-    // A list of components in creation order: those of one asked-for type, or those whose
-    // type overrides one frame hook. Removed members stay as null until the end of the frame.
-    struct ListMember {
-        std::uint64_t order;
-        Component* component;
-        void* asType;  // the component seen as the list's type
-    };
-    struct ComponentList {
-        std::vector<ListMember> members;
-        bool (*matches)(Component&) = nullptr;
-        void* (*adjust)(Component&) = nullptr;
-        bool dirty = false;
-    };
-    // What the engine knows of one dynamic component type: the lists its components go in.
-    struct TypeRecord {
-        std::vector<ComponentList*> lists;
-        std::size_t listsChecked = 0;  // how many of allLists_ this type has been tried against
-        std::uint8_t hooks = kHooksAll | kHooksUnknown;
-    };
     struct PendingStart {
         std::uint64_t order;
         Handle handle;
     };
 
-    template <class T>
-    static inline constexpr char listKey_ = 0;  // its address names T's list
-
+    using ListMember = detail::ListMember;
+    using ComponentList = detail::ComponentList;
     template <class T>
     ComponentList& ListOf() const {
-        if (auto it = lists_.find(&listKey_<T>); it != lists_.end()) return *it->second;
-        auto matches = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
-        auto adjust = [](Component& c) -> void* {
-            // Only called on components known to be a T.
-            if constexpr (requires(Component* p) { static_cast<T*>(p); })
-                return static_cast<T*>(&c);
-            else
-                return dynamic_cast<T*>(&c);
-        };
-        return MakeList(&listKey_<T>, matches, adjust);
+        return lists_.Of<T>();
     }
-    ComponentList& MakeList(const void* key, bool (*matches)(Component&), void* (*adjust)(Component&)) const;
-    void ListComponent(Component& c);
-    void UnlistComponent(Component& c);
     void QueueStart(Component& c);
     static bool MadeLater(const PendingStart& a, const PendingStart& b);  // heap order: earliest on top
 
@@ -323,10 +292,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     bool listsDirty_ = false;
     std::uint64_t structureVersion_ = 0;
-    mutable std::unordered_map<const void*, std::unique_ptr<ComponentList>> lists_;
-    mutable std::vector<ComponentList*> allLists_;  // in the order they were made
-    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeRecord>> types_;
-    ComponentList fixedUpdaters_, updaters_, lateUpdaters_;
+    detail::ComponentLists lists_{components_};
     std::vector<PendingStart> startQueue_;  // a heap, earliest made first
     std::vector<PendingStart> startDeferred_;
 

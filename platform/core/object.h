@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/component_lists.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -23,15 +24,6 @@ class GameObject;
 class Transform;
 class Collider;
 class Component;
-
-// Which of the per-frame hooks a component type overrides; the frame calls only those.
-enum HookBits : std::uint8_t {
-    kHookFixedUpdate = 1,
-    kHookUpdate = 2,
-    kHookLateUpdate = 4,
-    kHooksAll = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
-    kHooksUnknown = 8,  // made without MakeComponent: every hook is called
-};
 
 namespace detail {
 // True when T still has Component's own hook: the member pointer then names Component's
@@ -55,6 +47,13 @@ constexpr std::uint8_t HooksOf() {
 // components to GameObject::AddComponent should make them with this.
 template <class T, class... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args);
+
+namespace detail {
+// The component as a T, or null: what a dynamic_cast gives, answered from the engine's
+// record of the component's type once it has one.
+template <class T>
+T* ComponentAs(Component& c);
+}  // namespace detail
 
 // Anything a Ref can name.
 class Object {
@@ -115,10 +114,13 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class detail::ComponentLists;
     template <class T, class... Args>
     friend std::unique_ptr<T> MakeComponent(Args&&... args);
+    template <class T>
+    friend T* detail::ComponentAs(Component& c);
     GameObject* gameObject_ = nullptr;
-    void* type_ = nullptr;     // the engine's record of this component's dynamic type
+    detail::TypeRecord* type_ = nullptr;  // the engine's record of this component's dynamic type
     std::uint64_t order_ = 0;  // creation order across the whole engine
     std::size_t listIndex_ = 0;  // place in the engine's component list
     std::uint8_t hooks_ = kHooksAll | kHooksUnknown;
@@ -226,7 +228,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::ComponentAs<T>(*c)) return t;
         return nullptr;
     }
     // The component of type T; throws MissingReference when the object has none.
@@ -239,7 +241,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::ComponentAs<T>(*c)) out.push_back(t);
         return out;
     }
     // Depth first, this object included.
@@ -287,6 +289,23 @@ private:
     bool destroyQueued_ = false;
     bool inBatch_ = false;  // created in an open creation batch, not yet awoken
 };
+
+namespace detail {
+template <class T>
+T* ComponentAs(Component& c) {
+    if (!c.type_) return dynamic_cast<T*>(&c);
+    TypeRecord::CastAnswer& answer = c.type_->casts[TypeRecord::SlotOf(&typeKey<T>)];
+    if (answer.key != &typeKey<T>) {
+        answer.key = &typeKey<T>;
+        answer.is = dynamic_cast<T*>(&c) != nullptr;
+    }
+    if (!answer.is) return nullptr;
+    if constexpr (requires(Component* p) { static_cast<T*>(p); })
+        return static_cast<T*>(&c);
+    else
+        return dynamic_cast<T*>(&c);
+}
+}  // namespace detail
 
 template <class T, class... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args) {

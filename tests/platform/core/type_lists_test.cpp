@@ -122,3 +122,30 @@ TEST(TypeLists, StartsKeepCreationOrderWhenAStartSwitchesOthersOn) {
 }
 
 }  // namespace
+
+// GetComponent answers from the engine's record of each component's type: the answers must
+// be those of a dynamic_cast for bases, interfaces (a second base, at an offset), the exact
+// type and unrelated types, for the first component of a type and for later ones.
+TEST(TypeLists, GetComponentFindsBasesAndInterfacesOfEachObject) {
+    eng::Engine engine;
+    auto& first = engine.CreateObject("first");
+    auto& ticker = first.AddComponent<Ticker>();
+    Dog& dog = first.AddComponent<Dog>();
+    auto& second = engine.CreateObject("second");
+    Cat& cat = second.AddComponent<Cat>();
+    Dog& dog2 = second.AddComponent<Dog>();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learnt
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(first.GetComponent<Animal>(), &dog);
+        EXPECT_EQ(first.GetComponent<Shouter>(), static_cast<Shouter*>(&dog));
+        EXPECT_EQ(first.GetComponent<Dog>(), &dog);
+        EXPECT_EQ(first.GetComponent<eng::Behaviour>(), &ticker);
+        EXPECT_EQ(first.GetComponent<Cat>(), nullptr);
+        EXPECT_EQ(first.GetComponent<QuietTicker>(), nullptr);
+        EXPECT_EQ(second.GetComponent<Animal>(), &cat);
+        EXPECT_EQ(second.GetComponent<Shouter>(), static_cast<Shouter*>(&dog2));
+        EXPECT_EQ(second.GetComponent<Ticker>(), nullptr);
+        EXPECT_EQ(second.GetComponents<Animal>(), (std::vector<Animal*>{&cat, &dog2}));
+        EXPECT_EQ(second.GetComponent<eng::Transform>(), &second.transform());
+    }
+}
