@@ -283,8 +283,12 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& go) {
-    // Children first, so a parent's OnDestroy still sees its object whole.
-    auto children = go.transform_->children_;
+    // Children first, so a parent's OnDestroy still sees its object whole. They leave the
+    // parent's list all at once rather than one by one, which would cost the square of
+    // their number under a parent of thousands (a field's tiles); each keeps its parent
+    // until it is gone.
+    auto children = std::move(go.transform_->children_);
+    go.transform_->children_.clear();
     for (Transform* child : children) DestroyNow(child->gameObject());
     go.destroyQueued_ = true;
     if (go.activeInHierarchy_)
@@ -296,7 +300,8 @@ void Engine::DestroyNow(GameObject& go) {
     }
     if (Transform* p = go.transform_->parent_) {
         auto& siblings = p->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), go.transform_), siblings.end());
+        if (auto it = std::find(siblings.begin(), siblings.end(), go.transform_); it != siblings.end())
+            siblings.erase(it);
         go.transform_->parent_ = nullptr;
     }
     for (auto& c : go.components_) {

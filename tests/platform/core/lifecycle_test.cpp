@@ -422,6 +422,39 @@ TEST(Refs, DestroyingOneComponentLeavesItsObjectAndEndsItsRoutinesAndInvokes) {
     EXPECT_EQ(std::count(ev.begin(), ev.end(), "r.OnDestroy"), 1);
 }
 
+// A parent of many children (a field's tiles) goes children first in their order, each still
+// under its parent in its OnDestroy; a child destroyed alone leaves its siblings in order.
+TEST(Refs, DestroyingAParentTakesItsChildrenFirstInOrderEachStillUnderIt) {
+    Events ev;
+    eng::Engine engine;
+    auto& field = engine.CreateObject("field");
+    field.AddComponent<Recorder>(&ev, "field");
+    struct SeesParent final : eng::Behaviour {
+        Events* ev = nullptr;
+        void OnDestroy() override {
+            ev->push_back(gameObject().name + " under " +
+                          (transform().parent() ? transform().parent()->gameObject().name : "nothing"));
+        }
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto& tile = engine.CreateObject("tile" + std::to_string(i), &field.transform());
+        tile.AddComponent<SeesParent>().ev = &ev;
+    }
+    engine.Destroy(field.transform().GetChild(1)->gameObject());
+    engine.Frame(kFrame);
+    ASSERT_EQ(field.transform().childCount(), 3);
+    EXPECT_EQ(field.transform().GetChild(0)->gameObject().name, "tile0");
+    EXPECT_EQ(field.transform().GetChild(1)->gameObject().name, "tile2");
+    EXPECT_EQ(field.transform().GetChild(2)->gameObject().name, "tile3");
+    EXPECT_THAT(Only(ev, " under "), ElementsAre("tile1 under field"));
+    ev.clear();
+    engine.Destroy(field);
+    engine.Frame(kFrame);
+    ASSERT_GE(ev.size(), 5u);
+    EXPECT_THAT(Events(ev.end() - 5, ev.end()), ElementsAre("tile0 under field", "tile2 under field", "tile3 under field",
+                                                            "field.OnDisable", "field.OnDestroy"));
+}
+
 TEST(Refs, AbsentForObjectsOfAReplacedSceneAndOfAnEarlierEngine) {
     eng::Ref<eng::GameObject> fromOldEngine;
     {
