@@ -105,6 +105,7 @@ struct ColliderRec {
     bool watched = false;
     int quiet = 0;  // steps a watched collider has kept still
     std::uint32_t queryMark = 0;
+    std::uint32_t checkMark = 0;  // the overlap search that last re-read it
     bool resting = false;  // its body has not moved since the last search
     // Its Rigidbody is switched on later in the same creation pass: neither static nor on
     // a body until then, so the body is built once with it.
@@ -183,6 +184,7 @@ struct WorldImpl {
     std::unordered_map<std::int64_t, std::vector<ColliderRec*>> cells;
     std::vector<ColliderRec*> bigStatics;
     std::uint32_t queryMark = 0;
+    std::uint32_t checkMark = 0;
 
     std::vector<Pair> pairs, next;
     std::vector<ColliderRec*> movers, scratch;
@@ -234,7 +236,8 @@ struct WorldImpl {
     void FindOverlaps();
     void Deliver();
     // Casts (casts.cpp).
-    bool Ray(Vector3 origin, Vector3 dir, float maxDistance, std::uint32_t mask, RaycastHit* hit);
+    bool Ray(Vector3 origin, Vector3 dir, float maxDistance, std::uint32_t mask, RaycastHit* hit,
+             const Rigidbody* ignore = nullptr);
 };
 
 // --- shapes (colliders.cpp) ----------------------------------------------------------------

@@ -232,9 +232,12 @@ constexpr std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>
 // inside a collider does not see that one (wheel and lift rays start inside their vehicle).
 class Physics {
 public:
-    // Nearest hit along the ray within maxDistance metres; false when nothing is hit.
+    // Nearest hit along the ray within maxDistance metres; false when nothing is hit. The
+    // colliders of `ignore` and of the bodies below it in the tree (a vehicle casting its
+    // wheel rays, and the trolley it carries) are left out before any shape is tested.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
-                        float maxDistance = INFINITY, std::uint32_t layerMask = AllLayers);
+                        float maxDistance = INFINITY, std::uint32_t layerMask = AllLayers,
+                        const Rigidbody* ignore = nullptr);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = INFINITY,
                         std::uint32_t layerMask = AllLayers);
     // Nearest hit on the segment from start to end.
@@ -264,7 +267,7 @@ public:
     Vector3 gravity() const;
     void SetGravity(Vector3 g);
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
-                 RaycastHit* hit);
+                 RaycastHit* hit, const Rigidbody* ignore = nullptr);
     void SyncTransforms();
 
     // Counts for tests and benchmarks.

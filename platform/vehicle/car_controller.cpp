@@ -180,23 +180,12 @@ bool OnGroundPlane(Vector3 origin, Vector3 dir, float length, RaycastHit& hit) {
 }  // namespace
 
 bool CarController::CastWheel(Vector3 origin, Vector3 down, float length, RaycastHit& hit) const {
-    // The car's own colliders are passed through: the cast goes on from just beyond them.
-    // It reaches a little further than the wheel so that a ground hit can be made exact.
+    // The car's own colliders, and those of the bodies it carries, are left out of the cast. It reaches a little further than
+    // the wheel so that a ground hit can be made exact.
     constexpr float kSlack = 0.25f;
     const auto mask = static_cast<std::uint32_t>(groundLayers);
-    float travelled = 0;
-    for (int i = 0; i < 8 && travelled < length; ++i) {
-        if (!Physics::Raycast(origin, down, hit, length + kSlack - travelled, mask)) return false;
-        if (hit.rigidbody != body_ || !body_) {
-            if (!OnGroundPlane(origin, down, length - travelled, hit)) return false;
-            hit.distance += travelled;
-            return true;
-        }
-        float advance = hit.distance + 0.02f;
-        origin += down * advance;
-        travelled += advance;
-    }
-    return false;
+    if (!Physics::Raycast(origin, down, hit, length + kSlack, mask, body_)) return false;
+    return OnGroundPlane(origin, down, length, hit);
 }
 
 void CarController::UpdateGear(const DriveCommand& c) {

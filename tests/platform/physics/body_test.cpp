@@ -328,6 +328,47 @@ TEST_F(Casts, RaysAndLinesSeeOnlyTheLayersInTheirMask) {
     EXPECT_FALSE(Physics::Linecast({5, 10, 0}, {5, 1, 0}));  // beside the roof, above the ground
 }
 
+// A static box turned on two axes (a ramp): each ray meets the face it comes to first, at
+// the right distance and with that face's outward normal; rays beside it or pointing away
+// miss, and one starting inside goes through.
+TEST_F(Casts, RayMeetsTheNearFaceOfATurnedStaticBox) {
+    GameObject& ramp = engine().CreateObject("ramp");
+    const Quaternion turn = Quaternion::Euler(0, 40, 30);
+    ramp.transform().SetPositionAndRotation({1, 2, 3}, turn);
+    ramp.AddComponent<BoxCollider>().size = {4, 2, 6};
+    Steps(1);
+    const Vector3 centre{1, 2, 3};
+    struct Case {
+        Vector3 localFrom, localDir;  // in the ramp's axes
+        bool hit;
+        float distance;
+        Vector3 localNormal;
+    };
+    const Case cases[] = {
+        {{0, 5, 0}, {0, -1, 0}, true, 4, {0, 1, 0}},
+        {{0.5f, -4, 1}, {0, 1, 0}, true, 3, {0, -1, 0}},
+        {{-9, 0.5f, -2}, {1, 0, 0}, true, 7, {-1, 0, 0}},
+        {{1, 0, 10}, {0, 0, -2}, true, 7, {0, 0, 1}},
+        {{0, 5, 0}, {0, 1, 0}, false, 0, {}},      // away
+        {{3, 5, 0}, {0, -1, 0}, false, 0, {}},     // beside
+        {{0, 0, 0}, {0, -1, 0}, false, 0, {}},     // from inside: nothing else below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.localFrom.x << "," << c.localFrom.y << "," << c.localFrom.z);
+        RaycastHit hit;
+        const Vector3 from = centre + turn * c.localFrom;
+        ASSERT_EQ(Physics::Raycast(from, turn * c.localDir, hit, 50), c.hit);
+        if (!c.hit) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_TRUE(Approximately(hit.point, from + (turn * c.localDir).normalized() * c.distance, 1e-3f));
+        EXPECT_TRUE(Approximately(hit.normal, turn * c.localNormal, 1e-3f));
+        EXPECT_EQ(hit.collider->gameObject().name, "ramp");
+        EXPECT_EQ(hit.rigidbody, nullptr);
+    }
+    // Shorter than the way to the face: no hit.
+    EXPECT_FALSE(Physics::Raycast(centre + turn * Vector3{0, 5, 0}, turn * Vector3{0, -1, 0}, 3.9f));
+}
+
 TEST_F(Casts, RayNamesTheChildColliderOfABodyItHits) {
     Rigidbody& car = Box("car", {0, 1, 0}, {2, 1, 4});
     GameObject& cab = engine().CreateObject("cab", &car.transform());
@@ -360,6 +401,36 @@ TEST_F(Casts, RayStartingInsideAColliderPassesThroughIt) {
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));  // from inside the ball
     EXPECT_EQ(hit.rigidbody, &car);
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+}
+
+TEST_F(Casts, RayLeavingABodyOutSeesThroughAllItsCollidersOnly) {
+    Ground();
+    Rigidbody& trailer = Box("trailer", {0, 0.5f, 0}, {2, 1, 2});
+    Rigidbody& car = Box("car", {0, 3, 0}, {2, 1, 2});
+    GameObject& cab = engine().CreateObject("cab", &car.transform());
+    cab.transform().SetLocalPosition({0, 1.5f, 0});
+    cab.AddComponent<SphereCollider>().radius = 0.5f;
+    GameObject& carried = engine().CreateObject("carried", &car.transform());
+    carried.transform().SetLocalPosition({0, -1, 0});
+    carried.AddComponent<Rigidbody>().isKinematic = true;
+    carried.AddComponent<SphereCollider>().radius = 0.3f;
+    Steps(1);
+    // From above the cab: without leaving the car out the cab is hit first; leaving it out,
+    // none of its colliders nor those of the body it carries is seen but the trailer below
+    // still is; leaving the trailer out instead changes nothing above it.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "cab");
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100, AllLayers, &car));
+    EXPECT_EQ(hit.rigidbody, &trailer);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-2f);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100, AllLayers, &trailer));
+    EXPECT_EQ(hit.collider->gameObject().name, "cab");
+    ASSERT_TRUE(Physics::Raycast({0, 2.4f, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "carried");
+    // Beside the trailer: the ground.
+    ASSERT_TRUE(Physics::Raycast({5, 3, 0}, {0, -1, 0}, hit, 100, AllLayers, &car));
+    EXPECT_EQ(hit.collider->gameObject().name, "ground");
 }
 
 TEST_F(Casts, RaySeesABodyWhereItIsNowNotWhereItWas) {
