@@ -65,6 +65,7 @@ void WorldImpl::FindOverlaps() {
     // Bodies that did not move since the last step (asleep, or held and left alone) keep
     // their pairs with static colliders and with each other; only moving ones ask again.
     movers.clear();
+    ++checkMark;
     for (auto& b : bodies) {
         for (ColliderRec* r : b->colliders) {
             if (b->moved) r->world = Place(r->local, b->frame);
@@ -89,7 +90,11 @@ void WorldImpl::FindOverlaps() {
         // Static colliders near this one.
         FindStaticsNear(w, m->trigger());
         for (ColliderRec* s : scratch) {
-            CheckStatic(*s);
+            // Re-read once per search, however many of a body's colliders stand near it.
+            if (s->checkMark != checkMark) {
+                s->checkMark = checkMark;
+                CheckStatic(*s);
+            }
             if (Overlap(w, s->world)) add(m, s);
         }
         // Other moving colliders (a pair of two moving ones is tested from the first).
