@@ -76,16 +76,24 @@ bool DecodePng(std::span<const std::uint8_t> bytes, RgbaImage& out, std::string&
     // stb_image copies each image data chunk onto the end of a buffer it grows; before the
     // first chunk with bytes that buffer is null, and copying even nothing to null is
     // undefined. An empty chunk before any data carries nothing, so such a file is refused.
-    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+    // It also grows that buffer to the length a chunk claims before reading it: a chunk
+    // running past the end of the file is refused here, so a few bytes cannot ask for 2 GB.
+    bool data = false;
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
         std::uint32_t length = get32(at);
-        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
-            if (length == 0) {
+        const char* type = reinterpret_cast<const char*>(bytes.data() + at + 4);
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (length == 0 && !data) {
                 error = "the PNG file is broken: an empty image data chunk comes before the image data";
                 return false;
             }
-            break;
+            data = true;
         }
-        if (length > bytes.size() - at - 12) break;  // cut short: stb_image names it
+        if (length > bytes.size() - at - 8) {
+            error = "the PNG file is broken: a chunk runs past the end of the file";
+            return false;
+        }
         at += 12 + std::size_t(length);
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {

@@ -74,6 +74,13 @@ Bytes Stored(const Bytes& rgba, int width) {
 
 const Bytes kTwoPixels = {255, 0, 0, 255, 0, 128, 255, 64};
 
+// `png` with the length of its first `type` chunk changed to `length`, the rest as it was.
+Bytes ClaimedLength(Bytes png, const char* type, std::uint32_t length) {
+    auto at = std::search(png.begin(), png.end(), type, type + 4) - png.begin() - 4;
+    for (int i = 0; i < 4; ++i) png[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    return png;
+}
+
 TEST(PictureReader, SoundFileReadsAsItsPixels) {
     eng::RgbaImage image;
     std::string error;
@@ -102,6 +109,11 @@ TEST(PictureReader, BrokenFilesAreRefusedWithAReason) {
         {"no image data", Png(2, 1, {}, false), "the PNG file is broken"},
         {"an empty image data chunk first", Png(2, 1, {}),
          "the PNG file is broken: an empty image data chunk comes before the image data"},
+        // Found by fuzzing: the reader would grow its buffer to 2 GB before reading the chunk.
+        {"an image data chunk claiming 2 GB over three bytes", ClaimedLength(good, "IDAT", 0x80000000u),
+         "the PNG file is broken: a chunk runs past the end of the file"},
+        {"a header chunk running past the end", Bytes(good.begin(), good.begin() + 20),
+         "the PNG file is broken: a chunk runs past the end of the file"},
     };
     for (const Case& c : cases) {
         eng::RgbaImage image;
