@@ -226,6 +226,14 @@ void SceneRenderer::Shutdown() {
     }
 }
 
+// The multisampled picture is copied into the window, which takes it only in the window's
+// own colour format: a page's canvas made without alpha is RGB.
+#ifdef __EMSCRIPTEN__
+constexpr GLenum kWindowColour = GL_RGB8;
+#else
+constexpr GLenum kWindowColour = GL_RGBA8;
+#endif
+
 void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
     if (q.shadowMapSize != shadowSize_) {
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -235,8 +243,9 @@ void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
         if (shadowSize_ > 0) {
             glGenTextures(1, &shadowTex_);
             glBindTexture(GL_TEXTURE_2D, shadowTex_);
+            // WebGL 2 takes a 24-bit depth texture only with this type.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                         GL_FLOAT, nullptr);
+                         GL_UNSIGNED_INT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -246,7 +255,8 @@ void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
             glGenFramebuffers(1, &shadowFbo_);
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-            glDrawBuffer(GL_NONE);
+            const GLenum noColour = GL_NONE;  // glDrawBuffers: OpenGL ES 3 has no glDrawBuffer
+            glDrawBuffers(1, &noColour);
             glReadBuffer(GL_NONE);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) shadowSize_ = -1;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -264,7 +274,7 @@ void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
         if (msSamples_ > 0) {
             glGenRenderbuffers(1, &msColor_);
             glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, GL_RGBA8, width, height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, kWindowColour, width, height);
             glGenRenderbuffers(1, &msDepth_);
             glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, GL_DEPTH_COMPONENT24, width, height);
