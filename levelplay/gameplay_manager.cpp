@@ -108,6 +108,15 @@ void GameplayManager::LevelComplete() {
         prefs::Add(keys::Earning, level == 0 ? 500 : 300);
     }
 
+    // The panel tells the player the level is won and paid: shown once that is saved, so a
+    // page closed right after it never loses the pay.
+    completeWaitsForSave_ = eng::PlayerPrefs::Saving();
+    if (!completeWaitsForSave_) LevelCompletePanel->SetActive(true);
+}
+
+void GameplayManager::Update() {
+    if (!completeWaitsForSave_ || eng::PlayerPrefs::Saving()) return;
+    completeWaitsForSave_ = false;
     LevelCompletePanel->SetActive(true);
 }
 

@@ -63,6 +63,7 @@ public:
     // --- lifecycle ----------------------------------------------------------------------
     void Awake() override;  // places the tractor
     void Start() override;  // cash labels, sound setting, "Start: " event
+    void Update() override;  // the level-complete panel, once the completion is saved
 
     // --- operations bound to buttons and called by level components --------------------
     void LevelComplete();
@@ -96,6 +97,9 @@ private:
     void EndRefuellingStop();
     eng::Routine CloseRefuellingAfterFilling();
     eng::RoutineHandle refuelClose_;
+    // The level is complete and its save still on its way to lasting storage (only in the
+    // browser): the panel that says so waits for it.
+    bool completeWaitsForSave_ = false;
 };
 
 }  // namespace game

@@ -3,8 +3,11 @@
 // Progress lives in /data, an IndexedDB-backed folder the page mounts and loads before the
 // game starts; each change to it is written back to IndexedDB (web_storage.h). The page's
 // address picks the mode: "?autoplay" lets the built-in player play, as --autoplay does.
+// A hidden page pauses the level as its pause button does; the game is there, paused, on
+// return.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,9 +17,11 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/input_map.h"
 #include "app/desktop/player.h"
 #include "app/web/web_storage.h"
 #include "platform/services/prefs.h"
+#include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
 
 namespace {
@@ -66,6 +71,15 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* ar
     auto& game = *static_cast<WebGame*>(arg);
     if (event->hidden) {
         game.storage.Update();
+        // As the player would before leaving: the level's pause button, when one is on
+        // screen (the menus have none). Nothing stays held: the first frame back lets go.
+        eng::Engine& engine = game.player.engine();
+        if (eng::GameObject* pause = app::desktop::FindShortcutTarget(engine, "Pause"))
+            if (auto* button = pause->GetComponent<eng::Button>()) button->Click();
+        SDL_Event away{};
+        away.type = SDL_WINDOWEVENT;
+        away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&away);
         emscripten_pause_main_loop();
     } else {
         game.last = Clock::now();
@@ -104,6 +118,9 @@ int main() {
         std::cerr << "farmsim: no WebGL 2 (" << error << ")" << std::endl;
         return 1;
     }
+    // A commit counts as saved once it is in IndexedDB too.
+    if (auto* store = dynamic_cast<eng::SqlitePrefsStore*>(game->player.engine().Find<eng::PrefsStore>()))
+        store->SetLastingCopy(std::make_unique<app::web::IndexedDbCopy>());
     if (!game->player.LoadStartScene()) return 1;
     if (AddressHas("autoplay")) game->player.EnableAutopilot();
     emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);

@@ -4,6 +4,14 @@
 
 namespace app::web {
 
+void IndexedDbCopy::Start() {
+    EM_ASM({ if (Module.farmsimSave) Module.farmsimSave(); });
+}
+
+bool IndexedDbCopy::Copying() const {
+    return EM_ASM_INT({ return Module.farmsimSaving ? Module.farmsimSaving() : 0; }) != 0;
+}
+
 std::string StorageSync::Fingerprint() const {
     std::string print;
     std::error_code ec;

@@ -102,6 +102,10 @@ std::string PlayerPrefs::SaveProblem() {
     PrefsStore* s = CurrentStore();
     return s ? s->SaveProblem() : std::string();
 }
+bool PlayerPrefs::Saving() {
+    PrefsStore* s = CurrentStore();
+    return s && s->Saving();
+}
 
 // --- data directory -------------------------------------------------------------------------
 

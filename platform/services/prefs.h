@@ -50,6 +50,19 @@ public:
     // just now, in words for the player. Values written meanwhile are kept and saved once
     // the store can write again.
     virtual std::string SaveProblem() const { return {}; }
+    // True while a committed change is still on its way to lasting storage (see
+    // LastingCopy); the game tells the player a save is done only once this is false.
+    virtual bool Saving() const { return false; }
+};
+
+// Where a commit is not lasting when SQLite returns (the browser keeps the data folder in
+// memory and copies it to IndexedDB afterwards), the store hands every commit to one of
+// these and counts as saving until the copy has finished.
+class LastingCopy {
+public:
+    virtual ~LastingCopy() = default;
+    virtual void Start() = 0;          // copies what was just committed, after any copy under way
+    virtual bool Copying() const = 0;  // a copy has not finished yet
 };
 
 // Everything written while one of these lives is saved as one change: a level completion's
@@ -111,6 +124,9 @@ public:
     void BeginBatch() override;
     void EndBatch() override;
     std::string SaveProblem() const override { return problem_; }
+    bool Saving() const override { return copy_ && copy_->Copying(); }
+    // Every commit from now on is also copied by `copy` (none: commits are lasting).
+    void SetLastingCopy(std::unique_ptr<LastingCopy> copy) { copy_ = std::move(copy); }
 
     // Saves what earlier writes could not, or else picks up what another program
     // committed since. The engine calls it about once a second (PrefsKeeper).
@@ -153,6 +169,7 @@ private:
     std::map<std::string, PrefValue> values_;
     std::set<std::string> unsaved_;
     std::string problem_;
+    std::unique_ptr<LastingCopy> copy_;
     std::int64_t dataVersion_ = -1;
     int batchDepth_ = 0;
     bool inTransaction_ = false;
@@ -172,6 +189,8 @@ public:
     static bool HasKey(const std::string& key);
     // Why progress cannot be saved just now; empty while it can (see PrefsStore).
     static std::string SaveProblem();
+    // Whether a committed change is not yet lasting (see PrefsStore::Saving).
+    static bool Saving();
 };
 
 namespace detail {

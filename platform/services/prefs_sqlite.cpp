@@ -468,6 +468,7 @@ void SqlitePrefsStore::Save() {
         return;
     }
     unsaved_.clear();
+    if (copy_) copy_->Start();
     if (!problem_.empty()) {
         Log::Info("prefs: saving to " + file_.string() + " works again; everything written is saved");
         problem_.clear();
