@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/desktop/limb_pose.h"
 #include "app/desktop/scene_renderer.h"
+#include "platform/media/animation.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car_controller.h"
 
@@ -44,6 +46,56 @@ eng::Quaternion Motion(const eng::ModelNode& node, const eng::CarController* car
     return eng::Quaternion::identity();
 }
 
+// The nodes of `model` placed in the renderer's space from their local rotations.
+void Place(const eng::Model& model, const std::vector<eng::Quaternion>& turns, std::vector<Mat4>& nodes) {
+    nodes.resize(model.nodes.size());
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const eng::ModelNode& n = model.nodes[i];
+        Mat4 local = Mat4::Trs(n.position, turns[i], n.scale);
+        nodes[i] = n.parent < 0 ? local : nodes[static_cast<std::size_t>(n.parent)] * local;
+    }
+}
+
+// Bends the limbs whose hand or foot goal the renderer's animator holds this frame: each goal,
+// taken into the renderer's space, is reached by turning the limb's two bones from their pose
+// in `nodes` (by its weight: half way at 0.5), and `nodes` are placed again. `turns` holds the
+// nodes' local rotations as posed so far. A model without the limbs costs a few name lookups.
+void BendLimbs(const eng::Model& model, const eng::MeshRenderer& renderer, const eng::Animator& animator,
+               std::vector<eng::Quaternion> turns, std::vector<Mat4>& nodes) {
+    const eng::Transform& t = renderer.transform();
+    eng::Vector3 origin = t.TransformPoint(renderer.center);
+    eng::Quaternion toModel = eng::Quaternion::Inverse(t.rotation());
+    eng::Vector3 scale = eng::Vector3::Scale(t.lossyScale(), renderer.size);
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f) return;
+    // The nodes' rotations in the model, for turning a bone under a turned parent.
+    std::vector<eng::Quaternion> globals(turns.size());
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        int parent = model.nodes[i].parent;
+        globals[i] = parent < 0 ? turns[i] : globals[static_cast<std::size_t>(parent)] * turns[i];
+    }
+    bool bent = false;
+    for (const Limb& limb : kLimbs) {
+        const eng::IKGoalState& goal = animator.Goal(limb.goal);
+        if (goal.positionWeight <= 0) continue;
+        int upper = model.FindNode(limb.upper), lower = model.FindNode(limb.lower), end = model.FindNode(limb.end);
+        if (upper < 0 || lower < 0 || end < 0) continue;
+        auto u = static_cast<std::size_t>(upper), l = static_cast<std::size_t>(lower);
+        eng::Vector3 local = toModel * (goal.position - origin);
+        local = {local.x / scale.x, local.y / scale.y, local.z / scale.z};
+        eng::Vector3 rest = nodes[static_cast<std::size_t>(end)].Origin();
+        eng::Vector3 aim = rest + (local - rest) * std::min(1.0f, goal.positionWeight);
+        LimbTurn turn = ReachFor(nodes[u].Origin(), nodes[l].Origin(), rest, aim);
+        int parent = model.nodes[u].parent;
+        eng::Quaternion parentGlobal = parent < 0 ? eng::Quaternion::identity() : globals[static_cast<std::size_t>(parent)];
+        eng::Quaternion upperGlobal = turn.upper * globals[u];
+        eng::Quaternion lowerGlobal = turn.lower * turn.upper * globals[l];
+        turns[u] = eng::Quaternion::Inverse(parentGlobal) * upperGlobal;
+        turns[l] = eng::Quaternion::Inverse(upperGlobal) * lowerGlobal;
+        bent = true;
+    }
+    if (bent) Place(model, turns, nodes);
+}
+
 }  // namespace
 
 const eng::Model* ModelOf(eng::Engine& engine, const eng::MeshRenderer& renderer) {
@@ -73,6 +125,13 @@ void ModelMeshes::Pose(const eng::Model& model, const eng::MeshRenderer& rendere
         const eng::ModelNode& n = model.nodes[i];
         Mat4 local = Mat4::Trs(n.position, n.rotation * Motion(n, car, swing, time), n.scale);
         nodes[i] = n.parent < 0 ? local : nodes[static_cast<std::size_t>(n.parent)] * local;
+    }
+    // A seated figure whose hands and feet are held on the wheel and pedals.
+    const auto* animator = go.GetComponent<eng::Animator>();
+    if (animator && animator->isActiveAndEnabled() && model.FindNode(kLimbs[0].upper) >= 0) {
+        std::vector<eng::Quaternion> turns(model.nodes.size());
+        for (std::size_t i = 0; i < turns.size(); ++i) turns[i] = model.nodes[i].rotation * Motion(model.nodes[i], car, swing, time);
+        BendLimbs(model, renderer, *animator, std::move(turns), nodes);
     }
 }
 

@@ -1,7 +1,8 @@
 // The models of the 3D view: each model's parts uploaded once as GL meshes (keyed by model
 // name), and, per frame, the instances of every MeshRenderer that names a loaded model:
 // node by node, wheels turned with their car's distance and steering, drone rotors spun,
-// the farmer's arms and legs swung while he walks. Init-free; Shutdown before the context.
+// the farmer's arms and legs swung while he walks and, seated, bent onto the hand and foot
+// goals of his animator. Init-free; Shutdown before the context.
 #pragma once
 
 #include <string>

@@ -99,7 +99,8 @@ def harvester():
     frame.cylinder("metal", (0, 0.36, 0.05), 0.16, 2.8, "x", 8)  # the auger
     for side in (-1, 1):
         frame.box("dark_metal", (side * 1.45, 0.85, 0.0), (0.06, 0.06, 0.9))
-    reel = root.child("reel", (0, 0.95, -0.35))
+    # The reel turns as the machine drives, like a wheel (the game turns wheel_* nodes).
+    reel = root.child("wheel_reel", (0, 0.95, -0.35))
     reel.cylinder("dark_metal", (0, 0, 0), 0.06, 2.9, "x", 6)
     for k in range(6):
         a = math.radians(60 * k)
@@ -135,9 +136,11 @@ def trolley():
     for side in (-1, 1):
         bed.box("light", (side * 0.8, 1.05, -1.92), (0.2, 0.08, 0.04))
     drawbar(bed, 1.0, 0.7, 1.8)
+    # Its wheels turn as it rolls but none steers: a trailer follows its drawbar, not the
+    # tractor's steering (wheel_front_* nodes would steer).
     for side, tag in ((-1, "left"), (1, "right")):
-        wheel(root, "wheel_front_" + tag, (side * 0.85, 0.45, 1.0), 0.45, 0.28, "red")
-        wheel(root, "wheel_rear_" + tag, (side * 0.85, 0.45, -1.0), 0.45, 0.28, "red")
+        wheel(root, "wheel_axle_front_" + tag, (side * 0.85, 0.45, 1.0), 0.45, 0.28, "red")
+        wheel(root, "wheel_axle_rear_" + tag, (side * 0.85, 0.45, -1.0), 0.45, 0.28, "red")
     return root
 
 

@@ -7,6 +7,8 @@ parts (body, turbine) so that the game can spin each turbine with its engine; th
 arms and legs are nodes at the shoulder and hip, so the game can swing them.
 """
 
+import math
+
 from gltf import Node
 from shapes import oriented_box, wheel
 
@@ -184,20 +186,61 @@ def farmer():
     return root
 
 
+def bone(node, material, vector, thickness, depth=None):
+    """A limb's box from the node's origin along `vector`."""
+    x, y, z = vector
+    length = math.sqrt(x * x + y * y + z * z)
+    level = math.sqrt(x * x + z * z)
+    pitch = math.degrees(math.atan2(-level, -y)) if length else 0.0
+    yaw = math.degrees(math.atan2(x, z)) if level > 1e-9 else 0.0
+    oriented_box(node, material, (x / 2, y / 2, z / 2), (thickness, length, depth or thickness), yaw=yaw, pitch=pitch)
+
+
+# The seated farmer's joints (origin at the seat, facing +z) and where his hands and feet
+# rest: on the steering wheel's rim and on the pedals. The templates put the hand and foot
+# goals on these points.
+DRIVER_SHOULDER = (0.27, 0.52, 0.0)
+DRIVER_ELBOW = (0.02, -0.26, 0.1)      # from the shoulder
+DRIVER_HAND = (-0.03, 0.02, 0.28)      # from the elbow
+DRIVER_HIP = (0.11, 0.04, 0.05)
+DRIVER_KNEE = (0.0, 0.02, 0.42)        # from the hip
+DRIVER_FOOT = (0.0, -0.44, 0.06)       # from the knee
+DRIVER_WHEEL = (0.0, 0.42, 0.46)       # the steering wheel's centre
+DRIVER_WHEEL_RADIUS = 0.2
+
+
 def driver():
-    """The farmer seated at the wheel: origin at the seat, hands forward on the wheel."""
+    """The farmer seated at the wheel, origin at the seat. Each arm is an upper_arm_<side> at
+    the shoulder with a forearm_<side> at the elbow and an empty hand_<side> at the hand;
+    each leg a thigh_<side>, shin_<side> and foot_<side>: the game bends them so that hands
+    and feet reach their goals."""
     root = Node("driver")
     body = root.child("body")
     body.box("overalls", (0, 0.18, 0), (0.44, 0.36, 0.26))
     body.box("shirt", (0, 0.47, 0), (0.46, 0.22, 0.27))
-    for side in (-1, 1):
-        body.box("overalls", (side * 0.11, 0.05, 0.25), (0.19, 0.18, 0.5))  # thighs
-        body.box("overalls", (side * 0.11, -0.2, 0.5), (0.18, 0.45, 0.18))  # shins
-        body.box("boots", (side * 0.11, -0.44, 0.55), (0.2, 0.1, 0.28))
-        oriented_box(body, "shirt", (side * 0.25, 0.45, 0.18), (0.12, 0.12, 0.42), pitch=-20)
-        body.box("skin", (side * 0.2, 0.38, 0.4), (0.1, 0.1, 0.1))
-    body.cylinder("dark_metal", (0, 0.4, 0.46), 0.2, 0.04, "y", 10)  # the steering wheel
+    body.box("overalls", (0, 0.43, 0.12), (0.3, 0.2, 0.04))  # bib
+    wheel = body.child("steering_wheel", DRIVER_WHEEL)
+    wheel.cylinder("dark_metal", (0, 0, 0), DRIVER_WHEEL_RADIUS, 0.04, "y", 12)
+    wheel.cylinder("grille", (0, 0, 0), DRIVER_WHEEL_RADIUS * 0.8, 0.05, "y", 12)
+    wheel.cylinder("dark_metal", (0, -0.2, 0.05), 0.03, 0.4, "y", 6)
     farmer_head(root, (0, 0.58, 0))
+    for side, tag in ((-1, "left"), (1, "right")):
+        shoulder = (side * DRIVER_SHOULDER[0], DRIVER_SHOULDER[1], DRIVER_SHOULDER[2])
+        elbow = (side * DRIVER_ELBOW[0], DRIVER_ELBOW[1], DRIVER_ELBOW[2])
+        hand = (side * DRIVER_HAND[0], DRIVER_HAND[1], DRIVER_HAND[2])
+        upper = root.child("upper_arm_" + tag, shoulder)
+        bone(upper, "shirt", elbow, 0.12)
+        fore = upper.child("forearm_" + tag, elbow)
+        bone(fore, "shirt", hand, 0.1)
+        grip = fore.child("hand_" + tag, hand)
+        grip.box("skin", (0, 0, 0), (0.09, 0.1, 0.1))
+        hip = (side * DRIVER_HIP[0], DRIVER_HIP[1], DRIVER_HIP[2])
+        thigh = root.child("thigh_" + tag, hip)
+        bone(thigh, "overalls", DRIVER_KNEE, 0.18, 0.19)
+        shin = thigh.child("shin_" + tag, DRIVER_KNEE)
+        bone(shin, "overalls", DRIVER_FOOT, 0.16)
+        foot = shin.child("foot_" + tag, DRIVER_FOOT)
+        foot.box("boots", (0, -0.02, 0.06), (0.2, 0.1, 0.28))
     return root
 
 

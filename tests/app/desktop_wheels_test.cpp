@@ -1,0 +1,73 @@
+// Every driven vehicle's wheels as drawn: each tractor, the car and the trolley they pull,
+// loaded from their templates and driven on flat ground, turn their wheel nodes with the
+// distance driven and steer the front ones by the car's lock; the rear wheels and the
+// trolley's never steer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/desktop/model_meshes.h"
+#include "platform/data/content.h"
+#include "platform/physics/physics.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/controls.h"
+#include "testkit/headless.h"
+
+namespace {
+
+constexpr float kDeg = 57.2957795f;
+
+// The wheel's axle (its x axis) turned about the vertical, in degrees, and its spin about
+// the axle, from its node matrix in the renderer's space.
+float SteerOf(const app::desktop::Mat4& m) { return std::atan2(-m.at(2, 0), m.at(0, 0)) * kDeg; }
+
+TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOnes) {
+    for (const char* vehicle : {"tractor_red", "tractor_blue", "tractor_green", "tractor_yellow", "car_suv"}) {
+        SCOPED_TRACE(vehicle);
+        testkit::HeadlessGame game;
+        game->BeginCreation();
+        game->CreateObject("Ground").AddComponent<eng::GroundCollider>();
+        std::vector<std::string> faults;
+        auto tree = game->Get<eng::ContentLibrary>().Load(std::string("templates/") + vehicle + ".json", faults);
+        ASSERT_TRUE(tree) << (faults.empty() ? "" : faults.front());
+        eng::DataTemplate source(tree);
+        eng::GameObject& car = eng::Instantiate(source, {0, 1, 0}, eng::Quaternion::identity());
+        game->EndCreation();
+        auto* controller = car.GetComponent<eng::CarController>();
+        ASSERT_NE(controller, nullptr);
+        controller->StartEngineInstantly();
+        auto& input = eng::DriveInput::Of(game.engine());
+        input.touch.gas = true;
+        input.touch.right = true;
+        game.Step(3.0);
+        ASSERT_GT(controller->distance(), 1.0f);
+        ASSERT_GT(std::fabs(controller->steerDegrees()), 5.0f);
+
+        int front = 0, rear = 0;
+        // Every model it carries, also the machines and the trolley that wait switched off.
+        for (eng::MeshRenderer* r : car.GetComponentsInChildren<eng::MeshRenderer>(true)) {
+            const eng::Model* model = app::desktop::ModelOf(game.engine(), *r);
+            if (!model) continue;
+            std::vector<app::desktop::Mat4> nodes;
+            app::desktop::ModelMeshes::Pose(*model, *r, nodes);
+            const bool trolley = r->model == "trolley";
+            for (std::size_t i = 0; i < model->nodes.size(); ++i) {
+                const eng::ModelNode& n = model->nodes[i];
+                if (n.name.rfind("wheel_", 0) != 0) continue;
+                const bool steers = !trolley && n.name.rfind("wheel_front", 0) == 0;
+                SCOPED_TRACE(r->model + " " + n.name);
+                EXPECT_NEAR(SteerOf(nodes[i]), steers ? controller->steerDegrees() : 0.0f, 0.5f);
+                // The spin: the wheel's up axis turned about its axle by the distance over
+                // its radius.
+                float radius = std::max(0.05f, n.bounds.extents.y);
+                float spin = controller->distance() / radius;
+                EXPECT_NEAR(nodes[i].at(1, 1), std::cos(spin), 0.02f);
+                (steers ? front : rear) += 1;
+            }
+        }
+        EXPECT_EQ(front, 2);
+        EXPECT_GE(rear, 2);
+    }
+}
+
+}  // namespace
