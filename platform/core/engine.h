@@ -133,6 +133,8 @@ public:
     // out from the tree (the widgets' drawing order, the controls on screen) stays valid
     // while it holds.
     std::uint64_t structureVersion() const { return structureVersion_; }
+    // Rises whenever a watched transform (see Transform::WatchPose) changes pose or parent.
+    std::uint64_t watchedPoseChanges() const { return watchedPoseChanges_; }
 
     // --- frames --------------------------------------------------------------------
     // One frame of `unscaledDelta` seconds of real time, in the documented order.
@@ -292,6 +294,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     bool listsDirty_ = false;
     std::uint64_t structureVersion_ = 0;
+    std::uint64_t watchedPoseChanges_ = 0;
     detail::ComponentLists lists_{components_};
     std::vector<PendingStart> startQueue_;  // a heap, earliest made first
     std::vector<PendingStart> startDeferred_;

@@ -186,15 +186,21 @@ public:
     // Rises on every change of this transform's local pose; physics uses it to notice
     // objects that code has moved.
     std::uint64_t version() const { return version_; }
+    // Marks this transform and those above it: from now on a change of pose or parent of
+    // any of them also raises Engine::watchedPoseChanges() (physics watches the transforms
+    // of its static colliders so, and looks for moved ones only after such a change).
+    void WatchPose();
 
 private:
     friend class Engine;
+    void PoseChanged();
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    bool watched_ = false;
 };
 
 class GameObject final : public Object {

@@ -4,17 +4,26 @@
 
 namespace eng {
 
+void Transform::PoseChanged() {
+    ++version_;
+    if (watched_) ++gameObject().engine().watchedPoseChanges_;
+}
+
+void Transform::WatchPose() {
+    for (Transform* t = this; t && !t->watched_; t = t->parent_) t->watched_ = true;
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    ++version_;
+    PoseChanged();
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    ++version_;
+    PoseChanged();
 }
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
-    ++version_;
+    PoseChanged();
 }
 
 Vector3 Transform::position() const {
@@ -81,7 +90,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) SetPositionAndRotation(p, r);
-    ++version_;
+    if (watched_) {
+        // The new parents are watched too.
+        watched_ = false;
+        WatchPose();
+    }
+    PoseChanged();
     ++gameObject().engine().structureVersion_;
     GameObject& go = gameObject();
     if (parent_ && go.scene() != 0) {

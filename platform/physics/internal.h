@@ -180,7 +180,10 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderRec>> graveyard;  // removed, freed between steps
     std::vector<ColliderRec*> statics;
     std::vector<ColliderRec*> watched;
-    std::size_t cursor = 0;
+    std::size_t cursor = 0;       // the round of re-reads after a watched move
+    std::size_t lapLeft = 0;      // statics that round has still to re-read
+    std::uint64_t seenPoseChanges = ~std::uint64_t{0};
+    std::size_t fieldCursor = 0;  // the round of designer fields
     std::unordered_map<std::int64_t, std::vector<ColliderRec*>> cells;
     std::vector<ColliderRec*> bigStatics;
     std::uint32_t queryMark = 0;

@@ -1,8 +1,9 @@
 // Static colliders: those with no body above them. Solid ones become sleeping Bullet
 // objects; every one sits in a grid index of its own (plain C++, never refreshed by Bullet)
 // that moving bodies ask for trigger pairs, so a field of thousands of trigger tiles costs
-// only the few cells a body stands in. Code may move them: they are re-read a few hundred
-// per step, and the ones found moving are watched every step until they keep still.
+// only the few cells a body stands in. Code may move them: after a change to one of their
+// transforms (or one above them) they are re-read a hundred or so per step until each has
+// been, and the ones found moving are watched every step until they keep still.
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr float kCell = 2.0f;       // metres; static grid cell edge (x and z)
 constexpr int kBigCells = 64;       // colliders spanning more cells per axis sit in a list
-constexpr int kStaticBudget = 128;  // static colliders re-read per step
+constexpr int kStaticBudget = 128;  // static colliders re-read per step after a watched move
+constexpr int kFieldBudget = 16;    // static colliders whose designer fields are re-read per step
 constexpr int kQuietSteps = 50;     // steps before a watched static collider is let go
 
 int CellOf(float metres) { return static_cast<int>(std::floor(metres / kCell)); }
@@ -26,6 +28,7 @@ std::int64_t CellKey(int x, int z) { return (static_cast<std::int64_t>(x) << 32)
 void WorldImpl::AddStatic(ColliderRec& r) {
     r.staticIndex = static_cast<int>(statics.size());
     statics.push_back(&r);
+    r.t->WatchPose();
     PlaceStatic(r);
 }
 
@@ -128,14 +131,29 @@ void WorldImpl::DropStaticObject(ColliderRec& r) {
     r.shape.reset();
 }
 
-// Static colliders moved by code are found a few hundred per step (and at once when a body
-// comes near them); ones found moving are then watched every step.
+// Static colliders moved by code are found within one round of re-reads, which starts when
+// a watched transform changed (and at once when a body comes near them); ones found moving
+// are then watched every step. A field at rest costs no re-read of its transforms.
 void WorldImpl::RecheckStatics() {
     if (!statics.empty()) {
-        std::size_t n = std::min<std::size_t>(kStaticBudget, statics.size());
+        const std::uint64_t changes = statics.front()->c->gameObject().engine().watchedPoseChanges();
+        if (changes != seenPoseChanges) {
+            seenPoseChanges = changes;
+            lapLeft = statics.size();
+        }
+        std::size_t n = std::min<std::size_t>(kStaticBudget, lapLeft);
+        lapLeft -= n;
         for (std::size_t k = 0; k < n && !statics.empty(); ++k) {
             if (cursor >= statics.size()) cursor = 0;
             CheckStatic(*statics[cursor++]);
+        }
+        // Designer fields changed by code (size, trigger, friction) give no signal: a few
+        // colliders have theirs read again every step.
+        std::size_t m = std::min<std::size_t>(kFieldBudget, statics.size());
+        for (std::size_t k = 0; k < m && !statics.empty(); ++k) {
+            if (fieldCursor >= statics.size()) fieldCursor = 0;
+            ColliderRec& r = *statics[fieldCursor++];
+            if (!(ReadDims(*r.c) == r.dims)) PlaceStatic(r);
         }
     }
     // Watched ones that keep still for a second go back to the slow round.

@@ -187,6 +187,43 @@ TEST_F(Triggers, StaticVolumeMovedByCodeIsFound) {
     EXPECT_EQ(Lines(log, "enter").size(), 2u);
 }
 
+// A far static volume brought onto a body at rest by code, in a field of many others (more
+// than one step re-reads): moved itself, moved with the object above it, moved with a new
+// parent it was given, or made larger. Nothing is found before the change.
+enum class StaticChange { Itself, Parent, NewParent, Size };
+class StaticVolumeChangedByCode : public PhysicsFixture, public ::testing::WithParamInterface<StaticChange> {};
+
+TEST_P(StaticVolumeChangedByCode, IsFoundOnABodyAtRest) {
+    const StaticChange change = GetParam();
+    for (int i = 0; i < 300; ++i)
+        Volume("tile" + std::to_string(i), {static_cast<float>(i % 20) * 2, 0, 100.0f + static_cast<float>(i / 20) * 2},
+               {1, 1, 1});
+    GameObject& holder = engine().CreateObject("holder");
+    holder.transform().SetPosition({0, 0, 50});
+    GameObject& carrier = engine().CreateObject("carrier");
+    carrier.transform().SetPosition({0, 0, 80});
+    GameObject& gate = Volume("gate", {0, 0, change == StaticChange::Size ? 3.0f : 50.0f}, {1, 2, 1});
+    if (change == StaticChange::Parent) gate.transform().SetParent(&holder.transform());
+    Box("car", {0, 0, 0}, {1, 1, 1});
+    if (change == StaticChange::NewParent) {
+        Steps(5);
+        gate.transform().SetParent(&carrier.transform());  // stays where it is
+    }
+    Steps(60);  // long enough for one found moving to be let go as still
+    ASSERT_TRUE(log.empty());
+    switch (change) {
+        case StaticChange::Itself: gate.transform().SetPosition({0, 0, 0}); break;
+        case StaticChange::Parent: holder.transform().SetPosition({0, 0, 0}); break;
+        case StaticChange::NewParent: carrier.transform().SetPosition({0, 0, 30}); break;
+        case StaticChange::Size: gate.GetComponent<BoxCollider>()->size = {1, 2, 8}; break;
+    }
+    Steps(25);
+    EXPECT_EQ(Lines(log, "enter").size(), 2u);
+}
+INSTANTIATE_TEST_SUITE_P(Changes, StaticVolumeChangedByCode,
+                         ::testing::Values(StaticChange::Itself, StaticChange::Parent, StaticChange::NewParent,
+                                           StaticChange::Size));
+
 TEST_F(Triggers, BodyAtRestKeepsItsPairsAndMeetsWhatComesToIt) {
     Ground();
     Volume("yard", {0, 1, 0}, {6, 2, 6}, "Yard");
