@@ -425,7 +425,12 @@ bool DesktopPlayer::Frame(float seconds) {
     auto start = Clock::now();
     drawAccum_ = 0;
     controls_.Apply(*engine_, seconds);
-    if (autopilot_) autopilot_->Update(*engine_);
+    if (autopilot_) {
+        // The built-in player closes a full-screen advert as soon as it may, as a player
+        // would with its X; the game under it goes on either way.
+        if (FullScreenAdvertUp(*engine_)) CloseAdvertFromKeys(*engine_);
+        autopilot_->Update(*engine_);
+    }
     engine_->Frame(seconds);
     audio_.NewFrame(*engine_, seconds);
     double frameMs = Ms(Clock::now() - start);

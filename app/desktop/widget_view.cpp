@@ -62,6 +62,17 @@ IconLayout PlaceIcon(const eng::ScreenRect& r, bool withText) {
     return l;
 }
 
+// The box a text's letters take in its rectangle, by its alignment: a cap height tall and,
+// to be safe, a little wider than the text is drawn.
+eng::ScreenRect LettersOf(const eng::ScreenRect& r, const std::string& text, float size, eng::TextAnchor alignment) {
+    const int a = static_cast<int>(alignment);  // upper, middle, lower rows of left, centre, right
+    const int column = a % 3, row = a / 3;
+    float width = std::min(r.width, TextWidth(text, size) * 1.1f), height = std::min(r.height, size * 0.8f);
+    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) / 2 : r.x + r.width - width;
+    float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - height) / 2 : r.y + r.height - height;
+    return {x, y, width, height};
+}
+
 void AddPicture(std::vector<WidgetShape>& out, const eng::ScreenRect& r, const std::string& picture,
                 const eng::GameObject* source, float angle = 0, eng::Color tint = eng::Color::white()) {
     WidgetShape s;
@@ -191,6 +202,7 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
         out.back().rounding = std::min(round, fill.width * 0.5f);
     }
 
+    eng::ScreenRect letters{};  // where the label's letters are, roughly (a little wide)
     if (hasText) {
         float size = std::max(1.0f, static_cast<float>(text->fontSize) * scale);
         // A text beside an icon keeps its size where it fits the space left to it.
@@ -202,19 +214,25 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
             AddText(out, shifted, text->text, outline->effectColor, size, text->alignment, &go);
         }
         AddText(out, textRect, text->text, text->color, size, text->alignment, &go);
+        letters = LettersOf(textRect, text->text, size, text->alignment);
     }
 
     // The key that presses this button, as a small keycap in its top-right corner: inside
-    // the button, so it never covers a neighbour in a row of buttons.
+    // the button, so it never covers a neighbour in a row of buttons, and scaled with the
+    // screen like the label, so that in a small window it stays clear of the label too.
     if (button || go.GetComponent<eng::PointerEvents>()) {
         std::string hint = HintFor(go);
         if (!hint.empty()) {
-            float size = std::max(11.0f, 14.0f * std::max(1.0f, h / 720.0f));
+            float size = std::max(8.0f, 14.0f * h / 720.0f);
             eng::ScreenRect box{0, 0, TextWidth(hint, size) + size * 0.8f, size * 1.4f};
             box.width = std::min(box.width, r.width);
             box.height = std::min(box.height, r.height);
             box.x = r.x + r.width - box.width;
             box.y = r.y;
+            // A small button whose label reaches the corner wears the cap on its top edge.
+            bool overLabel = letters.width > 0 && box.x < letters.x + letters.width && letters.x < box.x + box.width &&
+                             box.y < letters.y + letters.height && letters.y < box.y + box.height;
+            if (overLabel) box.y = std::max(0.0f, r.y - box.height * 0.75f);
             AddRect(out, Kind::RoundRect, box, {0.05f, 0.05f, 0.08f, 0.75f}, &go);
             AddText(out, box, hint, {1, 0.95f, 0.6f, 1}, size, eng::TextAnchor::MiddleCenter, &go);
         }

@@ -1,7 +1,7 @@
 // What the desktop player draws for the screen widgets: rectangles follow their anchors in
 // every window size, sliders become progress bars, buttons show their state's colour,
-// shortcut hints stay on screen, icons sit beside their texts, the steering wheel stands in
-// for the arrows in its control scheme, and the toast appears while it lasts.
+// shortcut hints stay on screen and clear of labels, icons sit beside their texts, the
+// steering wheel is drawn round and turned, and the toast appears while it lasts.
 #include <gtest/gtest.h>
 
 #include "app/desktop/widget_view.h"
@@ -74,6 +74,45 @@ TEST_F(DesktopWidgetsTest, ShortcutHintBesideACornerButtonStaysOnScreen) {
         EXPECT_EQ(hint->text, "Space");
         EXPECT_LE(hint->rect.x + hint->rect.width, w);
         EXPECT_GE(hint->rect.x, 0);
+    }
+}
+
+TEST_F(DesktopWidgetsTest, ShortcutHintStaysClearOfItsButtonsLabelInEveryWindowSize) {
+    // The menus' buttons with a key: the privacy notice's accept, the garage's select, a
+    // corner back button.
+    struct Case {
+        const char* label;
+        const char* action;
+        eng::Vector2 size;
+        int fontSize;
+    } cases[] = {{"ACCEPT", "Next", {420, 110}, 48}, {"SELECT", "Next", {400, 130}, 56}, {"BACK", "Back", {220, 90}, 40}};
+    for (const Case& c : cases) {
+        GameObject& b = Widget(c.label, {0.5f, 0.5f}, {0, 0}, c.size);
+        b.AddComponent<eng::Image>();
+        b.AddComponent<eng::Button>();
+        auto& text = b.AddComponent<eng::Text>();
+        text.text = c.label;
+        text.fontSize = c.fontSize;
+        text.alignment = eng::TextAnchor::MiddleCenter;
+        b.AddComponent<eng::ShortcutKey>().action = c.action;
+        for (float w : {1920.0f, 1280.0f, 640.0f, 480.0f}) {
+            SCOPED_TRACE(testing::Message() << c.label << " at width " << w);
+            const float h = w * 9 / 16;
+            auto shapes = CollectWidgets(game.engine(), w, h);
+            const WidgetShape* cap = First(shapes, b, WidgetShape::Kind::RoundRect);
+            const WidgetShape* drawn = First(shapes, b, WidgetShape::Kind::Text);
+            ASSERT_NE(cap, nullptr);
+            ASSERT_NE(drawn, nullptr);
+            // The label's letters: centred, a cap height tall, a generous 0.62 of the size wide
+            // per letter (the font's widest capitals).
+            float lw = static_cast<float>(std::string(c.label).size()) * drawn->fontSize * 0.62f;
+            float lh = drawn->fontSize * 0.75f;
+            eng::ScreenRect r = drawn->rect;
+            eng::ScreenRect letters{r.x + (r.width - lw) / 2, r.y + (r.height - lh) / 2, lw, lh};
+            bool apart = cap->rect.x >= letters.x + letters.width || cap->rect.y + cap->rect.height <= letters.y;
+            EXPECT_TRUE(apart) << "the key hint covers the label";
+        }
+        game->Destroy(b);
     }
 }
 
