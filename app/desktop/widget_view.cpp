@@ -306,6 +306,35 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
     out.push_back(needle);
 }
 
+// The tilt scheme has no control to touch, so where the arrow buttons stand in the other
+// schemes a level shows how far the player tilts, with how to tilt on the desktop.
+void CollectTiltLevel(std::vector<WidgetShape>& out, eng::Engine& engine, const eng::MobileDriveControls& controls,
+                      float w, float h) {
+    if (!controls.leftButton || !controls.rightButton) return;
+    auto* left = controls.leftButton->gameObject().GetComponent<eng::RectLayout>();
+    auto* right = controls.rightButton->gameObject().GetComponent<eng::RectLayout>();
+    if (!left || !right) return;
+    eng::ScreenRect a = left->ScreenRectangle(w, h), b = right->ScreenRectangle(w, h);
+    float x0 = std::min(a.x, b.x), x1 = std::max(a.x + a.width, b.x + b.width);
+    float y0 = std::min(a.y, b.y), y1 = std::max(a.y + a.height, b.y + b.height);
+    float bar = (y1 - y0) * 0.22f, mid = (y0 + y1) * 0.5f;
+    eng::ScreenRect track{x0, mid - bar * 0.5f, x1 - x0, bar};
+    AddRect(out, Kind::Rect, track, {0.05f, 0.08f, 0.05f, 0.45f}, &controls.gameObject());
+    out.back().rounding = bar * 0.5f;
+    const eng::VehicleSettings& settings = eng::VehicleSettings::Of(engine);
+    const eng::DriveInput& input = eng::DriveInput::Of(engine);
+    float tilt = std::fabs(input.touch.tilt) >= std::fabs(input.keys.tilt) ? input.touch.tilt : input.keys.tilt;
+    tilt = std::clamp(tilt * settings.tiltSensitivity, -1.0f, 1.0f);
+    if (!std::isfinite(tilt)) tilt = 0;
+    float side = bar * 1.8f, travel = (track.width - side) * 0.5f;
+    float cx = track.x + track.width * 0.5f + tilt * travel;
+    AddRect(out, Kind::Circle, {cx - side * 0.5f, mid - side * 0.5f, side, side}, {1, 0.9f, 0.3f, 0.95f},
+            &controls.gameObject());
+    float size = std::max(8.0f, 14.0f * h / 720.0f);
+    AddText(out, {x0, track.y - size * 2.2f, x1 - x0, size * 1.6f}, "TILT: RIGHT MOUSE BUTTON",
+            {1, 1, 1, 0.9f}, size, eng::TextAnchor::MiddleCenter, &controls.gameObject());
+}
+
 }  // namespace
 
 bool IsFramePicture(const std::string& sprite) { return sprite == "panel"; }
@@ -339,6 +368,10 @@ std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, c
     std::vector<WidgetShape> out;
     for (eng::GameObject* go : eng::WidgetDrawOrder(engine)) {
         CollectWidget(out, *go, w, h, pointer);
+        if (auto* controls = go->GetComponent<eng::MobileDriveControls>();
+            controls && controls->enabled() &&
+            eng::VehicleSettings::Of(engine).mobileController == eng::MobileControllerMode::Gyro)
+            CollectTiltLevel(out, engine, *controls, w, h);
         if (auto* map = go->GetComponent<eng::Minimap>()) CollectMinimap(out, engine, map, w, h);
     }
     CollectToast(out, engine, w, h);

@@ -368,6 +368,45 @@ TEST_F(DesktopWidgetsTest, SteeringWheelIsDrawnRoundInItsRectangleTurnedByPointe
     EXPECT_EQ(wheelIn(CollectWidgets(game.engine(), 1920, 1080)), nullptr) << "a hidden wheel is not drawn";
 }
 
+TEST_F(DesktopWidgetsTest, TiltSchemeShowsALevelWhereTheArrowsStandMovedByTheTilt) {
+    GameObject& row = Widget("Drive buttons", {0, 0}, {0, 0}, {1920, 360});
+    auto& controls = row.AddComponent<eng::MobileDriveControls>();
+    GameObject& left = Widget("Left", {0, 0}, {60, 60}, {200, 200});
+    GameObject& right = Widget("Right", {0, 0}, {290, 60}, {200, 200});
+    controls.leftButton = &left.AddComponent<eng::PointerEvents>();
+    controls.rightButton = &right.AddComponent<eng::PointerEvents>();
+    auto knob = [&](const std::vector<WidgetShape>& shapes) -> const WidgetShape* {
+        for (const auto& s : shapes)
+            if (s.source == &row && s.kind == WidgetShape::Kind::Circle) return &s;
+        return nullptr;
+    };
+    EXPECT_EQ(knob(CollectWidgets(game.engine(), 1920, 1080)), nullptr) << "only in the tilt scheme";
+    eng::VehicleSettings::Of(game.engine()).mobileController = eng::MobileControllerMode::Gyro;
+    left.SetActive(false), right.SetActive(false);  // as the scheme has them
+    const eng::ScreenRect l = left.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
+    const eng::ScreenRect r = right.GetComponent<eng::RectLayout>()->ScreenRectangle(1920, 1080);
+    const float middle = (l.x + r.x + r.width) / 2;
+    struct Case {
+        float touch, keys;
+        float where;  // -1 at the left end .. 1 at the right
+    } cases[] = {{0, 1, 1}, {0, 0, 0}, {-1, 0, -1}, {0.5f, 0, 0.5f}, {3, 0, 1}};  // the first measures the travel
+    float travel = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.touch << " " << c.keys);
+        eng::DriveInput::Of(game.engine()).touch.tilt = c.touch;
+        eng::DriveInput::Of(game.engine()).keys.tilt = c.keys;
+        const auto shapes = CollectWidgets(game.engine(), 1920, 1080);
+        const WidgetShape* k = knob(shapes);
+        ASSERT_NE(k, nullptr);
+        float cx = k->rect.x + k->rect.width / 2;
+        if (travel == 0) travel = cx - middle;
+        EXPECT_NEAR(cx, middle + c.where * travel, 0.5f);
+        EXPECT_GE(k->rect.x, l.x - 0.5f);
+        EXPECT_LE(k->rect.x + k->rect.width, r.x + r.width + 0.5f);
+    }
+    EXPECT_GT(travel, 100) << "a full tilt moves the knob to the end";
+}
+
 TEST_F(DesktopWidgetsTest, APointerOnTheWheelIsReadInRadiiFromItsCentre) {
     const eng::ScreenRect face{100, 200, 300, 300};  // centre (250, 350), radius 150
     struct Case {
