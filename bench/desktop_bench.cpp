@@ -2,14 +2,21 @@
 // software OpenGL, e.g.
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' build/bench/bench_desktop_bench
 // Each iteration is one whole frame at 1/60 s of game time (events, controls, the engine's
-// frame, drawing, the swap, without vsync). Counters: frames per second, and the CPU
-// milliseconds per frame spent in the game (the engine's frame without drawing) and in
-// drawing (3D view, widgets, ImGui, the swap). The argument is the quality level; the
+// frame, drawing, the swap, without vsync). Counters: frames per second, the milliseconds
+// per frame spent in the game (the engine's frame without drawing) and in drawing (3D
+// view, widgets, ImGui, the swap), and the CPU milliseconds of all threads per frame (the
+// software GL's too: a busy machine stretches the wall time but hardly this). The
+// argument is the quality level; the
 // smoke scene and the first level run at every level, the others at the highest. Scenes: the smoke test's field, a large
 // field of 7000 meshes, the game's first level; FARMSIM_BENCH_SCENE adds a scene file.
+// DesktopPasses waits for the GL after each pass of the 3D view and reports the wall
+// milliseconds of each (shadow, models, shapes, ground, effects, resolve) and of the rest
+// of the drawing (widgets, ImGui, the swap); its frames are slower for the waiting.
 // DesktopAgainstRawGl: main-thread CPU per frame of the first level (as it is, and with a
 // field of 32,000 tiles) against a raw GL loop drawing the same boxes in the same window.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -28,6 +35,14 @@
 #include "platform/media/renderers.h"
 
 namespace {
+
+// CPU milliseconds of the whole process so far, every thread.
+double ProcessCpuMs() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
 
 // Opens the player on a scene in a 1280x720 window without vsync or sound and runs 30
 // frames so the particles and caches fill; false (the benchmark skipped) when it cannot.
@@ -57,22 +72,38 @@ bool OpenPlayer(benchmark::State& state, app::desktop::DesktopPlayer& player, co
     return true;
 }
 
-void BM_DesktopFrame(benchmark::State& state, std::string scene) {
+void RunFrames(benchmark::State& state, const std::string& scene, bool passTiming) {
     app::desktop::DesktopPlayer player;
     if (!OpenPlayer(state, player, scene, FARMSIM_CONTENT_DIR, static_cast<int>(state.range(0)))) return;
-    double game = 0, draw = 0;
+    player.sceneRenderer().SetPassTiming(passTiming);
+    using Renderer = app::desktop::SceneRenderer;
+    double game = 0, draw = 0, passes[Renderer::kPassCount] = {};
+    double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         player.Frame(1.0f / 60.0f);
         game += player.gameMs();
         draw += player.drawMs();
+        for (int p = 0; p < Renderer::kPassCount; ++p) passes[p] += player.drawStats().passMs[p];
     }
     auto n = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuStart) / n;
+    if (passTiming) {
+        double scene3d = 0;
+        for (int p = 0; p < Renderer::kPassCount; ++p) {
+            state.counters[std::string(Renderer::PassName(p)) + "_ms"] = passes[p] / n;
+            scene3d += passes[p];
+        }
+        state.counters["ui_swap_ms"] = (draw - scene3d) / n;
+    }
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["game_ms"] = game / n;
     state.counters["draw_ms"] = draw / n;
     state.counters["meshes"] = player.drawStats().meshes;
     state.counters["draw_calls"] = player.drawStats().drawCalls;
 }
+
+void BM_DesktopFrame(benchmark::State& state, std::string scene) { RunFrames(state, scene, false); }
+void BM_DesktopPasses(benchmark::State& state, std::string scene) { RunFrames(state, scene, true); }
 
 // --- the desktop frame against a raw GL loop ---------------------------------------------
 
@@ -184,11 +215,16 @@ void Register() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Arg(eng::ApplicationService::kMaxQualityLevel);
-    if (std::filesystem::exists(source + "/content/scenes/Gameplay.json"))
+    if (std::filesystem::exists(source + "/content/scenes/Gameplay.json")) {
         benchmark::RegisterBenchmark("DesktopFrame/first_level", BM_DesktopFrame, source + "/content/scenes/Gameplay.json")
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->DenseRange(0, eng::ApplicationService::kMaxQualityLevel);
+        benchmark::RegisterBenchmark("DesktopPasses/first_level", BM_DesktopPasses, source + "/content/scenes/Gameplay.json")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->DenseRange(0, eng::ApplicationService::kMaxQualityLevel);
+    }
     benchmark::RegisterBenchmark("DesktopAgainstRawGl/first_level", BM_DesktopAgainstRawGl, 0)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

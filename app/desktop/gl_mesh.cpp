@@ -97,13 +97,12 @@ void BuildMesh(GlMesh& mesh, const std::vector<float>& v, const std::vector<unsi
     glBindVertexArray(0);
 }
 
-bool DrawInstanced(const GlMesh& mesh, const std::vector<MeshInstance>& list) {
-    if (list.empty() || !mesh.vao) return false;
+bool DrawInstanced(const GlMesh& mesh, const MeshInstance* list, std::size_t count) {
+    if (count == 0 || !mesh.vao) return false;
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
-                 GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), list, GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // owner destroys what it built, before the GL context goes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ struct GlMesh {
 // `vertexData` holds x y z nx ny nz per corner.
 void BuildMesh(GlMesh& mesh, const std::vector<float>& vertexData, const std::vector<unsigned>& indexData);
 // Uploads the instances and draws them in one call; false (nothing drawn) for none.
-bool DrawInstanced(const GlMesh& mesh, const std::vector<MeshInstance>& instances);
+bool DrawInstanced(const GlMesh& mesh, const MeshInstance* instances, std::size_t count);
+inline bool DrawInstanced(const GlMesh& mesh, const std::vector<MeshInstance>& instances) {
+    return DrawInstanced(mesh, instances.data(), instances.size());
+}
 void DestroyMesh(GlMesh& mesh);
 
 // A linked program, or 0 with `error` naming the failing stage.

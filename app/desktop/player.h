@@ -76,6 +76,7 @@ public:
     double gameMs() const { return gameMs_; }
     double drawMs() const { return drawMs_; }
     const SceneRenderer::Stats& drawStats() const { return scene_.stats(); }
+    SceneRenderer& sceneRenderer() { return scene_; }
 
 private:
     class DrawSystem;

@@ -4,7 +4,9 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <span>
 
 #include "app/desktop/scene_shaders.h"
 #include "app/desktop/terrain.h"
@@ -107,6 +109,21 @@ MeshData CylinderMesh() {
     return m;
 }
 
+bool Opaque(const MeshInstance& m) { return m.color.a >= 1; }
+
+// Puts each list's opaque instances first: they are drawn without blending, before the
+// ground, so the ground's costly pixels hidden behind them are never shaded.
+template <typename Lists>
+void OpaqueFirst(Lists& lists) {
+    for (auto& list : lists) std::partition(list.begin(), list.end(), Opaque);
+}
+
+// The opaque or the see-through part of a list that OpaqueFirst split.
+std::pair<const MeshInstance*, std::size_t> Layer(const std::vector<MeshInstance>& list, bool seeThrough) {
+    auto split = static_cast<std::size_t>(std::partition_point(list.begin(), list.end(), Opaque) - list.begin());
+    return seeThrough ? std::pair{list.data() + split, list.size() - split} : std::pair{list.data(), split};
+}
+
 MeshData PlaneMesh(float half) {
     MeshData m;
     unsigned a = m.Add({-half, 0, -half}, {0, 1, 0});
@@ -122,13 +139,37 @@ MeshData PlaneMesh(float half) {
 
 ViewQuality ViewQuality::ForLevel(int level) {
     switch (std::clamp(level, 0, eng::ApplicationService::kMaxQualityLevel)) {
-        case 0:
-        case 1: return {0, 0, 0};
-        case 2: return {1024, 1, 0};
-        case 3: return {1024, 4, 0};
-        case 4: return {2048, 4, 0};
-        default: return {2048, 4, 4};
+        // The lowest level draws the view at half size and stretches it; the widgets stay
+        // sharp.
+        case 0: return {0, 0, 0, 0.5f};
+        case 1: return {0, 0, 0, 1};
+        case 2: return {512, 1, 0, 1};
+        case 3: return {1024, 1, 0, 1};
+        // No screen offers level 4: it keeps the finest shadows and multisampling, which
+        // cost more than a frame's time on a software GL.
+        case 4: return {2048, 4, 4, 1};
+        // The menus' "ultra", also the level of a fresh game: soft shadows at full size.
+        default: return {1024, 4, 0, 1};
     }
+}
+
+const char* SceneRenderer::PassName(int pass) {
+    static const char* const names[kPassCount] = {"shadow", "models", "shapes", "ground", "effects", "resolve"};
+    return pass >= 0 && pass < kPassCount ? names[pass] : "?";
+}
+
+namespace {
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void SceneRenderer::PassDone(Pass pass) {
+    if (!passTiming_) return;
+    glFinish();
+    double now = NowMs();
+    stats_.passMs[pass] += now - passStart_;
+    passStart_ = now;
 }
 
 Mat4 RendererMatrix(const eng::MeshRenderer& r) {
@@ -156,15 +197,27 @@ void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, en
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    litProgram_ = LinkProgram(shaders::kLitVertex, shaders::kLitFragment, error);
-    if (!litProgram_) return false;
+    for (int f = 0; f < kShadowFilters; ++f) {
+        int taps = kShadowTaps[f];
+        for (int surface = 0; surface < kSurfaces; ++surface) {
+            unsigned& program = litPrograms_[f][surface];
+            program = LinkProgram(shaders::Specialised(shaders::kLitVertex, taps, surface).c_str(),
+                                  shaders::Specialised(shaders::kLitFragment, taps, surface).c_str(), error);
+            if (!program) return false;
+        }
+        groundPrograms_[f] = LinkProgram(shaders::Specialised(shaders::kGroundVertex, taps, 1).c_str(),
+                                         shaders::Specialised(shaders::kGroundFragment, taps, 1).c_str(), error);
+        if (!groundPrograms_[f]) return false;
+    }
     depthProgram_ = LinkProgram(shaders::kDepthVertex, shaders::kDepthFragment, error);
     if (!depthProgram_) return false;
     pointProgram_ = LinkProgram(shaders::kPointVertex, shaders::kPointFragment, error);
     if (!pointProgram_) return false;
-    glUseProgram(litProgram_);
-    glUniform1i(glGetUniformLocation(litProgram_, "uNoise"), 0);
-    glUniform1i(glGetUniformLocation(litProgram_, "uShadow"), 1);
+    for (unsigned program : LitPrograms()) {
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uNoise"), 0);
+        glUniform1i(glGetUniformLocation(program, "uShadow"), 1);
+    }
     glUseProgram(0);
 
     auto build = [&](eng::PrimitiveShape shape, const MeshData& m) {
@@ -202,11 +255,11 @@ void SceneRenderer::ReleaseTargets() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowFbo_ = shadowTex_ = 0;
     shadowSize_ = 0;
-    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
-    unsigned rbs[2] = {msColor_, msDepth_};
-    if (msColor_) glDeleteRenderbuffers(2, rbs);
-    msFbo_ = msColor_ = msDepth_ = 0;
-    msSamples_ = msWidth_ = msHeight_ = 0;
+    if (viewFbo_) glDeleteFramebuffers(1, &viewFbo_);
+    unsigned rbs[2] = {viewColor_, viewDepth_};
+    if (viewColor_) glDeleteRenderbuffers(2, rbs);
+    viewFbo_ = viewColor_ = viewDepth_ = 0;
+    viewSamples_ = viewWidth_ = viewHeight_ = 0;
 }
 
 void SceneRenderer::Shutdown() {
@@ -220,13 +273,17 @@ void SceneRenderer::Shutdown() {
     if (pointVao_) glDeleteVertexArrays(1, &pointVao_);
     if (pointBuffer_) glDeleteBuffers(1, &pointBuffer_);
     pointVao_ = pointBuffer_ = 0;
-    for (unsigned* p : {&litProgram_, &depthProgram_, &pointProgram_}) {
+    for (unsigned program : LitPrograms())
+        if (program) glDeleteProgram(program);
+    litPrograms_ = {};
+    groundPrograms_ = {};
+    for (unsigned* p : {&depthProgram_, &pointProgram_}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
 }
 
-// The multisampled picture is copied into the window, which takes it only in the window's
+// The off-screen picture is copied into the window, which takes it only in the window's
 // own colour format: a page's canvas made without alpha is RGB.
 #ifdef __EMSCRIPTEN__
 constexpr GLenum kWindowColour = GL_RGB8;
@@ -263,29 +320,33 @@ void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
             glBindTexture(GL_TEXTURE_2D, 0);
         }
     }
-    if (q.samples != msSamples_ || (q.samples > 0 && (width != msWidth_ || height != msHeight_))) {
-        if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
-        unsigned rbs[2] = {msColor_, msDepth_};
-        if (msColor_) glDeleteRenderbuffers(2, rbs);
-        msFbo_ = msColor_ = msDepth_ = 0;
-        msSamples_ = q.samples;
-        msWidth_ = width;
-        msHeight_ = height;
-        if (msSamples_ > 0) {
-            glGenRenderbuffers(1, &msColor_);
-            glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, kWindowColour, width, height);
-            glGenRenderbuffers(1, &msDepth_);
-            glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, GL_DEPTH_COMPONENT24, width, height);
-            glGenFramebuffers(1, &msFbo_);
-            glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-            // A driver without multisampled targets draws straight into the window.
+    // The view is drawn off screen when it is multisampled or smaller than the window.
+    bool offscreen = q.samples > 0 || q.scale < 1;
+    int w = offscreen ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * std::min(1.0f, q.scale)))) : 0;
+    int h = offscreen ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * std::min(1.0f, q.scale)))) : 0;
+    if (q.samples != viewSamples_ || w != viewWidth_ || h != viewHeight_) {
+        if (viewFbo_) glDeleteFramebuffers(1, &viewFbo_);
+        unsigned rbs[2] = {viewColor_, viewDepth_};
+        if (viewColor_) glDeleteRenderbuffers(2, rbs);
+        viewFbo_ = viewColor_ = viewDepth_ = 0;
+        viewSamples_ = q.samples;
+        viewWidth_ = w;
+        viewHeight_ = h;
+        if (offscreen) {
+            glGenRenderbuffers(1, &viewColor_);
+            glBindRenderbuffer(GL_RENDERBUFFER, viewColor_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, viewSamples_, kWindowColour, w, h);
+            glGenRenderbuffers(1, &viewDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, viewSamples_, GL_DEPTH_COMPONENT24, w, h);
+            glGenFramebuffers(1, &viewFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, viewColor_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth_);
+            // A driver without such targets draws straight into the window.
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                glDeleteFramebuffers(1, &msFbo_);
-                msFbo_ = 0;
+                glDeleteFramebuffers(1, &viewFbo_);
+                viewFbo_ = 0;
             }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -357,46 +418,68 @@ void SceneRenderer::DrawShadows(eng::Engine& engine, const Mat4& sunViewProj, co
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::DrawShapes(const ShapeBatches& batches, eng::Vector3 cameraPos, float pixelsPerUnit,
-                               float coarsePixels) {
-    auto draw = [&](const GlMesh& mesh, const std::vector<MeshInstance>& list) {
-        if (!DrawInstanced(mesh, list)) return;
-        stats_.meshes += static_cast<int>(list.size());
+void SceneRenderer::DrawShapes(const ShapeBatches& batches, bool seeThrough, eng::Vector3 cameraPos,
+                               float pixelsPerUnit, float coarsePixels) {
+    auto draw = [&](const GlMesh& mesh, const MeshInstance* list, std::size_t count) {
+        if (!DrawInstanced(mesh, list, count)) return;
+        stats_.meshes += static_cast<int>(count);
         ++stats_.drawCalls;
     };
     for (std::size_t s = 0; s < batches.size(); ++s) {
+        auto [first, count] = Layer(batches[s], seeThrough);
         if (!farMeshes_[s].vao) {
-            draw(meshes_[s], batches[s]);
+            draw(meshes_[s], first, count);
             continue;
         }
         // Round shapes far away, a few pixels across, take the coarse mesh: a field of
         // bushes then costs a fraction of its triangles.
         nearList_.clear();
         farList_.clear();
-        for (const MeshInstance& m : batches[s]) {
+        for (const MeshInstance& m : std::span(first, count)) {
             float size = 0;
             for (int c = 0; c < 3; ++c)
                 size = std::max(size, std::fabs(m.model.at(0, c)) + std::fabs(m.model.at(1, c)) + std::fabs(m.model.at(2, c)));
             float distance = std::max(0.1f, eng::Vector3::Distance(m.model.Origin(), cameraPos));
             (size * pixelsPerUnit / distance < coarsePixels ? farList_ : nearList_).push_back(m);
         }
-        draw(meshes_[s], nearList_);
-        draw(farMeshes_[s], farList_);
+        draw(meshes_[s], nearList_.data(), nearList_.size());
+        draw(farMeshes_[s], farList_.data(), farList_.size());
     }
 }
 
-void SceneRenderer::DrawModels(const ModelMeshes::Batches& batches, int surfaceUniform) {
+std::vector<unsigned> SceneRenderer::LitPrograms() const {
+    std::vector<unsigned> all(groundPrograms_.begin(), groundPrograms_.end());
+    for (const auto& bySurface : litPrograms_) all.insert(all.end(), bySurface.begin(), bySurface.end());
+    return all;
+}
+
+void SceneRenderer::DrawModels(const ModelMeshes::Batches& batches, bool seeThrough) {
     const auto& parts = models_.parts();
     int current = -1;
     for (std::size_t p = 0; p < batches.size() && p < parts.size(); ++p) {
-        if (batches[p].empty()) continue;
+        auto [first, count] = Layer(batches[p], seeThrough);
+        if (count == 0) continue;
         int surface = static_cast<int>(parts[p].surface);
-        if (surface != current) glUniform1i(surfaceUniform, current = surface);
-        if (!DrawInstanced(parts[p].mesh, batches[p])) continue;
-        stats_.meshes += static_cast<int>(batches[p].size());
+        if (surface != current) glUseProgram(litPrograms_[filter_][current = surface]);
+        if (!DrawInstanced(parts[p].mesh, first, count)) continue;
+        stats_.meshes += static_cast<int>(count);
         ++stats_.drawCalls;
     }
-    glUniform1i(surfaceUniform, 0);
+    glUseProgram(litPrograms_[filter_][0]);
+}
+
+// The top surface of each ground collider, grass on hills outside the play area (screens
+// without one, such as the menus, show only their camera's background).
+void SceneRenderer::DrawGround(eng::Engine& engine) {
+    groundList_.clear();
+    for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>()) {
+        if (!g->enabled()) continue;
+        eng::Vector3 c = g->transform().TransformPoint(g->center);
+        float hx = std::clamp(g->size.x * 0.5f, 0.0f, 20000.0f), hz = std::clamp(g->size.z * 0.5f, 0.0f, 20000.0f);
+        groundList_.push_back({Mat4::Trs({c.x, c.y - 0.01f, c.z}, {}, {hx, 1, hz}), Linear(kGroundColor)});
+    }
+    glUseProgram(groundPrograms_[filter_]);
+    if (DrawInstanced(ground_, groundList_)) ++stats_.drawCalls;
 }
 
 void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
@@ -407,6 +490,10 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
         glClearColor(0.08f, 0.09f, 0.11f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
+    }
+    if (passTiming_) {
+        glFinish();
+        passStart_ = NowMs();
     }
     auto* app = engine.Find<eng::ApplicationService>();
     int level = app ? app->qualityLevel() : eng::ApplicationService::kMaxQualityLevel;
@@ -427,62 +514,67 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     UpdateFlatArea(engine);
     if (quality.shadowMapSize > 0) DrawShadows(engine, sunViewProj, quality);
+    PassDone(kShadowPass);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glViewport(0, 0, width, height);
+    // The view's own size when it is drawn off screen (smaller at low quality levels).
+    int viewW = viewFbo_ ? viewWidth_ : width, viewH = viewFbo_ ? viewHeight_ : height;
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+    glViewport(0, 0, viewW, viewH);
     eng::Color sky = camera->backgroundColor;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
+    glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    glUseProgram(litProgram_);
-    auto loc = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
-    glUniformMatrix4fv(loc("uViewProj"), 1, GL_FALSE, viewProj.m.data());
-    glUniformMatrix4fv(loc("uLightViewProj"), 1, GL_FALSE, sunViewProj.m.data());
+    // The light of this frame's lit programs (each leaves out what it does not use).
     eng::Vector3 light = eng::Vector3{-0.45f, -0.85f, 0.35f}.normalized();
-    glUniform3f(loc("uLightDir"), light.x, light.y, light.z);
-    glUniform3f(loc("uSun"), 0.95f, 0.90f, 0.80f);
     eng::Color skyLinear = Linear(sky);
-    glUniform3f(loc("uSkyAmbient"), 0.16f + 0.12f * skyLinear.r, 0.17f + 0.12f * skyLinear.g, 0.18f + 0.14f * skyLinear.b);
-    glUniform3f(loc("uGroundAmbient"), 0.15f, 0.14f, 0.11f);
-    glUniform3f(loc("uCamera"), cameraPos.x, cameraPos.y, cameraPos.z);
-    glUniform3f(loc("uFogColor"), skyLinear.r, skyLinear.g, skyLinear.b);
-    glUniform2f(loc("uFog"), std::min(farPlane * 0.35f, 140.0f), std::min(farPlane, 480.0f));
-    glUniform4f(loc("uFlat"), flat_[0], flat_[1], flat_[2], flat_[3]);
-    glUniform1i(loc("uShadowTaps"), quality.shadowTaps);
-    glUniform1f(loc("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize)));
+    filter_ = quality.shadowTaps <= 0 ? 0 : quality.shadowTaps == 1 ? 1 : 2;
+    std::vector<unsigned> used(litPrograms_[filter_].begin(), litPrograms_[filter_].end());
+    used.push_back(groundPrograms_[filter_]);
+    for (unsigned program : used) {
+        glUseProgram(program);
+        auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
+        glUniformMatrix4fv(loc("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+        glUniformMatrix4fv(loc("uLightViewProj"), 1, GL_FALSE, sunViewProj.m.data());
+        glUniform3f(loc("uLightDir"), light.x, light.y, light.z);
+        glUniform3f(loc("uSun"), 0.95f, 0.90f, 0.80f);
+        glUniform3f(loc("uSkyAmbient"), 0.16f + 0.12f * skyLinear.r, 0.17f + 0.12f * skyLinear.g,
+                    0.18f + 0.14f * skyLinear.b);
+        glUniform3f(loc("uGroundAmbient"), 0.15f, 0.14f, 0.11f);
+        glUniform3f(loc("uCamera"), cameraPos.x, cameraPos.y, cameraPos.z);
+        glUniform3f(loc("uFogColor"), skyLinear.r, skyLinear.g, skyLinear.b);
+        glUniform2f(loc("uFog"), std::min(farPlane * 0.35f, 140.0f), std::min(farPlane, 480.0f));
+        glUniform4f(loc("uFlat"), flat_[0], flat_[1], flat_[2], flat_[3]);
+        glUniform1f(loc("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize)));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, noise_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, quality.shadowMapSize > 0 ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    int surfaceFlag = loc("uSurface"), groundFlag = loc("uGround");
-
-    // The ground: the top surface of each ground collider, grass on hills outside the play
-    // area (screens without one, such as the menus, show only their camera's background).
-    groundList_.clear();
-    for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>()) {
-        if (!g->enabled()) continue;
-        eng::Vector3 c = g->transform().TransformPoint(g->center);
-        float hx = std::clamp(g->size.x * 0.5f, 0.0f, 20000.0f), hz = std::clamp(g->size.z * 0.5f, 0.0f, 20000.0f);
-        groundList_.push_back({Mat4::Trs({c.x, c.y - 0.01f, c.z}, {}, {hx, 1, hz}), Linear(kGroundColor)});
-    }
-    glUniform1i(groundFlag, 1);
-    glUniform1i(surfaceFlag, static_cast<int>(Surface::Grass));
-    if (DrawInstanced(ground_, groundList_)) ++stats_.drawCalls;
-    glUniform1i(groundFlag, 0);
-    glUniform1i(surfaceFlag, 0);
 
     Frustum frustum(viewProj);
     CollectMeshes(engine, batches_, &frustum);
     models_.Collect(engine, &frustum, modelBatches_);
+    OpaqueFirst(batches_);
+    OpaqueFirst(modelBatches_);
     float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
-    float pixelsPerUnit = projScale * static_cast<float>(height) * 0.5f;  // at one metre
-    DrawModels(modelBatches_, surfaceFlag);
-    DrawShapes(batches_, cameraPos, pixelsPerUnit, CoarsePixels(level));
+    float pixelsPerUnit = projScale * static_cast<float>(viewH) * 0.5f;  // at one metre
+    DrawModels(modelBatches_, false);
+    PassDone(kModelPass);
+    DrawShapes(batches_, false, cameraPos, pixelsPerUnit, CoarsePixels(level));
+    PassDone(kShapePass);
+    DrawGround(engine);
+    PassDone(kGroundPass);
+    glUseProgram(litPrograms_[filter_][0]);
 
-    DrawEffects(engine, viewProj, projScale, height);
+    glEnable(GL_BLEND);
+    DrawModels(modelBatches_, true);
+    DrawShapes(batches_, true, cameraPos, pixelsPerUnit, CoarsePixels(level));
+    DrawEffects(engine, viewProj, projScale, viewH);
+    glDisable(GL_BLEND);
+    PassDone(kEffectPass);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
@@ -490,12 +582,14 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (msFbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    if (viewFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        bool scaled = viewW != width || viewH != height;
+        glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    PassDone(kResolvePass);
 }
 
 void SceneRenderer::DrawEffects(eng::Engine& engine, const Mat4& viewProj, float projScale, int height) {

@@ -2,10 +2,11 @@
 // MeshRenderer as its glTF model or its lit primitive shape, particles as round points and
 // trails as lines, all through the active camera (Camera::main). One sun casts soft shadows
 // (a shadow map filtered over several taps); the sky colour tints the ambient light and the
-// distance fog; lighting is done in linear colour and written gamma-corrected, into a
-// multisampled target. Everything is drawn instanced, one call per shape or model part, and
-// frustum culled. The quality level (QualitySettings) trades shadows, their softness and
-// multisampling for speed. Owns its GL objects; Init after the GL context exists, Shutdown
+// distance fog; lighting is done in linear colour and written gamma-corrected. Everything is
+// drawn instanced, one call per shape or model part, and frustum culled; opaque things go
+// first, then the ground (whose pixels they hide are never shaded), then see-through things
+// and particles. The quality level (QualitySettings) trades shadows, their softness,
+// multisampling and the view's own resolution for speed. Owns its GL objects; Init after the GL context exists, Shutdown
 // before it goes.
 #pragma once
 
@@ -31,11 +32,14 @@ Mat4 RendererMatrix(const eng::MeshRenderer& renderer);
 void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out,
                    const Frustum* frustum = nullptr);
 
-// What a quality level turns on.
+// What a quality level turns on. The game starts at the highest level (5), which keeps 60
+// frames a second on a software GL at 1280x720; level 4, which no screen offers, adds
+// what costs most.
 struct ViewQuality {
     int shadowMapSize = 0;  // texels a side; 0: no shadows
     int shadowTaps = 0;     // filter taps of the shadow edge (1 or 4)
     int samples = 0;        // multisampling; 0: none
+    float scale = 1;        // of the window's size that the view is drawn at, then stretched
     static ViewQuality ForLevel(int qualityLevel);
 };
 
@@ -46,7 +50,13 @@ public:
         int drawCalls = 0;
         int particles = 0;
         int shadowCasters = 0;
+        // Milliseconds per pass, filled only while pass timing is on (see SetPassTiming).
+        double passMs[6] = {};
     };
+    // The passes that pass timing measures, in drawing order.
+    // The effect pass holds the see-through things and the particles.
+    enum Pass { kShadowPass, kModelPass, kShapePass, kGroundPass, kEffectPass, kResolvePass, kPassCount };
+    static const char* PassName(int pass);
 
     // False with `error` when the shaders do not build.
     bool Init(std::string& error);
@@ -55,6 +65,9 @@ public:
     void Draw(eng::Engine& engine, int width, int height);
     void Shutdown();
     const Stats& stats() const { return stats_; }
+    // For the benchmarks: waits for the GL to finish after each pass and keeps its time.
+    // That stalls the pipeline, so frames are slower while it is on.
+    void SetPassTiming(bool on) { passTiming_ = on; }
 
 private:
     using ShapeBatches = std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>;
@@ -63,11 +76,22 @@ private:
     void UpdateFlatArea(eng::Engine& engine);
     Mat4 SunViewProj(eng::Vector3 cameraPos, eng::Vector3 cameraForward, float reach) const;
     void DrawShadows(eng::Engine& engine, const Mat4& sunViewProj, const ViewQuality& q);
-    void DrawShapes(const ShapeBatches& batches, eng::Vector3 cameraPos, float pixelsPerUnit, float coarsePixels);
-    void DrawModels(const ModelMeshes::Batches& batches, int surfaceUniform);
+    // Opaque instances first, then the see-through ones (each batch is split that way).
+    void DrawShapes(const ShapeBatches& batches, bool seeThrough, eng::Vector3 cameraPos, float pixelsPerUnit,
+                    float coarsePixels);
+    // Leaves the plain lit program in use.
+    void DrawModels(const ModelMeshes::Batches& batches, bool seeThrough);
+    void DrawGround(eng::Engine& engine);
     void DrawEffects(eng::Engine& engine, const Mat4& viewProj, float projScale, int height);
 
-    unsigned litProgram_ = 0, depthProgram_ = 0, pointProgram_ = 0;
+    // The lit programs by shadow filter (kShadowTaps) and, but for the ground's, by surface.
+    static constexpr int kShadowFilters = 3, kSurfaces = 4;
+    static constexpr int kShadowTaps[kShadowFilters] = {0, 1, 4};
+    std::array<std::array<unsigned, kSurfaces>, kShadowFilters> litPrograms_{};
+    std::array<unsigned, kShadowFilters> groundPrograms_{};
+    int filter_ = 0;  // this frame's shadow filter
+    std::vector<unsigned> LitPrograms() const;
+    unsigned depthProgram_ = 0, pointProgram_ = 0;
     std::array<GlMesh, eng::kPrimitiveShapeCount> meshes_;
     std::array<GlMesh, eng::kPrimitiveShapeCount> farMeshes_;  // coarse versions of round shapes
     GlMesh ground_;
@@ -75,11 +99,12 @@ private:
     ModelMeshes models_;
     unsigned pointVao_ = 0, pointBuffer_ = 0;
 
-    // Shadow map and the multisampled target, remade when the quality or size changes.
+    // Shadow map and the off-screen target of the view (multisampled, or smaller than the
+    // window), remade when the quality or size changes.
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
-    unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
-    int msSamples_ = 0, msWidth_ = 0, msHeight_ = 0;
+    unsigned viewFbo_ = 0, viewColor_ = 0, viewDepth_ = 0;
+    int viewSamples_ = 0, viewWidth_ = 0, viewHeight_ = 0;
 
     // The play area the hills stay out of: everything the scene placed, grown as it moves,
     // forgotten when the ground changes.
@@ -91,6 +116,9 @@ private:
     std::vector<MeshInstance> nearList_, farList_, groundList_;
     std::vector<float> pointData_;
     Stats stats_;
+    bool passTiming_ = false;
+    double passStart_ = 0;
+    void PassDone(Pass pass);
 };
 
 }  // namespace app::desktop

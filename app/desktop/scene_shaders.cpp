@@ -2,6 +2,14 @@
 
 namespace app::desktop::shaders {
 
+std::string Specialised(const char* source, int shadowTaps, int surface) {
+    std::string text = source;
+    std::size_t line = text.find('\n') + 1;  // after the version line
+    text.insert(line, "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define SURFACE " +
+                          std::to_string(surface) + "\n");
+    return text;
+}
+
 // The ground's hills rise outside the flat play area (uFlat: x and z of its corners) and
 // fade in over 40 m, so nothing placed on the flat physics ground floats or sinks.
 #define FARMSIM_RELIEF                                                                          \
@@ -15,103 +23,159 @@ namespace app::desktop::shaders {
     "    return Hills(p) * smoothstep(0.0, 40.0, length(outside));\n"                           \
     "}\n"
 
-const char* const kLitVertex = "#version 330 core\n" FARMSIM_RELIEF R"(
+// The lit programs are built once per shadow filter and surface: SHADOW_TAPS (0 none, 1,
+// or 4) and SURFACE are defined ahead of the code (see Specialised). A software GL runs
+// every side of a branch for every pixel, so what a pixel does not need is left out of
+// its program rather than skipped at run time.
+//
+// Light is worked out per corner: the sun's angle, the sky and ground ambient and the fog
+// are smooth over low-poly faces and the ground's metres-wide cells, so a pixel keeps only
+// the surface texture and the shadow lookup (the full-screen ground is the view's main
+// cost). Both lit programs share this corner code and the pixel code below.
+#define FARMSIM_LIGHT_CORNER                                                                \
+    "uniform mat4 uViewProj;\n"                                                             \
+    "uniform mat4 uLightViewProj;\n"                                                        \
+    "uniform vec3 uLightDir;\n"                                                             \
+    "uniform vec3 uSun;\n"                                                                  \
+    "uniform vec3 uSkyAmbient;\n"                                                           \
+    "uniform vec3 uGroundAmbient;\n"                                                        \
+    "uniform vec3 uCamera;\n"                                                               \
+    "uniform vec2 uFog;\n"                                                                  \
+    "out vec3 vLight;\n"                                                                    \
+    "out vec3 vAmbient;\n"                                                                  \
+    "out vec3 vSunlight;\n"                                                                 \
+    "out float vFog;\n"                                                                     \
+    "void Light(vec3 world, vec3 normal) {\n"                                               \
+    "    vec3 n = normalize(normal);\n"                                                     \
+    "    vec3 toEye = uCamera - world;\n"                                                   \
+    /* Faces are drawn from both sides (content may be mirrored): light the side we see. */ \
+    "    if (dot(n, toEye) < 0.0) n = -n;\n"                                                \
+    "    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);\n"                   \
+    "    vSunlight = uSun * max(dot(n, -uLightDir), 0.0);\n"                                \
+    "    float fog = clamp((length(toEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);\n"      \
+    "    vFog = fog * fog * (3.0 - 2.0 * fog);\n"                                           \
+    /* The sun's projection is orthographic: no divide by w. */                             \
+    "    vLight = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;\n"                   \
+    "    gl_Position = uViewProj * vec4(world, 1.0);\n"                                     \
+    "}\n"
+
+#define FARMSIM_LIGHT_PIXEL                                                                 \
+    "in vec3 vLight;\n"                                                                     \
+    "in vec3 vAmbient;\n"                                                                   \
+    "in vec3 vSunlight;\n"                                                                  \
+    "in float vFog;\n"                                                                      \
+    "uniform vec3 uFogColor;\n"                                                             \
+    "uniform float uShadowTexel;\n"                                                         \
+    "uniform sampler2D uNoise;\n"                                                           \
+    "uniform sampler2DShadow uShadow;\n"                                                    \
+    "out vec4 fragColor;\n"                                                                 \
+    "float Sunlit() {\n"                                                                    \
+    "#if SHADOW_TAPS == 0\n"                                                                \
+    "    return 1.0;\n"                                                                     \
+    "#else\n"                                                                               \
+    /* Outside the map (far from the camera) is sunlit: a step, not a branch per pixel. */  \
+    "    vec3 inside = step(vec3(0.0), vLight) * step(vLight, vec3(1.0));\n"                \
+    "#if SHADOW_TAPS == 1\n"                                                                \
+    "    float lit = texture(uShadow, vLight);\n"                                           \
+    "#else\n"                                                                               \
+    /* Percentage-closer filtering over four taps, each itself a 2x2 filtered compare: */   \
+    /* a soft edge three texels wide. */                                                    \
+    "    vec2 o = vec2(0.75 * uShadowTexel, 0.25 * uShadowTexel);\n"                        \
+    "    float lit = 0.25 * (texture(uShadow, vLight + vec3(-o.x, o.y, 0.0)) +\n"           \
+    "                        texture(uShadow, vLight + vec3(o.x, -o.y, 0.0)) +\n"           \
+    "                        texture(uShadow, vLight + vec3(-o.y, -o.x, 0.0)) +\n"          \
+    "                        texture(uShadow, vLight + vec3(o.y, o.x, 0.0)));\n"            \
+    "#endif\n"                                                                              \
+    "    return mix(1.0, lit, inside.x * inside.y * inside.z);\n"                           \
+    "#endif\n"                                                                              \
+    "}\n"                                                                                   \
+    "vec4 Shade(vec3 base, float alpha) {\n"                                                \
+    "    vec3 lit = base * (vAmbient + vSunlight * Sunlit());\n"                            \
+    "    return vec4(sqrt(mix(lit, uFogColor, vFog)), alpha);\n"                            \
+    "}\n"
+
+const char* const kLitVertex = "#version 330 core\n" FARMSIM_LIGHT_CORNER R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform int uGround;
-out vec3 vNormal;
-out vec3 vWorld;
+out vec2 vPlace;
 out vec4 vColor;
-out vec4 vLight;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
-    if (uGround == 1) {
-        world.y += Relief(world.xz);
-        float e = 1.0;
-        float dx = Relief(world.xz + vec2(e, 0.0)) - Relief(world.xz - vec2(e, 0.0));
-        float dz = Relief(world.xz + vec2(0.0, e)) - Relief(world.xz - vec2(0.0, e));
-        vNormal = normalize(vec3(-dx / (2.0 * e), 1.0, -dz / (2.0 * e)));
-    } else {
-        // The model matrix is a rotation times a scale, so dividing by the squared scale
-        // gives the normal matrix without an inverse per vertex.
-        mat3 m = mat3(aModel);
-        vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-        vNormal = m * (aNormal / scale2);
-    }
-    vWorld = world.xyz;
+    // The model matrix is a rotation times a scale, so dividing by the squared scale gives
+    // the normal matrix without an inverse per vertex.
+    mat3 m = mat3(aModel);
+    vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+    Light(world.xyz, m * (aNormal / scale2));
+    vPlace = world.xz;
     vColor = aColor;
-    vLight = uLightViewProj * world;
-    gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
+const char* const kLitFragment = "#version 330 core\n" FARMSIM_LIGHT_PIXEL R"(
+in vec2 vPlace;
 in vec4 vColor;
-in vec4 vLight;
-uniform vec3 uLightDir;
-uniform vec3 uSun;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCamera;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform int uSurface;
-uniform int uShadowTaps;
-uniform float uShadowTexel;
-uniform sampler2D uNoise;
-uniform sampler2DShadow uShadow;
-out vec4 fragColor;
 
-float Sunlit() {
-    if (uShadowTaps == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    if (uShadowTaps == 1) return texture(uShadow, p);
-    // Percentage-closer filtering over four taps, each itself a 2x2 filtered compare: a
-    // soft edge three texels wide.
-    vec2 o = vec2(0.75 * uShadowTexel, 0.25 * uShadowTexel);
-    return 0.25 * (texture(uShadow, p + vec3(-o.x, o.y, 0.0)) + texture(uShadow, p + vec3(o.x, -o.y, 0.0)) +
-                   texture(uShadow, p + vec3(-o.y, -o.x, 0.0)) + texture(uShadow, p + vec3(o.y, o.x, 0.0)));
-}
-
+// SURFACE: 0 plain colour, 1 grass, 2 dirt road, 3 field soil. Two looks at the noise
+// image, one wide and one close, are all a surface needs.
 vec3 Surface(vec3 base) {
-    if (uSurface == 0) return base;
-    // Two looks at the noise image, one wide and one close, are all a surface needs.
-    vec4 wide = texture(uNoise, vWorld.xz * 0.021);
-    vec4 close = texture(uNoise, vWorld.xz * 0.37);
-    if (uSurface == 1) {  // grass: patches of lighter, yellower grass and tufts
-        vec3 c = mix(base, base * vec3(1.2, 1.1, 0.6), smoothstep(0.45, 0.8, wide.r));
-        return c * (0.74 + 0.2 * wide.g + 0.28 * close.b);
-    }
-    if (uSurface == 2) {  // dirt road: two wheel ruts, pebbles
-        float rut = smoothstep(0.0, 0.5, abs(fract(vWorld.x / 4.0) - 0.5));
-        vec3 c = base * (0.8 + 0.2 * wide.r + 0.16 * close.g) * (0.9 + 0.1 * rut);
-        return mix(c, base * 1.25, smoothstep(0.76, 0.84, close.a));
-    }
+#if SURFACE == 0
+    return base;
+#else
+    vec4 wide = texture(uNoise, vPlace * 0.021);
+    vec4 close = texture(uNoise, vPlace * 0.37);
+#if SURFACE == 1
+    // grass: patches of lighter, yellower grass and tufts
+    vec3 c = mix(base, base * vec3(1.2, 1.1, 0.6), smoothstep(0.45, 0.8, wide.r));
+    return c * (0.74 + 0.2 * wide.g + 0.28 * close.b);
+#elif SURFACE == 2
+    // dirt road: two wheel ruts, pebbles
+    float rut = smoothstep(0.0, 0.5, abs(fract(vPlace.x / 4.0) - 0.5));
+    vec3 c = base * (0.8 + 0.2 * wide.r + 0.16 * close.g) * (0.9 + 0.1 * rut);
+    return mix(c, base * 1.25, smoothstep(0.76, 0.84, close.a));
+#else
     // field soil: clods and rows
-    float rows = 0.9 + 0.1 * sin(vWorld.x * 6.2832);
+    float rows = 0.9 + 0.1 * sin(vPlace.x * 6.2832);
     return base * (0.72 + 0.22 * wide.b + 0.24 * close.r) * rows;
+#endif
+#endif
 }
 
+void main() { fragColor = Shade(Surface(vColor.rgb), vColor.a); }
+)";
+
+// The ground's grid: its corners are metres apart, closer than the wide grass patches, so
+// the patches' tint is looked up per corner and a pixel reads only the close tufts.
+const char* const kGroundVertex = "#version 330 core\n" FARMSIM_RELIEF FARMSIM_LIGHT_CORNER R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+uniform sampler2D uNoise;
+out vec2 vPlace;
+out vec3 vPatch;
+out float vShade;
 void main() {
-    vec3 n = normalize(vNormal);
-    // Faces are drawn from both sides (content may be mirrored): light the side we see.
-    if (dot(n, uCamera - vWorld) < 0.0) n = -n;
-    vec3 base = Surface(vColor.rgb);
-    float sun = max(dot(n, -uLightDir), 0.0) * Sunlit();
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = base * (ambient + uSun * sun);
-    float d = distance(vWorld, uCamera);
-    float fog = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    vec3 c = mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog));
-    fragColor = vec4(sqrt(c), vColor.a);
+    vec4 world = aModel * vec4(aPos, 1.0);
+    world.y += Relief(world.xz);
+    float e = 1.0;
+    float dx = Relief(world.xz + vec2(e, 0.0)) - Relief(world.xz - vec2(e, 0.0));
+    float dz = Relief(world.xz + vec2(0.0, e)) - Relief(world.xz - vec2(0.0, e));
+    Light(world.xyz, vec3(-dx / (2.0 * e), 1.0, -dz / (2.0 * e)));
+    // Grass: patches of lighter, yellower grass (from a smaller mip, as the corners sample
+    // it sparsely), and tufts in the pixels.
+    vec4 wide = textureLod(uNoise, world.xz * 0.021, 3.0);
+    vPatch = mix(aColor.rgb, aColor.rgb * vec3(1.2, 1.1, 0.6), smoothstep(0.45, 0.8, wide.r));
+    vShade = 0.74 + 0.2 * wide.g;
+    vPlace = world.xz;
 }
+)";
+
+const char* const kGroundFragment = "#version 330 core\n" FARMSIM_LIGHT_PIXEL R"(
+in vec2 vPlace;
+in vec3 vPatch;
+in float vShade;
+void main() { fragColor = Shade(vPatch * (vShade + 0.28 * texture(uNoise, vPlace * 0.37).b), 1.0); }
 )";
 
 const char* const kDepthVertex = R"(#version 330 core
@@ -150,5 +214,7 @@ void main() {
 )";
 
 #undef FARMSIM_RELIEF
+#undef FARMSIM_LIGHT_CORNER
+#undef FARMSIM_LIGHT_PIXEL
 
 }  // namespace app::desktop::shaders

@@ -1,12 +1,21 @@
 // GLSL of the 3D view: the lit surface program (sun with a shadow map, sky and ground
-// ambient, textures made from a noise image, distance fog, gamma), the depth-only program
-// of the shadow pass, and the point program of particles and trails.
+// ambient, textures made from a noise image, distance fog, gamma) and its cheaper twin for
+// the ground's grassy hills, the depth-only program of the shadow pass, and the point
+// program of particles and trails.
 #pragma once
+
+#include <string>
 
 namespace app::desktop::shaders {
 
+// A lit program's source (vertex or fragment) for one shadow filter (0, 1 or 4 taps) and
+// one surface (the Surface values of model_meshes.h; the ground's source has only grass).
+std::string Specialised(const char* source, int shadowTaps, int surface);
+
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kGroundVertex;
+extern const char* const kGroundFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kPointVertex;

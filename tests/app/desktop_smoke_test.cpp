@@ -1,8 +1,8 @@
 // The windowed game under Xvfb with Mesa's software OpenGL: the real program starts on a
 // small field scene, runs two seconds of game time and writes a screenshot, in which the
 // sky, the ground, the tractor, the instruction panel with its next button and the progress
-// bar are where the scene puts them; and the game's first level shows its ground, tractor
-// and instruction text.
+// bar are where the scene puts them; the game's first level shows its ground, tractor
+// and instruction text; and see-through things show what is behind them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -108,6 +108,29 @@ TEST(DesktopSmoke, FirstLevelShowsGroundTractorAndInstructions) {
     EXPECT_GT(green, all / 5) << "no ground";
     EXPECT_GT(red, 300) << "no tractor";
     EXPECT_GT(white, 1000) << "no instruction text";
+}
+
+// See-through things are blended over what stands behind them, the ground and solid
+// things alike, wherever they come in the scene.
+TEST(DesktopSmoke, SeeThroughThingsShowWhatIsBehindThem) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    app::desktop::RgbaImage img;
+    ASSERT_TRUE(RunAndShoot("tests/app/scenes/see_through.json", 0.5, fs::path(FARMSIM_BINARY_DIR) / "test-desktop-glass", img));
+    struct Spot {
+        const char* what;
+        int x, y;
+        bool (*looks)(Rgb);
+    };
+    const Spot spots[] = {
+        // Half-white glass over green ground stays green, paler: not the sky's blue.
+        {"ground through the glass", 600, 340, [](Rgb c) { return c.g > c.b + 8 && c.r > 120; }},
+        {"red post through the glass", 667, 300, [](Rgb c) { return c.r > c.g + 20 && c.r > c.b + 20 && c.g > 80; }},
+        {"red post above the glass", 667, 268, [](Rgb c) { return c.r > 150 && c.g < 60; }},
+    };
+    for (const Spot& s : spots) {
+        Rgb c = PixelAt(img, s.x, s.y);
+        EXPECT_TRUE(s.looks(c)) << s.what << " at (" << s.x << ", " << s.y << ") is " << c.r << "," << c.g << "," << c.b;
+    }
 }
 
 TEST(DesktopSmoke, WithoutADisplayTheGameSaysSoAndExits) {
