@@ -253,6 +253,20 @@ def crop_bush(name, flower):
     return root
 
 
+def crop_cotton():
+    """A ripe cotton plant, about 0.9 m tall: dry leaves and open white bolls all over."""
+    root = Node("crop_cotton")
+    plant = root.child("plant")
+    plant.cylinder("trunk", (0, 0.25, 0), 0.04, 0.5, "y", 5)
+    plant.sphere("leaf_dry", (0, 0.55, 0), 0.34, 3, 7, squash=0.85)
+    for k in range(10):
+        a = math.radians(36 * k + 10)
+        r = 0.22 + 0.1 * (k % 2)
+        plant.sphere("cotton", (r * math.cos(a), 0.5 + 0.2 * ((k * 7) % 3) / 2, r * math.sin(a)), 0.11, 3, 6)
+    plant.sphere("cotton", (0, 0.86, 0), 0.12, 3, 6)
+    return root
+
+
 # --- along the way -----------------------------------------------------------------------
 
 
@@ -423,7 +437,7 @@ def models():
         "cargo_milk": cargo_milk(),
         "crop_bush": crop_bush("crop_bush", None),
         "crop_bush_fruit": crop_bush("crop_bush_fruit", "red"),
-        "crop_cotton": crop_bush("crop_cotton", "white"),
+        "crop_cotton": crop_cotton(),
         "petrol_pump": petrol_pump(),
         "pump_kiosk": pump_kiosk(),
         "checkpoint_gate": checkpoint_gate(),

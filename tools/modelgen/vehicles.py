@@ -117,7 +117,7 @@ def drone_shell(body):
         body.box("dark_metal", (side * 0.5, -0.55, 0), (0.06, 0.06, 1.3))  # skids
         for z in (-0.35, 0.35):
             body.box("dark_metal", (side * 0.45, -0.35, z), (0.05, 0.4, 0.05))
-    for tag, (sx, sz) in DRONE_TURBINES.items():
+    for sx, sz in DRONE_TURBINES.values():
         x, z = sx * DRONE_REACH, sz * DRONE_REACH
         oriented_box(body, "dark_metal", (x / 2, 0.05, z / 2), (0.1, 0.08, DRONE_REACH * 1.414), yaw=45 * sx * sz)
         body.cylinder("dark_metal", (x, 0.05, z), 0.09, 0.2, "y", 6)

@@ -1,5 +1,5 @@
 """The farm's buildings and the marks on the ground: the mill and its silo, the dairy and
-its milk tank, the yard in front of them, the pads where machines couple, cargo is
+its milk tank, the yard in front of them, the shed the garage shows the tractors in, the pads where machines couple, cargo is
 delivered and the drone takes off, the painted arrows and stripes of the roads, the sign
 a finished field shows, the parking flag and the unlevelled heaps of a field.
 
@@ -42,7 +42,7 @@ def mill():
     m.box("white", (0, 6.9, -3.6), (2.4, 0.9, 0.08))
     m.cone("wheat", (0, 6.55, -3.68), 0.22, 0.7, 6)
     # Sacks of flour stacked by the door.
-    for k, (x, y) in enumerate(((2.4, 0.25), (3.0, 0.25), (2.7, 0.65))):
+    for x, y in ((2.4, 0.25), (3.0, 0.25), (2.7, 0.65)):
         m.box("sack", (x, y, -4.6), (0.55, 0.4, 0.7), taper=(0.8, 0.8))
     return root
 
@@ -231,6 +231,50 @@ def soil_heap():
     return root
 
 
+def tractor_shed():
+    """The garage where the tractors are shown: three wooden walls 14 m wide and 12 m deep,
+    open towards -z and to the sky, with a workbench, a stack of tyres and a window in the back wall. Its floor
+    lies just under the ground's level, so the turntable stands on it."""
+    root = Node("tractor_shed")
+    s = root.child("shed")
+    s.box("concrete", (0, -0.09, 0), (14.4, 0.06, 12.4))
+    # The back and side walls of planks, posts at the corners and a beam under the roof.
+    s.box("wood", (0, 2.6, 6.0), (14.0, 5.2, 0.2))
+    for side in (-1, 1):
+        s.box("wood", (side * 7.0, 2.6, 0), (0.2, 5.2, 12.0))
+        s.box("wood_light", (side * 6.9, 2.6, -5.9), (0.4, 5.2, 0.4))
+        s.box("wood_light", (side * 6.9, 2.6, 5.9), (0.4, 5.2, 0.4))
+    for k in range(13):
+        x = -6.0 + k
+        s.box("wood_light", (x, 2.6, 5.88), (0.06, 5.2, 0.04))
+    for side in (-1, 1):
+        for k in range(11):
+            s.box("wood_light", (side * 6.88, 2.6, -5.0 + k), (0.04, 5.2, 0.06))
+    # No roof: the sun comes in over the walls.
+    s.box("wood_light", (0, 5.3, 6.0), (14.4, 0.3, 0.3))
+    # A window with light coming in.
+    s.box("white", (3.5, 3.0, 5.86), (2.6, 1.6, 0.06))
+    s.box("light", (3.5, 3.0, 5.84), (2.3, 1.3, 0.04))
+    s.box("white", (3.5, 3.0, 5.82), (0.1, 1.3, 0.04))
+    # The workbench with a toolbox and tools on the wall.
+    s.box("wood", (-3.5, 0.9, 5.3), (3.2, 0.1, 0.9))
+    for x in (-4.95, -2.05):
+        s.box("dark_metal", (x, 0.45, 5.3), (0.1, 0.9, 0.8))
+    s.box("red", (-4.2, 1.1, 5.3), (0.7, 0.3, 0.35))
+    s.box("dark_metal", (-3.5, 2.0, 5.86), (2.4, 1.2, 0.04))
+    for k in range(5):
+        s.box("metal", (-4.4 + 0.45 * k, 2.0, 5.82), (0.06, 0.7, 0.04))
+    # Spare tyres stacked in the corner.
+    for k in range(4):
+        s.cylinder("tyre", (5.6, 0.15 + 0.3 * k, 4.6), 0.55, 0.28, "y", 12)
+        s.cylinder("dark_metal", (5.6, 0.15 + 0.3 * k, 4.6), 0.3, 0.3, "y", 8)
+    # Oil drums.
+    for x, z in ((-6.0, 3.2), (-5.3, 3.6)):
+        s.cylinder("blue", (x, 0.45, z), 0.3, 0.9, "y", 10)
+        s.cylinder("dark_metal", (x, 0.6, z), 0.31, 0.05, "y", 10)
+    return root
+
+
 def models():
     return {
         "mill": mill(),
@@ -246,4 +290,5 @@ def models():
         "field_sign": field_sign(),
         "flag": flag(),
         "soil_heap": soil_heap(),
+        "tractor_shed": tractor_shed(),
     }
