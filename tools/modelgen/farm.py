@@ -379,6 +379,19 @@ def fence():
     return root
 
 
+def fence_long():
+    """A 16 m run of the same fence along x, in one piece: posts every 2 m."""
+    root = Node("fence_long")
+    f = root.child("fence")
+    for k in range(9):
+        x = -8.0 + 2.0 * k
+        f.box("wood", (x, 0.55, 0), (0.12, 1.1, 0.12))
+        f.prism("wood", (x, 1.15, 0), (0.12, 0.1, 0.12))
+    for y in (0.45, 0.85):
+        f.box("wood_light", (0, y, 0.07), (16.1, 0.12, 0.04))
+    return root
+
+
 def barn():
     """A red barn 8 m wide and 10 m deep, doors towards +z."""
     root = Node("barn")
@@ -447,6 +460,7 @@ def models():
         "tree_pine": tree_pine(),
         "shrub": shrub(),
         "fence": fence(),
+        "fence_long": fence_long(),
         "barn": barn(),
         "road": road(),
         "field_soil": field_soil(),

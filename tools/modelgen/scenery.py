@@ -37,11 +37,13 @@ def trees(oid, spots):
 
 
 def fence_line(oid, start, count, along_z=True):
-    """`count` fence lengths of 4 m from `start`, along z (or x)."""
+    """`count` runs of 16 m of fence from `start`, along z (or x); each run is one model, so
+    a long fence costs few draws."""
     x, z = start
+    runs = [renderer("fence_long", (16.0 * k - 8.0 * (count - 1), 0, 0)) for k in range(count)]
     if along_z:
-        return thing(oid, (x, 0, z + 2.0 * count), [renderer("fence", (4.0 * k - 2.0 * (count - 1), 0, 0)) for k in range(count)], (0, 90, 0))
-    return thing(oid, (x + 2.0 * count, 0, z), [renderer("fence", (4.0 * k - 2.0 * (count - 1), 0, 0)) for k in range(count)])
+        return thing(oid, (x, 0, z + 8.0 * count), runs, (0, 90, 0))
+    return thing(oid, (x + 8.0 * count, 0, z), runs)
 
 
 def scenery():
@@ -59,10 +61,10 @@ def scenery():
         renderer("shrub", (9, 0, 12), 1.2), renderer("shrub", (-9, 0, 30)), renderer("shrub", (10, 0, 58), 1.4),
         renderer("shrub", (-10, 0, 70), 1.2), renderer("shrub", (16, 0, 86))]))
     # Fences along the road between the start and the field, gaps where the farmer walks.
-    out.append(fence_line("scenery_fence_left", (-7, 8), 6))
-    out.append(fence_line("scenery_fence_left_far", (-7, 40), 8))
-    out.append(fence_line("scenery_fence_right", (8, 30), 10))
-    out.append(fence_line("scenery_fence_back", (-6, -18), 5, along_z=False))
+    out.append(fence_line("scenery_fence_left", (-7, 8), 2))
+    out.append(fence_line("scenery_fence_left_far", (-7, 44), 2))
+    out.append(fence_line("scenery_fence_right", (8, 30), 3))
+    out.append(fence_line("scenery_fence_back", (-6, -18), 1, along_z=False))
     # Trees: behind the start, along both sides of the road and beside the field.
     out.append(trees("scenery_trees_back", [
         (-30, -22, "pine", 1.2), (-22, -24, "round", 1.0), (-12, -26, "pine", 1.1), (-3, -25, "round", 1.2),
