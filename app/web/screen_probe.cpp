@@ -1,29 +1,51 @@
 // For the browser tests and the page's console: what the screen shows, read as a player
-// reads it. farmsim_screen_texts() gives every text on screen with its rectangle in the
-// page's CSS pixels, as JSON: [{"text": "NEXT", "x": .., "y": .., "width": .., "height": ..}],
-// in drawing order (adverts last), in memory the caller frees with _free.
+// reads it (texts, controls, the farmer's arrow), and what the driving controls hold.
+// farmsim_screen_texts() gives every text on screen with its rectangle in the page's CSS
+// pixels, as JSON: [{"text": "NEXT", "x": .., "y": .., "width": .., "height": ..}], in
+// drawing order (adverts last), in memory the caller frees with _free.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/advert_view.h"
+#include "fieldwork/arrows.h"
 #include "platform/core/engine.h"
+#include "platform/physics/character.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/shortcuts.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
+
+namespace {
+
+// The canvas's drawing size in pixels and how many CSS pixels one of them is.
+struct Canvas {
+    float width = 0, height = 0;
+    double toCss = 1;
+    bool Measure() {
+        int pixelsW = 0, pixelsH = 0;
+        double cssW = 0, cssH = 0;
+        emscripten_get_canvas_element_size("#canvas", &pixelsW, &pixelsH);
+        emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+        if (pixelsW <= 0 || cssW <= 0) return false;
+        width = static_cast<float>(pixelsW), height = static_cast<float>(pixelsH);
+        toCss = cssW / pixelsW;
+        return true;
+    }
+};
+
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_screen_texts() {
     nlohmann::json texts = nlohmann::json::array();
     eng::Engine* engine = eng::Engine::Current();
-    int pixelsW = 0, pixelsH = 0;
-    double cssW = 0, cssH = 0;
-    emscripten_get_canvas_element_size("#canvas", &pixelsW, &pixelsH);
-    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    if (engine && pixelsW > 0 && cssW > 0) {
-        float w = static_cast<float>(pixelsW), h = static_cast<float>(pixelsH);
-        double toCss = cssW / pixelsW;
+    if (Canvas canvas; engine && canvas.Measure()) {
+        float w = canvas.width, h = canvas.height;
+        double toCss = canvas.toCss;
         for (eng::GameObject* object : eng::WidgetDrawOrder(*engine)) {
             auto* text = object->GetComponent<eng::Text>();
             auto* layout = object->GetComponent<eng::RectLayout>();
@@ -64,4 +86,47 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_drive_state() {
                  {"tiltSteer", tiltOnly.Command(tiltScheme).steer}};
     }
     return strdup(state.dump().c_str());
+}
+
+// The on-screen controls a player can touch now, by what they do: the shortcut-marked
+// buttons by their action ("Accelerate", "Right", "Engine" ...) and the farmer's joystick
+// ("Joystick"), each with its rectangle in CSS pixels, as JSON. Freed with _free.
+extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_screen_controls() {
+    nlohmann::json controls = nlohmann::json::array();
+    eng::Engine* engine = eng::Engine::Current();
+    if (Canvas canvas; engine && canvas.Measure()) {
+        float w = canvas.width, h = canvas.height;
+        double toCss = canvas.toCss;
+        for (eng::GameObject* object : eng::WidgetDrawOrder(*engine)) {
+            auto* layout = object->GetComponent<eng::RectLayout>();
+            if (!layout || !object->activeInHierarchy()) continue;
+            std::string control;
+            if (auto* key = object->GetComponent<eng::ShortcutKey>(); key && !key->action.empty()) control = key->action;
+            else if (object->GetComponent<eng::Joystick>()) control = "Joystick";
+            if (control.empty()) continue;
+            eng::ScreenRect r = layout->ScreenRectangle(w, h);
+            controls.push_back({{"control", control},
+                                {"x", r.x * toCss},
+                                {"y", r.y * toCss},
+                                {"width", r.width * toCss},
+                                {"height", r.height * toCss}});
+        }
+    }
+    return strdup(controls.dump().c_str());
+}
+
+// Where the arrow over the farmer's head points, as the joystick walks: degrees from the
+// joystick's up, + to the right (the view the farmer walks by; a look around with the
+// camera does not turn it). No number while there is no such arrow or farmer.
+extern "C" EMSCRIPTEN_KEEPALIVE double farmsim_farmer_arrow() {
+    eng::Engine* engine = eng::Engine::Current();
+    if (!engine) return NAN;
+    auto farmers = engine->FindObjectsOfType<eng::WalkingCharacter>();
+    auto arrows = engine->FindObjectsOfType<game::PlayerNavigation>();
+    if (farmers.empty() || arrows.empty()) return NAN;
+    const eng::Transform* view = farmers.front()->view.get();
+    eng::Vector3 a = arrows.front()->transform().forward();
+    eng::Vector3 c = view ? view->forward() : farmers.front()->transform().forward();
+    double degrees = (std::atan2(a.x, a.z) - std::atan2(c.x, c.z)) * 180 / M_PI;
+    return std::remainder(degrees, 360.0);
 }

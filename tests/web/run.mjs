@@ -3,10 +3,14 @@
 //   node tests/web/run.mjs BUILD_WEB_DIR      (scripts/web --test runs it)
 // 1. "?autoplay": the built-in player finishes the first level; the page reloads the moment
 //    the level-complete panel is up, and the cash it earned is still there.
-// 2. With a finger: through the menus into the first level, NEXT moves the instruction line
+// 2. With fingers: through the menus into the first level, NEXT moves the instruction line
 //    on; hiding the page pauses the level and it is still paused on return; the device's
-//    tilt steers the way the phone is turned, whichever way round it is held.
+//    tilt steers the way the phone is turned, whichever way round it is held; the joystick
+//    walks the farmer to the tractor by the arrow over his head, and two fingers hold the
+//    pedal and a steering button at once.
 // Prints the time to the first frame and the frame time of the first level.
+// FARMSIM_WEB_TRACE=1 prints the page's console, FARMSIM_WEB_SHOTS=DIR keeps a picture of the
+// screen at a failure, FARMSIM_WEB_ONLY=WORDS runs only the tests whose name has them.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -179,15 +183,34 @@ await test('autoplay finishes the first level and the cash survives a reload rig
   console.log(`  cash ${cash} kept after a reload the moment the level was complete`);
 });
 
-await test('a finger plays into the level; a hidden page pauses it; tilt steers the way the phone turns', async browser => {
+await test('fingers play into the level; a hidden page pauses it; tilt steers the way the phone turns; two fingers drive', async browser => {
   const page = await openPage(browser, { touch: true });
   const first = page.waitLine(/^First frame after/, minutes(2));
   await page.goto(base);
   await first;
-  for (const button of ['ACCEPT', 'CLOSE', 'PLAY', 'SELECT', 'WHEAT FARMING', '1', 'PLAY']) {
-    await tapText(page, button);
-    if (process.env.FARMSIM_WEB_TRACE) console.log('  tapped ' + button);
-    if (button === 'CLOSE' || button === 'PLAY' || button === 'SELECT') await gone(page, button, minutes(2));
+  // Through the menus as a player goes: notices and adverts out of the way first, then
+  // PLAY, the garage's SELECT, the wheat series, its first level and PLAY, until the level's
+  // instruction panel shows NEXT. One tap at a time, each after the screen had time to answer.
+  const plan = texts => {
+    const has = t => texts.includes(t);
+    if (has('NEXT')) return null;
+    if (has('LOADING')) return '';
+    for (const t of ['X', 'ACCEPT', 'CLOSE', 'WHEAT FARMING']) if (has(t)) return t;
+    if (has('1')) return has('PLAY') ? 'PLAY' : '1';
+    for (const t of ['SELECT', 'PLAY']) if (has(t)) return t;
+    return '';
+  };
+  for (let i = 0; ; i++) {
+    if (i === 120) throw new Error('the menus did not lead into the level; on screen: ' +
+                                   (await screenTexts(page)).map(t => t.text).join(' | ').slice(0, 400));
+    const texts = (await page.evaluate(`(${textsNow})()`));
+    const next = plan(texts.map(t => t.text));
+    if (next === null) break;
+    if (next) {
+      await tap(page, texts.filter(t => t.text === next).pop());
+      if (process.env.FARMSIM_WEB_TRACE) console.log('  tapped ' + next);
+    }
+    await sleep(1500);
   }
   // The level opens with its instruction panel and NEXT on it.
   await waitText(page, 'NEXT', minutes(3));
@@ -247,6 +270,69 @@ await test('a finger plays into the level; a hidden page pauses it; tilt steers 
                       `wanted ${c.steer > 0 ? 'right' : 'left'}`);
   }
   console.log('  tilt steers right and left as the phone turns, held either way round');
+
+  // Walk the farmer to the tractor with the joystick, following the arrow over his head.
+  const controls = () => page.evaluate(() => {
+    const p = Module._farmsim_screen_controls();
+    const c = JSON.parse(UTF8ToString(p));
+    Module._free(p);
+    return c;
+  });
+  const control = async name => (await controls()).find(c => c.control === name);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([id, r, dx = 0, dy = 0]) =>
+      ({ id, x: r.x + r.width / 2 + dx, y: r.y + r.height / 2 + dy })) });
+  const stick = await control('Joystick');
+  await touch('touchStart', [[1, stick]]);
+  for (let i = 0; i < 300 && !(await control('Engine')); i++) {
+    const degrees = await page.evaluate(() => Module._farmsim_farmer_arrow());
+    if (Number.isNaN(degrees)) break;
+    // Half of the arrow's turn at a time: the view swings round behind the farmer as he
+    // turns, so the full turn read a moment ago would overshoot.
+    const a = 0.5 * degrees * Math.PI / 180, reach = stick.width * 0.45;
+    await touch('touchMove', [[1, stick, reach * Math.sin(a), -reach * Math.cos(a)]]);
+    await sleep(100);
+  }
+  await touch('touchEnd', []);
+  if (!(await control('Engine'))) throw new Error('the farmer did not reach the tractor');
+  // In the tractor: the lines read, the engine started, the lines after it, until the
+  // driving buttons are there for good.
+  for (let i = 0, steady = 0; i < 60 && steady < 3; i++) {
+    if ((await screenTexts(page)).some(t => t.text === 'NEXT')) {
+      steady = 0;
+      await settledTexts(page);
+      await tapText(page, 'NEXT');
+    } else if (await control('Accelerate')) {
+      steady++;
+    } else if (await control('Engine')) {
+      await tap(page, await control('Engine'));
+      await sleep(1000);
+    }
+    await sleep(500);
+  }
+  const gas = await control('Accelerate'), right = await control('Right');
+  if (!gas || !right) throw new Error('no driving buttons: ' + JSON.stringify(await controls()));
+
+  // Two fingers: the first holds the pedal, the second comes down on the steering button
+  // while the first stays; each lets go on its own.
+  const held = async want => {
+    await sleep(200);
+    const s = await driveState(page);
+    const got = { gas: s.gas, right: s.right };
+    if (JSON.stringify(got) !== JSON.stringify(want))
+      throw new Error(`fingers held ${JSON.stringify(want)}, the game reads ${JSON.stringify(got)}`);
+  };
+  await touch('touchStart', [[1, gas]]);
+  await held({ gas: true, right: false });
+  await touch('touchStart', [[1, gas], [2, right]]);
+  await held({ gas: true, right: true });
+  await touch('touchMove', [[1, gas, 3, 0], [2, right, 0, 3]]);
+  await held({ gas: true, right: true });
+  await touch('touchEnd', [[1, gas]]);  // the pedal's finger lifts
+  await held({ gas: false, right: true });
+  await touch('touchEnd', []);
+  await held({ gas: false, right: false });
+  console.log('  accelerate and steer held by two fingers at once, each let go on its own');
 });
 
 server.close();
