@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kCoarsePixels = 40;  // round shapes smaller than this on screen use the coarse mesh
-constexpr int kGroundCells = 128;    // grid squares a side of the ground's hills
+constexpr int kGroundCells = 64;     // grid squares a side of the ground's hills (each one costs vertex work on a software GL)
 constexpr float kShadowReach = 80;   // metres of ground ahead of the camera that take shadows
 const eng::Color kGroundColor{0.40f, 0.56f, 0.28f, 1};
 
