@@ -1,7 +1,7 @@
 // The autopilot: plays the game from what is on screen, through the player's own controls.
 // It reads the panels, texts, progress bar, guidance arrows, the dashboard and the things in
-// the 3D view, and answers only with button clicks, held-button presses and the on-screen
-// joystick, the way the desktop player's input does. What it does for each kind of level is
+// the 3D view, and answers only with button clicks, held-button presses, the on-screen
+// joystick, the drawn steering wheel and the tilt, the way the desktop player's input does. What it does for each kind of level is
 // a plan of small strategies in app/autopilot/ (the list of plans: plans.cpp). Used by
 // `farmsim --autoplay`, `farmsim --headless --autoplay` and the end-to-end tests.
 #pragma once

@@ -1,5 +1,6 @@
 #include "app/autopilot/controls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/ui/shortcuts.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/controls.h"
 #include "platform/vehicle/dashboard.h"
 
 namespace app::autopilot {
@@ -119,8 +121,68 @@ void ReleaseJoysticks(eng::Engine& engine) {
         if (stick->value().x != 0 || stick->value().y != 0) Push(*stick, {});
 }
 
+eng::SteeringWheel* ReachableWheel(eng::Engine& engine) {
+    eng::SteeringWheel* found = nullptr;
+    engine.ForEachObjectOfType<eng::SteeringWheel>([&](eng::SteeringWheel& wheel) {
+        if (wheel.isActiveAndEnabled()) found = &wheel;
+    });
+    return found;
+}
+
+namespace {
+// A place on the wheel's rim, `degrees` clockwise from its top, in radii from the centre.
+eng::Vector2 OnRim(float degrees) {
+    constexpr float kGrip = 0.8f;  // well inside the face, well outside the hub
+    const float a = degrees / kRadToDeg;
+    return {kGrip * std::sin(a), kGrip * std::cos(a)};
+}
+}  // namespace
+
+void TurnWheel(eng::SteeringWheel& wheel, float degrees, float step) {
+    eng::Engine& engine = wheel.gameObject().engine();
+    InputRecord* record = Recorder(engine);
+    // The hand stays on the wheel's top mark, so the pointer's place is the wheel's turn.
+    const float now = wheel.angle();
+    const float goal = std::clamp(degrees, -wheel.maxAngle, wheel.maxAngle);
+    // Nothing to turn: a wheel let go springs back to the centre by itself.
+    if (!wheel.held() && goal == 0) return;
+    if (!wheel.held()) {
+        const eng::Vector2 at = OnRim(now);
+        if (record) record->Note(engine, "grab", wheel.gameObject(), at.x, at.y);
+        wheel.Grab(at);
+    }
+    // Less than half a turn a frame, or the pointer's way round would be read backwards.
+    step = std::clamp(step, 0.0f, 90.0f);
+    const float to = now + std::clamp(goal - now, -step, step);
+    if (to == now) return;
+    const eng::Vector2 at = OnRim(to);
+    if (record) record->Note(engine, "drag", wheel.gameObject(), at.x, at.y);
+    wheel.Drag(at);
+}
+
+void LetGoOfWheels(eng::Engine& engine) {
+    engine.ForEachObjectOfType<eng::SteeringWheel>([&](eng::SteeringWheel& wheel) {
+        if (!wheel.held()) return;
+        if (InputRecord* record = Recorder(engine)) record->Note(engine, "lift", wheel.gameObject());
+        wheel.Release();
+    });
+}
+
+void Tilt(eng::Engine& engine, float amount) {
+    const eng::VehicleSettings& settings = eng::VehicleSettings::Of(engine);
+    amount = std::clamp(amount, -1.0f, 1.0f);
+    // As the mouse tilts: the place across the window is the steering, whatever the sensitivity.
+    const float tilt = settings.tiltSensitivity > 0 ? amount / settings.tiltSensitivity : amount;
+    float& held = eng::DriveInput::Of(engine).keys.tilt;
+    if (held == tilt) return;
+    if (InputRecord* record = Recorder(engine)) record->NoteTilt(tilt);
+    held = tilt;
+}
+
 void ReleaseAll(eng::Engine& engine) {
     ReleaseJoysticks(engine);
+    LetGoOfWheels(engine);
+    Tilt(engine, 0);
     Hold(engine, {});
 }
 

@@ -10,6 +10,7 @@
 namespace eng {
 class CarController;
 class Joystick;
+class SteeringWheel;
 }  // namespace eng
 
 namespace game {
@@ -38,7 +39,20 @@ struct DrivingButtons {
 // Presses the buttons wanted and lets go of the others (a let-go button clicks, as a touch does).
 void Hold(eng::Engine& engine, const DrivingButtons& want);
 void ReleaseJoysticks(eng::Engine& engine);
-// Lets go of the joystick and every held driving button.
+
+// The steering-wheel scheme's drawn wheel, when a hand can reach it now; else null.
+eng::SteeringWheel* ReachableWheel(eng::Engine& engine);
+// Turns the wheel towards `degrees` (+ right), by at most `step` degrees this frame, as a
+// hand on its rim does: the pointer comes down on the rim where the wheel's top is now,
+// goes round the centre and stays down, holding the turn, until let go.
+void TurnWheel(eng::SteeringWheel& wheel, float degrees, float step);
+// Lifts the pointer off every wheel held; the wheels spring back.
+void LetGoOfWheels(eng::Engine& engine);
+// Tilts the way the desktop's mouse tilt does, -1 (full left) .. 1 (full right), for the
+// tilt scheme; 0 holds the device level.
+void Tilt(eng::Engine& engine, float amount);
+
+// Lets go of the joystick, the wheel, the tilt and every held driving button.
 void ReleaseAll(eng::Engine& engine);
 
 // The gameplay level running in this engine, or null (none, or another engine's).

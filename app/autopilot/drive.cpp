@@ -7,8 +7,35 @@
 #include "app/autopilot/controls.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/dashboard.h"
 
 namespace app::autopilot {
+
+namespace {
+
+// Degrees off the way to the target at which the wheel or the tilt steer at full lock:
+// they steer in proportion below it, where the arrow buttons can only steer fully or not.
+constexpr float kFullLockBearing = 20.0f;
+// How fast the hand turns the drawn wheel, degrees a second (as quick as the arrow keys).
+constexpr float kWheelTurnSpeed = 540.0f;
+
+// Holds the pedals wanted and steers with the controls the chosen scheme puts on screen:
+// the arrow buttons as `want` has them, else the drawn wheel, else (pedals alone) the
+// tilt, those two by `steer`, -1 (full left) .. 1 (full right).
+void Steer(eng::Engine& engine, DrivingButtons want, float steer) {
+    if (FindControl(engine, "Left") || FindControl(engine, "Right")) {
+        Hold(engine, want);
+        return;
+    }
+    want.left = want.right = false;
+    Hold(engine, want);
+    if (eng::SteeringWheel* wheel = ReachableWheel(engine))
+        TurnWheel(*wheel, steer * wheel->maxAngle, kWheelTurnSpeed * engine.time().deltaTime);
+    else
+        Tilt(engine, steer);
+}
+
+}  // namespace
 
 bool Drive::Choose(Pilot& pilot, const eng::Transform& vehicle, Waypoint& out) {
     for (auto& course : courses_)
@@ -22,7 +49,7 @@ bool Drive::Step(Pilot& pilot) {
     eng::CarController* car = level ? CurrentCar(*level) : nullptr;
     if (!car) return false;
     if (!FindControl(engine, "Accelerate")) {
-        Hold(engine, {});
+        Steer(engine, {}, 0);
         pilot.SetActivity("waiting for the driving buttons");
         stuckCheckAt_ = -1;
         return true;
@@ -31,7 +58,7 @@ bool Drive::Step(Pilot& pilot) {
     const eng::Transform& tractor = car->transform();
     Waypoint waypoint;
     if (!Choose(pilot, tractor, waypoint)) {
-        Hold(engine, {});
+        Steer(engine, {}, 0);
         pilot.SetActivity("no arrow to follow");
         return true;
     }
@@ -43,7 +70,7 @@ bool Drive::Step(Pilot& pilot) {
 
     if (now < reverseUntil_) {
         want.brake = true;
-        Hold(engine, want);
+        Steer(engine, want, 0);
         return true;
     }
     // After backing off, go round whatever held the tractor up: a short leg to one side
@@ -104,7 +131,7 @@ bool Drive::Step(Pilot& pilot) {
         stuckCheckAt_ = now;
         stuckCheckPos_ = pos;
     }
-    Hold(engine, want);
+    Steer(engine, want, std::clamp(bearing / kFullLockBearing, -1.0f, 1.0f));
     return true;
 }
 

@@ -1,5 +1,6 @@
-// Strategy: drive the level's vehicle with the on-screen driving buttons towards the places
-// its courses give (the first course with a place wins), slower in turns and on the field;
+// Strategy: drive the level's vehicle with the controls the chosen scheme shows (the pedals
+// and the arrow buttons, the drawn wheel or the tilt) towards the places its courses give
+// (the first course with a place wins), slower in turns and on the field;
 // when held up it backs off and goes round. Course is what a new way of choosing where to
 // drive (a field to cover, an arrow, a route) implements.
 #pragma once

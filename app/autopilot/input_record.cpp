@@ -6,6 +6,7 @@
 
 #include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/controls.h"
 #include "platform/vehicle/dashboard.h"
 
 namespace app::autopilot {
@@ -13,6 +14,10 @@ namespace app::autopilot {
 namespace {
 
 constexpr const char* kHeader = "farmsim inputs 1";
+constexpr const char* kTiltName = "tilt";
+
+// The verbs that carry a value or a place.
+bool HasXY(const std::string& verb) { return verb == "stick" || verb == "grab" || verb == "drag" || verb == "tilt"; }
 
 // The place of `object`'s control of type T among the live ones, inactive ones included.
 template <class T>
@@ -38,6 +43,9 @@ void InputRecord::Note(eng::Engine& engine, const std::string& verb, eng::GameOb
     if (verb == "stick") {
         e.control = "joystick";
         e.index = IndexOf<eng::Joystick>(engine, object);
+    } else if (verb == "grab" || verb == "drag" || verb == "lift") {
+        e.control = "wheel";
+        e.index = IndexOf<eng::SteeringWheel>(engine, object);
     } else if (verb == "press" || verb == "release") {
         e.control = "held";
         e.index = IndexOf<eng::PointerEvents>(engine, object);
@@ -51,6 +59,8 @@ void InputRecord::Note(eng::Engine& engine, const std::string& verb, eng::GameOb
     if (e.index >= 0) events_.push_back(std::move(e));
 }
 
+void InputRecord::NoteTilt(float tilt) { events_.push_back({frame, "tilt", "device", 0, kTiltName, tilt, 0}); }
+
 bool InputRecord::Save(const std::filesystem::path& file, std::string& error) const {
     std::ofstream out(file);
     if (!out) {
@@ -61,7 +71,7 @@ bool InputRecord::Save(const std::filesystem::path& file, std::string& error) co
     char xy[64];
     for (const InputEvent& e : events_) {
         out << e.frame << ' ' << e.verb << ' ' << e.control << ' ' << e.index;
-        if (e.verb == "stick") {
+        if (HasXY(e.verb)) {
             // Nine digits give back the same float.
             std::snprintf(xy, sizeof xy, " %.9g %.9g", static_cast<double>(e.x), static_cast<double>(e.y));
             out << xy;
@@ -102,7 +112,7 @@ bool InputReplay::Load(const std::filesystem::path& file, std::string& error) {
             return false;
         }
         row >> e.verb >> e.control >> e.index;
-        if (e.verb == "stick") row >> e.x >> e.y;
+        if (HasXY(e.verb)) row >> e.x >> e.y;
         row >> std::ws;
         std::getline(row, e.name);
         if (!row.eof() && row.fail()) {
@@ -130,12 +140,20 @@ bool InputReplay::Apply(eng::Engine& engine, long frame, std::string& error) {
         else if (e.control == "held") control = At<eng::PointerEvents>(engine, e.index);
         else if (e.control == "button") control = At<eng::Button>(engine, e.index);
         else if (e.control == "engine") control = At<eng::EngineStartButton>(engine, e.index);
+        else if (e.control == "wheel") control = At<eng::SteeringWheel>(engine, e.index);
+        if (e.verb == "tilt") {
+            eng::DriveInput::Of(engine).keys.tilt = e.x;
+            continue;
+        }
         if (!control || control->gameObject().name != e.name) {
             error = "frame " + std::to_string(frame) + ": the recorded " + e.control + " " + std::to_string(e.index) +
                     " \"" + e.name + "\" is not there: the run went another way";
             return false;
         }
         if (e.verb == "stick") static_cast<eng::Joystick*>(control)->SetValue({e.x, e.y});
+        else if (e.verb == "grab") static_cast<eng::SteeringWheel*>(control)->Grab({e.x, e.y});
+        else if (e.verb == "drag") static_cast<eng::SteeringWheel*>(control)->Drag({e.x, e.y});
+        else if (e.verb == "lift") static_cast<eng::SteeringWheel*>(control)->Release();
         else if (e.verb == "press") static_cast<eng::PointerEvents*>(control)->Press();
         else if (e.verb == "release") static_cast<eng::PointerEvents*>(control)->Release();
         else if (e.control == "button") static_cast<eng::Button*>(control)->Click();

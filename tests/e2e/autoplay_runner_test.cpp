@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/prefs_command.h"
@@ -87,6 +88,42 @@ TEST(AutoplayRunner, ABadLevelChoiceIsRefusedWithTheReason) {
         std::ostringstream out, err;
         EXPECT_EQ(app::RunHeadless(args, out, err), 2) << c.reason;
         EXPECT_THAT(err.str(), HasSubstr(c.reason));
+    }
+}
+
+// A player's own save with the control scheme chosen on the settings screen: from the
+// splash the built-in player finishes the first level, steering with that scheme's own
+// controls. The recording of its inputs shows which controls it used.
+TEST(AutoplayRunner, DrivesWithTheControlSchemeTheSettingsStored) {
+    struct Case {
+        int stored;  // "VehicleControls", as the settings screen stores it
+        std::vector<const char*> steersWith, never;
+    } cases[] = {
+        {0, {"btn_left", "btn_right"}, {" wheel ", " tilt "}},
+        {1, {" grab wheel ", " drag wheel "}, {"btn_left", "btn_right", " tilt "}},
+        {2, {" tilt device "}, {"btn_left", "btn_right", " wheel "}},
+    };
+    int n = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("VehicleControls " + std::to_string(c.stored));
+        DataDir data(++n);
+        std::ostringstream setOut, setErr;
+        ASSERT_EQ(app::RunPrefsCommand({"--data-dir", data.path.string(), "prefs", "set", "VehicleControls",
+                                        std::to_string(c.stored)},
+                                       setOut, setErr),
+                  0)
+            << setErr.str();
+        const std::string inputs = (data.path / "inputs.txt").string();
+        std::ostringstream out, err;
+        int rc = app::RunHeadless({"--headless", "--autoplay", "--content-dir", kContent, "--data-dir",
+                                   data.path.string(), "--record", inputs},
+                                  out, err);
+        ASSERT_EQ(rc, 0) << err.str() << out.str().substr(out.str().size() > 4000 ? out.str().size() - 4000 : 0);
+        EXPECT_THAT(out.str(), HasSubstr("Autopilot finished the level at"));
+        std::ifstream in(inputs);
+        const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const char* control : c.steersWith) EXPECT_THAT(recorded, HasSubstr(control));
+        for (const char* other : c.never) EXPECT_THAT(recorded, ::testing::Not(HasSubstr(other)));
     }
 }
 

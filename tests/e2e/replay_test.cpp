@@ -1,10 +1,12 @@
 // A recording of the built-in player's presses, played back in a fresh game, gives the same
-// run: the same frames to the level-complete panel and the same store, value for value. And
-// a recording that no longer fits the game stops at the first press it cannot make.
+// run under each control scheme (buttons, the wheel turned, the tilt): the same frames to the
+// level-complete panel and the same store, value for value. And a recording that no longer
+// fits the game stops at the first press it cannot make.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 #include "app/autopilot.h"
@@ -13,6 +15,7 @@
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/services/prefs.h"
+#include "platform/vehicle/controls.h"
 #include "testkit/headless.h"
 
 namespace {
@@ -24,7 +27,10 @@ using app::autopilot::InputReplay;
 constexpr int kLevel = 7;  // the milk to the dairy: a short level with walking, buttons and driving
 constexpr long kLimit = 20 * 60 * 60;
 
-void Choose(testkit::HeadlessGame& game) {
+// The level, in the control scheme the settings screen set for the run (the vehicle
+// package's mode).
+void Choose(testkit::HeadlessGame& game, eng::MobileControllerMode scheme) {
+    eng::VehicleSettings::Of(game.engine()).mobileController = scheme;
     eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, kLevel);
     eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, kLevel);
     ASSERT_TRUE(game->LoadSceneImmediate("Gameplay"));
@@ -42,12 +48,12 @@ std::vector<std::pair<std::string, eng::PrefValue>> Store(testkit::HeadlessGame&
     return out;
 }
 
-class Replay : public ::testing::Test {
+class Replay : public ::testing::TestWithParam<eng::MobileControllerMode> {
 protected:
     void SetUp() override {
         file = fs::temp_directory_path() / ("farmsim_inputs_" + std::to_string(::getpid()) + ".txt");
         testkit::HeadlessGame game;
-        Choose(game);
+        Choose(game, GetParam());
         InputRecord& record = game->Add(std::make_unique<InputRecord>());
         app::Autopilot pilot;
         pilot.verbose = false;
@@ -62,6 +68,7 @@ protected:
         record.frames = frame;
         frames = frame;
         events = record.events().size();
+        for (const auto& e : record.events()) steered.insert(e.control == "held" ? e.name : e.control);
         store = Store(game);
         std::string why;
         ASSERT_TRUE(record.Save(file, why)) << why;
@@ -71,18 +78,23 @@ protected:
     fs::path file;
     long frames = 0;
     std::size_t events = 0;
+    std::set<std::string> steered;  // the controls pressed: the held buttons by name, others by kind
     std::vector<std::pair<std::string, eng::PrefValue>> store;
 };
 
-TEST_F(Replay, PlaysTheRecordedRunAgainFrameForFrame) {
+TEST_P(Replay, PlaysTheRecordedRunAgainFrameForFrame) {
     EXPECT_GT(events, 20u) << "walking, the engine button, the panels and the pedals were recorded";
+    const char* steering = GetParam() == eng::MobileControllerMode::SteeringWheel ? "wheel"
+                           : GetParam() == eng::MobileControllerMode::Gyro        ? "device"
+                                                                                  : "btn_left";
+    EXPECT_TRUE(steered.count(steering)) << "steered with " << steering;
     InputReplay replay;
     std::string why;
     ASSERT_TRUE(replay.Load(file, why)) << why;
     EXPECT_EQ(replay.frames(), frames);
 
     testkit::HeadlessGame game;
-    Choose(game);
+    Choose(game, GetParam());
     long completeAt = -1;
     for (long frame = 0; frame < replay.frames(); ++frame) {
         ASSERT_TRUE(replay.Apply(game.engine(), frame, why)) << why;
@@ -95,7 +107,7 @@ TEST_F(Replay, PlaysTheRecordedRunAgainFrameForFrame) {
     EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::TotalUnlockedLevels), kLevel + 1);
 }
 
-TEST_F(Replay, ARecordingForAnotherGameStopsAtThePressItCannotMake) {
+TEST_P(Replay, ARecordingForAnotherGameStopsAtThePressItCannotMake) {
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -109,7 +121,7 @@ TEST_F(Replay, ARecordingForAnotherGameStopsAtThePressItCannotMake) {
     std::string why;
     ASSERT_TRUE(replay.Load(file, why)) << why;
     testkit::HeadlessGame game;
-    Choose(game);
+    Choose(game, GetParam());
     bool stopped = false;
     for (long frame = 0; frame < replay.frames() && !stopped; ++frame) {
         stopped = !replay.Apply(game.engine(), frame, why);
@@ -118,6 +130,17 @@ TEST_F(Replay, ARecordingForAnotherGameStopsAtThePressItCannotMake) {
     EXPECT_TRUE(stopped);
     EXPECT_NE(why.find("is not there"), std::string::npos) << why;
 }
+
+INSTANTIATE_TEST_SUITE_P(Schemes, Replay,
+                         ::testing::Values(eng::MobileControllerMode::TouchScreen,
+                                           eng::MobileControllerMode::SteeringWheel, eng::MobileControllerMode::Gyro),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case eng::MobileControllerMode::SteeringWheel: return "Wheel";
+                                 case eng::MobileControllerMode::Gyro: return "Tilt";
+                                 default: return "Buttons";
+                             }
+                         });
 
 TEST(ReplayFile, ACutShortOrForeignFileIsRefused) {
     const fs::path file = fs::temp_directory_path() / ("farmsim_inputs_bad_" + std::to_string(::getpid()) + ".txt");
