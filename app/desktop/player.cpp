@@ -138,6 +138,7 @@ bool DesktopPlayer::Open(const PlayerOptions& options, std::string& error) {
     GameOptions game = options.game;
     game.logSink = [](const eng::LogEntry& e) { std::cout << eng::FormatLogLine(e) << std::endl; };
     engine_ = CreateGame(game);
+    engine_->Add(std::make_unique<ScreenDevice>(ScreenDevice{options.touchScreen}));
     if (!scene_.Init(error) || !ui_.Init(window_.window(), window_.context(), engine_->Find<eng::PictureLibrary>(), error)) {
         Close();
         return false;

@@ -36,6 +36,8 @@ struct PlayerOptions {
     // Each finger on the screen is a pointer of its own (steer and accelerate together), as
     // in the browser build; otherwise a touch screen is a mouse, as SDL makes it.
     bool fingers = false;
+    // Played on a touch screen (a phone or tablet in the browser): no key hints are drawn.
+    bool touchScreen = false;
 };
 
 // Loads a scene file into the engine as the current scene; false with the faults logged.

@@ -110,7 +110,7 @@ void AddRect(std::vector<WidgetShape>& out, Kind kind, const eng::ScreenRect& r,
 }
 
 void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, float w, float h,
-                   const PointerState& pointer) {
+                   const PointerState& pointer, bool keyHints) {
     auto* layout = go.GetComponent<eng::RectLayout>();
     if (!layout) return;  // a bare canvas draws nothing itself
     eng::ScreenRect r = layout->ScreenRectangle(w, h);
@@ -220,7 +220,7 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
     // The key that presses this button, as a small keycap in its top-right corner: inside
     // the button, so it never covers a neighbour in a row of buttons, and scaled with the
     // screen like the label, so that in a small window it stays clear of the label too.
-    if (button || go.GetComponent<eng::PointerEvents>()) {
+    if (keyHints && (button || go.GetComponent<eng::PointerEvents>())) {
         std::string hint = HintFor(go);
         if (!hint.empty()) {
             float size = std::max(8.0f, 14.0f * h / 720.0f);
@@ -307,9 +307,9 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
 }
 
 // The tilt scheme has no control to touch, so where the arrow buttons stand in the other
-// schemes a level shows how far the player tilts, with how to tilt on the desktop.
+// schemes a level shows how far the player tilts, with how to tilt on this device.
 void CollectTiltLevel(std::vector<WidgetShape>& out, eng::Engine& engine, const eng::MobileDriveControls& controls,
-                      float w, float h) {
+                      float w, float h, bool touchScreen) {
     if (!controls.leftButton || !controls.rightButton) return;
     auto* left = controls.leftButton->gameObject().GetComponent<eng::RectLayout>();
     auto* right = controls.rightButton->gameObject().GetComponent<eng::RectLayout>();
@@ -331,13 +331,15 @@ void CollectTiltLevel(std::vector<WidgetShape>& out, eng::Engine& engine, const 
     AddRect(out, Kind::Circle, {cx - side * 0.5f, mid - side * 0.5f, side, side}, {1, 0.9f, 0.3f, 0.95f},
             &controls.gameObject());
     float size = std::max(8.0f, 14.0f * h / 720.0f);
-    AddText(out, {x0, track.y - size * 2.2f, x1 - x0, size * 1.6f}, "TILT: RIGHT MOUSE BUTTON",
+    AddText(out, {x0, track.y - size * 2.2f, x1 - x0, size * 1.6f}, TiltLabel(touchScreen),
             {1, 1, 1, 0.9f}, size, eng::TextAnchor::MiddleCenter, &controls.gameObject());
 }
 
 }  // namespace
 
 bool IsFramePicture(const std::string& sprite) { return sprite == "panel"; }
+
+const char* TiltLabel(bool touchScreen) { return touchScreen ? "TILT THE PHONE TO STEER" : "TILT: RIGHT MOUSE BUTTON"; }
 
 eng::Vector2 JoystickValueAt(const eng::ScreenRect& r, float x, float y) {
     float hw = std::max(1.0f, r.width * 0.5f), hh = std::max(1.0f, r.height * 0.5f);
@@ -366,12 +368,14 @@ float WidgetScale(const eng::GameObject& widget, float screenWidth, float screen
 
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer) {
     std::vector<WidgetShape> out;
+    const auto* device = engine.Find<ScreenDevice>();
+    const bool touchScreen = device && device->touchScreen;
     for (eng::GameObject* go : eng::WidgetDrawOrder(engine)) {
-        CollectWidget(out, *go, w, h, pointer);
+        CollectWidget(out, *go, w, h, pointer, !touchScreen);
         if (auto* controls = go->GetComponent<eng::MobileDriveControls>();
             controls && controls->enabled() &&
             eng::VehicleSettings::Of(engine).mobileController == eng::MobileControllerMode::Gyro)
-            CollectTiltLevel(out, engine, *controls, w, h);
+            CollectTiltLevel(out, engine, *controls, w, h, touchScreen);
         if (auto* map = go->GetComponent<eng::Minimap>()) CollectMinimap(out, engine, map, w, h);
     }
     CollectToast(out, engine, w, h);

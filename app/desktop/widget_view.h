@@ -51,6 +51,15 @@ struct PointerState {
     const eng::GameObject* pressed = nullptr;
 };
 
+// What the game is played on, kept in the engine by the player (a desktop when absent): on a
+// touch screen the buttons wear no key hints and the tilt scheme says to tilt the phone.
+struct ScreenDevice {
+    bool touchScreen = false;
+};
+
+// The tilt scheme's label, for the device played on.
+const char* TiltLabel(bool touchScreen);
+
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float screenWidth, float screenHeight,
                                         const PointerState& pointer = {});
 

@@ -407,6 +407,46 @@ TEST_F(DesktopWidgetsTest, TiltSchemeShowsALevelWhereTheArrowsStandMovedByTheTil
     EXPECT_GT(travel, 100) << "a full tilt moves the knob to the end";
 }
 
+// On a touch screen there are no keys to name: no hint on a button or a held pedal, and the
+// tilt scheme says to tilt the phone; the desktop keeps both.
+TEST_F(DesktopWidgetsTest, KeyHintsAndTheTiltLabelFitTheDevice) {
+    GameObject& next = Widget("Next", {0.5f, 0.5f}, {0, 300}, {300, 100});
+    next.AddComponent<eng::Button>();
+    next.AddComponent<eng::ShortcutKey>().action = "Next";
+    GameObject& row = Widget("Drive buttons", {0, 0}, {0, 0}, {1920, 360});
+    auto& controls = row.AddComponent<eng::MobileDriveControls>();
+    GameObject& gas = Widget("Gas", {1, 0}, {-160, 60}, {200, 200});
+    GameObject& left = Widget("Left", {0, 0}, {60, 60}, {200, 200});
+    GameObject& right = Widget("Right", {0, 0}, {290, 60}, {200, 200});
+    controls.gasButton = &gas.AddComponent<eng::PointerEvents>();
+    controls.leftButton = &left.AddComponent<eng::PointerEvents>();
+    controls.rightButton = &right.AddComponent<eng::PointerEvents>();
+    eng::VehicleSettings::Of(game.engine()).mobileController = eng::MobileControllerMode::Gyro;
+    auto textsOf = [](const std::vector<WidgetShape>& shapes, const GameObject& go) {
+        std::vector<std::string> texts;
+        for (const auto& s : shapes)
+            if (s.source == &go && s.kind == WidgetShape::Kind::Text) texts.push_back(s.text);
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    struct Case {
+        bool touchScreen;
+        Texts next, gas, tilt;
+    } cases[] = {
+        {false, {"Space"}, {"\xE2\x86\x91"}, {"TILT: RIGHT MOUSE BUTTON"}},
+        {true, {}, {}, {"TILT THE PHONE TO STEER"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.touchScreen ? "touch screen" : "desktop");
+        if (auto* device = game->Find<app::desktop::ScreenDevice>()) device->touchScreen = c.touchScreen;
+        else game->Add(std::make_unique<app::desktop::ScreenDevice>(app::desktop::ScreenDevice{c.touchScreen}));
+        const auto shapes = CollectWidgets(game.engine(), 1920, 1080);
+        EXPECT_EQ(textsOf(shapes, next), c.next);
+        EXPECT_EQ(textsOf(shapes, gas), c.gas);
+        EXPECT_EQ(textsOf(shapes, row), c.tilt);
+    }
+}
+
 TEST_F(DesktopWidgetsTest, APointerOnTheWheelIsReadInRadiiFromItsCentre) {
     const eng::ScreenRect face{100, 200, 300, 300};  // centre (250, 350), radius 150
     struct Case {
