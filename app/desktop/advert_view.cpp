@@ -9,13 +9,19 @@ namespace app::desktop {
 
 namespace {
 
-// Density-independent pixels to screen pixels: a 720-pixel-high window is the base.
-float Density(float screenHeight) { return std::max(1.0f, screenHeight / 720.0f); }
+// Density-independent pixels to screen pixels: a 720-pixel-high window is the base, and a
+// smaller window is a smaller phone screen of the same shape, so adverts keep their share of
+// it (a banner stays a strip along its edge) as the game's own screens do.
+float Density(float screenHeight) { return std::max(0.25f, screenHeight / 720.0f); }
+
+// The smallest close button a finger hits, in screen pixels.
+constexpr float kMinCloseSide = 32;
 
 AdvertBox CloseBox(float w, float h) {
-    float side = 44 * Density(h);
+    float side = std::max(kMinCloseSide, 44 * Density(h));
+    float margin = 16 * Density(h);
     AdvertBox b;
-    b.x = w - side - 16, b.y = 16, b.width = side, b.height = side;
+    b.x = w - side - margin, b.y = margin, b.width = side, b.height = side;
     b.r = 0.1f, b.g = 0.1f, b.b = 0.1f, b.a = 0.9f;
     b.text = "X";
     b.fontSize = side * 0.55f;

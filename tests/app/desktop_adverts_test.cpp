@@ -26,7 +26,8 @@ TEST_F(DesktopAdvertsTest, BannerStripAtItsEdgeAndMediumRectangleInItsCorner) {
     game.Step(0.5);
     strip.Show();
     box.Show();
-    for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{1920.0f, 1080.0f}}) {
+    for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{1920.0f, 1080.0f}, std::pair{640.0f, 360.0f}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         auto boxes = app::desktop::CollectAdverts(game.engine(), w, h);
         ASSERT_EQ(boxes.size(), 2u);
         const AdvertBox* bottom = nullptr;
@@ -38,6 +39,10 @@ TEST_F(DesktopAdvertsTest, BannerStripAtItsEdgeAndMediumRectangleInItsCorner) {
         EXPECT_NEAR(corner->x + corner->width, w, 1.5f);
         EXPECT_NEAR(corner->y + corner->height, h, 1.5f);
         EXPECT_NEAR(corner->width / corner->height, 300.0f / 250.0f, 0.02f);
+        // Each keeps its share of the window as on a phone screen of that shape: the banner a
+        // strip, the rectangle a corner, in a small window as in a large one.
+        EXPECT_NEAR(bottom->height / h, 50.0f / 720.0f, 0.003f);
+        EXPECT_NEAR(corner->height / h, 250.0f / 720.0f, 0.003f);
         EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
     }
 }
@@ -65,6 +70,37 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertTakesEveryClickUntilItsCloseButton) {
     game.Frames(1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(app::desktop::ClickAdverts(game.engine(), 640, 360, 1280, 720));  // the game's again
+}
+
+TEST_F(DesktopAdvertsTest, FullScreenAdvertFillsSmallAndLargeWindowsWithItsCloseButtonInReach) {
+    for (auto [w, h] : {std::pair{640.0f, 360.0f}, std::pair{1280.0f, 720.0f}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        eng::InterstitialAd ad(sdk, "between-levels");
+        ad.LoadAd({});
+        game.Step(0.5);
+        ad.Show();
+        ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
+        auto boxes = app::desktop::CollectAdverts(game.engine(), w, h);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_FLOAT_EQ(boxes.front().width, w);
+        EXPECT_FLOAT_EQ(boxes.front().height, h);
+        for (const AdvertBox& b : boxes) {
+            SCOPED_TRACE(b.text);
+            if (!b.text.empty()) {
+                EXPECT_LE(b.fontSize, b.height * 0.8f) << "its text overflows its box";
+            }
+        }
+        const AdvertBox& close = boxes.back();
+        ASSERT_EQ(close.text, "X");
+        EXPECT_GE(close.width, 32.0f) << "too small for a finger";
+        EXPECT_GE(close.x, 0.0f);
+        EXPECT_GE(close.y, 0.0f);
+        EXPECT_LE(close.x + close.width, w);
+        EXPECT_LE(close.y + close.height, h);
+        EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), close.x + close.width / 2, close.y + close.height / 2, w, h));
+        EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+        game.Frames(1);
+    }
 }
 
 TEST_F(DesktopAdvertsTest, RewardedVideoCannotBeClosedBeforeItHasPlayed) {
