@@ -3,8 +3,13 @@
 // day, and stored times that cannot be read.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "frontend/daily_rewards.h"
 #include "platform/services/clock.h"
+#include "platform/ui/widgets.h"
+#include "platform/ui/picture.h"
 #include "screens.h"
 
 namespace {
@@ -43,6 +48,29 @@ TEST_F(DailyRewards, FreshStoreOpensTheCalendarOnTheFirstDay) {
     EXPECT_EQ(TextOf("day_1_reward"), "Cash: 1500");
     EXPECT_EQ(TextOf("day_7_reward"), "Special: 1");
     EXPECT_EQ(Stored(game::keys::NextRewardIndex), 0);
+}
+
+TEST_F(DailyRewards, EveryDayShowsAPictureOfItsKindOfReward) {
+    OpenAt(kClaimAt);
+    using Kind = game::Pell_DailyRewardButton::RewardType_;
+    std::map<Kind, std::set<std::string>> pictures;
+    for (auto& button : rewards().rewardsButton) {
+        auto* day = button->gameObject().GetComponent<game::Pell_DailyRewardButton>();
+        ASSERT_NE(day, nullptr);
+        const std::string& sprite = day->rewardIcon->sprite;
+        SCOPED_TRACE(button->gameObject().name + " shows \"" + sprite + "\"");
+        std::string error;
+        EXPECT_NE(engine().Get<eng::PictureLibrary>().Load(sprite, error), nullptr) << error;
+        pictures[day->rewardType].insert(sprite);
+    }
+    // Cash, diamonds and the special day each look like what they pay, the same on every day.
+    ASSERT_EQ(pictures.size(), 3u);
+    std::set<std::string> all;
+    for (const auto& [kind, names] : pictures) {
+        EXPECT_EQ(names.size(), 1u);
+        all.insert(names.begin(), names.end());
+    }
+    EXPECT_EQ(all.size(), 3u);
 }
 
 TEST_F(DailyRewards, ClaimingPaysStoresTheTimesAndStartsTheCountdown) {

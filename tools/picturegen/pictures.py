@@ -277,6 +277,55 @@ def steering_wheel():
     return p
 
 
+def icon_cash():
+    # A stack of green banknotes with a band round them, the top one showing its dollar.
+    p = Picture()
+    for k, y in enumerate((78, 66, 54)):
+        note = box(14, y - 16, 114, y + 16, 5)
+        if k == 0:
+            p.shadow(note)
+        p.fill(grow(note, 2), hex_colour("#2E7D32"))
+        p.fill(note, hex_colour("#66BB6A"))
+    p.fill(box(22, 44, 106, 64, 3), hex_colour("#A5D6A7"))
+    p.fill(circle(72, 54, 15), hex_colour("#43A047"))
+    dollar = union(cut(ring(72, 48, 6, 2.2), box(72, 48, 80, 54)), cut(ring(72, 60, 6, 2.2), box(64, 54, 72, 60)),
+                   segment(72, 38, 72, 70, 1.8))
+    p.fill(dollar, hex_colour("#E8F5E9"))
+    p.fill(box(28, 36, 42, 96, 2), hex_colour("#FFC83D"))
+    p.fill(box(28, 36, 42, 42, 0), hex_colour("#FFE082"))
+    return p
+
+
+def icon_diamond():
+    # A cut gem: the crown's facets lighter than the pavilion below the girdle.
+    p = Picture()
+    outline = polygon([(30, 42), (46, 22), (82, 22), (98, 42), (64, 108)], 2)
+    p.shadow(outline)
+    p.fill(grow(outline, 3), hex_colour("#0D47A1"))
+    p.fill(polygon([(30, 42), (98, 42), (64, 108)], 1), hex_colour("#1E88E5"))
+    p.fill(polygon([(46, 42), (82, 42), (64, 108)], 1), hex_colour("#42A5F5"))
+    p.fill(polygon([(30, 42), (46, 22), (82, 22), (98, 42)], 1), hex_colour("#90CAF9"))
+    p.fill(polygon([(46, 42), (56, 22), (72, 22), (82, 42)], 1), hex_colour("#E3F2FD"))
+    p.fill(circle(50, 32, 4), (1, 1, 1, 0.9))
+    return p
+
+
+def icon_special():
+    # A gift box tied with a ribbon and a bow.
+    p = Picture()
+    body = box(22, 56, 106, 112, 6)
+    lid = box(16, 40, 112, 60, 5)
+    p.shadow(union(body, lid))
+    p.fill(body, hex_colour("#E53935"))
+    p.fill(lid, hex_colour("#EF5350"))
+    p.fill(box(16, 56, 112, 62, 0), hex_colour("#B71C1C"))
+    p.fill(box(56, 40, 72, 112, 0), hex_colour("#FFC83D"))
+    bow = union(polygon([(64, 40), (36, 20), (38, 44)], 3), polygon([(64, 40), (92, 20), (90, 44)], 3))
+    p.fill(bow, hex_colour("#FFB300"))
+    p.fill(circle(64, 40, 8), hex_colour("#FFD54F"))
+    return p
+
+
 def joystick():
     p = Picture()
     p.fill(ring(64, 64, 58, 3), (1, 1, 1, 0.9))
@@ -312,6 +361,9 @@ PICTURES = {
     "btn_brake": lambda: pedal(hex_colour("#E53935"), True),
     "pedal": lambda: pedal(hex_colour("#43A047"), False),
     "steering_wheel": steering_wheel,
+    "icon_cash": icon_cash,
+    "icon_diamond": icon_diamond,
+    "icon_special": icon_special,
     "joystick": joystick,
     "panel": panel,
 }
