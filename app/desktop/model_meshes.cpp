@@ -18,6 +18,7 @@ constexpr float kRad2Deg = 57.2957795f;
 constexpr float kRotorDegreesPerSecond = 1440;
 constexpr float kStrideDegrees = 32;  // arm and leg swing at a full walk
 constexpr float kWalkSpeed = 2.5f;    // metres per second of a full swing
+constexpr float kSteeringWheelDegrees = 540;  // the steering wheel's turn at full lock
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -28,15 +29,31 @@ Surface SurfaceOf(const std::string& material) {
     return Surface::Plain;
 }
 
+// What moves a model's nodes this frame, read once per renderer.
+struct MotionInput {
+    const eng::CarController* car = nullptr;
+    float drawnScale = 1;  // the renderer's scale on the vertical: a wheel rolls on its drawn size
+    float walkSwing = 0;   // degrees of the arms and legs
+    float time = 0;        // seconds
+};
+
 // The extra turn of an animated node this frame.
-eng::Quaternion Motion(const eng::ModelNode& node, const eng::CarController* car, float walkSwing, float time) {
+eng::Quaternion Motion(const eng::ModelNode& node, const MotionInput& in) {
     const std::string& n = node.name;
+    const eng::CarController* car = in.car;
     if (car && StartsWith(n, "wheel_")) {
-        float radius = std::max(0.05f, node.bounds.extents.y);
+        float radius = std::max(0.05f, node.bounds.extents.y * in.drawnScale);
         float spin = std::fmod(car->distance() / radius * kRad2Deg, 360.0f);
         float steer = StartsWith(n, "wheel_front") ? car->steerDegrees() : 0;
         return eng::Quaternion::Euler(spin, steer, 0);
     }
+    if (car && n == "steering_wheel") {
+        // Full lock at low speed is a turn and a half of the wheel each way, clockwise to
+        // the right seen from the seat.
+        float lock = std::max(1.0f, car->steerAngle);
+        return eng::Quaternion::Euler(0, std::clamp(car->steerDegrees() / lock, -1.0f, 1.0f) * kSteeringWheelDegrees, 0);
+    }
+    float walkSwing = in.walkSwing, time = in.time;
     if (StartsWith(n, "rotor_")) return eng::Quaternion::Euler(0, std::fmod(time * kRotorDegreesPerSecond, 360.0f), 0);
     if (walkSwing != 0) {
         // Arms and legs swing in opposite pairs, left arm with right leg.
@@ -111,26 +128,27 @@ const eng::Model* ModelOf(eng::Engine& engine, const eng::MeshRenderer& renderer
 
 void ModelMeshes::Pose(const eng::Model& model, const eng::MeshRenderer& renderer, std::vector<Mat4>& nodes) {
     const eng::GameObject& go = renderer.gameObject();
-    const auto* car = go.GetComponentInParent<eng::CarController>();
-    float swing = 0;
-    float time = eng::Time::time();
+    MotionInput in;
+    in.car = go.GetComponentInParent<eng::CarController>();
+    in.drawnScale = std::fabs(renderer.transform().lossyScale().y * renderer.size.y);
+    in.time = eng::Time::time();
     if (model.FindNode("leg_left") >= 0)
         if (const auto* body = go.GetComponentInParent<eng::Rigidbody>()) {
             eng::Vector3 v = body->velocity();
             float speed = std::sqrt(v.x * v.x + v.z * v.z);
-            swing = std::sin(time * 9.0f) * kStrideDegrees * std::min(1.0f, speed / kWalkSpeed);
+            in.walkSwing = std::sin(in.time * 9.0f) * kStrideDegrees * std::min(1.0f, speed / kWalkSpeed);
         }
     nodes.resize(model.nodes.size());
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const eng::ModelNode& n = model.nodes[i];
-        Mat4 local = Mat4::Trs(n.position, n.rotation * Motion(n, car, swing, time), n.scale);
+        Mat4 local = Mat4::Trs(n.position, n.rotation * Motion(n, in), n.scale);
         nodes[i] = n.parent < 0 ? local : nodes[static_cast<std::size_t>(n.parent)] * local;
     }
     // A seated figure whose hands and feet are held on the wheel and pedals.
     const auto* animator = go.GetComponent<eng::Animator>();
     if (animator && animator->isActiveAndEnabled() && model.FindNode(kLimbs[0].upper) >= 0) {
         std::vector<eng::Quaternion> turns(model.nodes.size());
-        for (std::size_t i = 0; i < turns.size(); ++i) turns[i] = model.nodes[i].rotation * Motion(model.nodes[i], car, swing, time);
+        for (std::size_t i = 0; i < turns.size(); ++i) turns[i] = model.nodes[i].rotation * Motion(model.nodes[i], in);
         BendLimbs(model, renderer, *animator, std::move(turns), nodes);
     }
 }

@@ -1,12 +1,15 @@
 // Every driven vehicle's wheels as drawn: each tractor, the car and the trolley they pull,
-// loaded from their templates and driven on flat ground, turn their wheel nodes with the
-// distance driven and steer the front ones by the car's lock; the rear wheels and the
-// trolley's never steer.
+// loaded from their templates and driven on flat ground, roll their wheel nodes over the
+// distance driven at the size the wheels are drawn (a template may draw its model larger or
+// smaller) and steer the front ones by the car's lock; the rear wheels and the trolley's
+// never steer. The driver's steering wheel in the cab turns with the lock, a turn and a half
+// at full lock.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/desktop/model_meshes.h"
+#include "app/desktop/scene_renderer.h"
 #include "platform/data/content.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car_controller.h"
@@ -20,6 +23,15 @@ constexpr float kDeg = 57.2957795f;
 // The wheel's axle (its x axis) turned about the vertical, in degrees, and its spin about
 // the axle, from its node matrix in the renderer's space.
 float SteerOf(const app::desktop::Mat4& m) { return std::atan2(-m.at(2, 0), m.at(0, 0)) * kDeg; }
+
+// An angle brought into (-180, 180] degrees.
+float Wrapped(float degrees) { return degrees - 360.0f * std::round(degrees / 360.0f); }
+
+// How long a node's up axis is drawn in the world: the scale its radius is drawn at.
+float DrawnScale(const eng::MeshRenderer& r, const app::desktop::Mat4& node) {
+    app::desktop::Mat4 world = app::desktop::RendererMatrix(r) * node;
+    return std::sqrt(world.at(0, 1) * world.at(0, 1) + world.at(1, 1) * world.at(1, 1) + world.at(2, 1) * world.at(2, 1));
+}
 
 TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOnes) {
     for (const char* vehicle : {"tractor_red", "tractor_blue", "tractor_green", "tractor_yellow", "car_suv"}) {
@@ -43,7 +55,7 @@ TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOn
         ASSERT_GT(controller->distance(), 1.0f);
         ASSERT_GT(std::fabs(controller->steerDegrees()), 5.0f);
 
-        int front = 0, rear = 0;
+        int front = 0, rear = 0, steeringWheels = 0;
         // Every model it carries, also the machines and the trolley that wait switched off.
         for (eng::MeshRenderer* r : car.GetComponentsInChildren<eng::MeshRenderer>(true)) {
             const eng::Model* model = app::desktop::ModelOf(game.engine(), *r);
@@ -53,13 +65,19 @@ TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOn
             const bool trolley = r->model == "trolley";
             for (std::size_t i = 0; i < model->nodes.size(); ++i) {
                 const eng::ModelNode& n = model->nodes[i];
+                if (n.name == "steering_wheel") {
+                    SCOPED_TRACE(r->model + " " + n.name);
+                    float turn = controller->steerDegrees() / controller->steerAngle * 540.0f;
+                    EXPECT_NEAR(Wrapped(SteerOf(nodes[i]) - turn), 0.0f, 1.0f);
+                    ++steeringWheels;
+                }
                 if (n.name.rfind("wheel_", 0) != 0) continue;
                 const bool steers = !trolley && n.name.rfind("wheel_front", 0) == 0;
                 SCOPED_TRACE(r->model + " " + n.name);
                 EXPECT_NEAR(SteerOf(nodes[i]), steers ? controller->steerDegrees() : 0.0f, 0.5f);
                 // The spin: the wheel's up axis turned about its axle by the distance over
-                // its radius.
-                float radius = std::max(0.05f, n.bounds.extents.y);
+                // its radius as drawn, so that the tyre rolls without slipping.
+                float radius = n.bounds.extents.y * DrawnScale(*r, nodes[i]);
                 float spin = controller->distance() / radius;
                 EXPECT_NEAR(nodes[i].at(1, 1), std::cos(spin), 0.02f);
                 (steers ? front : rear) += 1;
@@ -67,6 +85,7 @@ TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOn
         }
         EXPECT_EQ(front, 2);
         EXPECT_GE(rear, 2);
+        EXPECT_EQ(steeringWheels, 1);
     }
 }
 

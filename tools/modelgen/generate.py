@@ -34,6 +34,7 @@ PALETTE = {
     "grille": (0.16, 0.16, 0.17),
     "light": (1.0, 0.95, 0.70),
     "glass": (0.58, 0.78, 0.88),
+    "cab_glass": (0.62, 0.80, 0.90, 0.3),  # see-through: the driver shows in the cab
     "seat": (0.15, 0.15, 0.15),
     "tank_white": (0.92, 0.92, 0.88),
     "display": (0.20, 0.70, 0.30),

@@ -202,21 +202,27 @@ class _Buffer:
 
 def write_gltf(path, root, palette):
     """Writes the node tree `root` as a .gltf file; `palette` maps material names to sRGB
-    colours (r, g, b) in 0..1, stored as linear baseColorFactor."""
+    colours (r, g, b) in 0..1, stored as linear baseColorFactor, or (r, g, b, a) for a
+    see-through material (glass), written blended with that opacity."""
     buf = _Buffer()
     nodes, meshes, materials, material_index = [], [], [], {}
 
     def material(name):
         if name not in material_index:
-            r, g, b = palette[name]
-            materials.append({
+            r, g, b, *alpha = palette[name]
+            a = alpha[0] if alpha else 1.0
+            entry = {
                 "name": name,
                 "pbrMetallicRoughness": {
-                    "baseColorFactor": [_num(srgb_to_linear(r)), _num(srgb_to_linear(g)), _num(srgb_to_linear(b)), 1.0],
+                    "baseColorFactor": [_num(srgb_to_linear(r)), _num(srgb_to_linear(g)), _num(srgb_to_linear(b)), _num(a)],
                     "metallicFactor": 0.0,
                     "roughnessFactor": 0.9,
                 },
-            })
+            }
+            if a < 1.0:
+                entry["alphaMode"] = "BLEND"
+                entry["doubleSided"] = True
+            materials.append(entry)
             material_index[name] = len(materials) - 1
         return material_index[name]
 

@@ -53,7 +53,7 @@ def tractor(name, paint, trim, rim, scale=1.0, style="classic"):
         body.box(trim, (0, 2.42 * s, cab_z - 0.2 * s), (1.6 * s, 0.06 * s, 1.2 * s))
         body.cylinder("dark_metal", (0, 1.62 * s, cab_z + 0.35 * s), 0.2 * s, 0.04 * s, "y", 8)
     else:
-        body.box("glass", (0, 1.78 * s, cab_z), (1.44 * s, 0.82 * s, 1.15 * s))
+        body.box("cab_glass", (0, 1.78 * s, cab_z), (1.44 * s, 0.82 * s, 1.15 * s))
         for sx in (-1, 1):
             for sz in (-1, 1):
                 body.box(paint, (sx * 0.72 * s, 1.78 * s, cab_z + sz * 0.58 * s), (0.07 * s, 0.84 * s, 0.07 * s))
@@ -78,12 +78,38 @@ def tractors():
     }
 
 
+def car_cabin(body, paint, base, size, taper, belt=0.1, roof=0.06, pillar=0.08):
+    """The car's upper body from its base centre: a painted belt, windows all round between
+    four corner pillars, and the roof, narrowing upwards by `taper` like one box would."""
+    cx, y0, cz = base
+    w, h, d = size
+
+    def ring(y, inset=0.0):
+        t = (y - y0) / h
+        hx = w / 2 * (1 + (taper[0] - 1) * t) - inset
+        hz = d / 2 * (1 + (taper[1] - 1) * t) - inset
+        return [(cx - hx, y, cz - hz), (cx + hx, y, cz - hz), (cx + hx, y, cz + hz), (cx - hx, y, cz + hz)]
+
+    y1, y2, y3 = y0 + belt, y0 + h - roof, y0 + h
+    body.hull(paint, ring(y0), ring(y1))
+    body.hull("cab_glass", ring(y1, 0.01), ring(y2, 0.01))
+    body.hull(paint, ring(y2), ring(y3))
+    for corner in range(4):
+        def post(y):
+            x, _, z = ring(y)[corner]
+            px = x + (pillar if x < cx else -pillar)
+            pz = z + (pillar if z < cz else -pillar)
+            xa, xb = min(x, px), max(x, px)
+            za, zb = min(z, pz), max(z, pz)
+            return [(xa, y, za), (xb, y, za), (xb, y, zb), (xa, y, zb)]
+        body.hull(paint, post(y1), post(y2))
+
+
 def car():
     root = Node("car")
     body = root.child("body")
     body.box("orange", (0, 0.62, 0), (1.8, 0.6, 4.2), taper=(0.98, 0.97))
-    body.box("orange", (0, 1.18, -0.35), (1.62, 0.55, 2.3), taper=(0.86, 0.8))
-    body.box("glass", (0, 1.2, -0.35), (1.64, 0.4, 2.2), taper=(0.86, 0.8))
+    car_cabin(body, "orange", (0, 0.905, -0.35), (1.62, 0.55, 2.3), (0.86, 0.8))
     body.box("dark_metal", (0, 0.42, 2.1), (1.7, 0.2, 0.08))
     body.box("dark_metal", (0, 0.42, -2.1), (1.7, 0.2, 0.08))
     body.box("grille", (0, 0.7, 2.11), (1.0, 0.22, 0.04))
@@ -219,10 +245,22 @@ def driver():
     body.box("overalls", (0, 0.18, 0), (0.44, 0.36, 0.26))
     body.box("shirt", (0, 0.47, 0), (0.46, 0.22, 0.27))
     body.box("overalls", (0, 0.43, 0.12), (0.3, 0.2, 0.04))  # bib
+    # The column stays with the body; the wheel on it turns about its own y axis with the
+    # steering, so it has a rim, spokes and a knob that show how far it is turned.
+    body.cylinder("dark_metal", (DRIVER_WHEEL[0], DRIVER_WHEEL[1] - 0.2, DRIVER_WHEEL[2]), 0.03, 0.4, "y", 6)
     wheel = body.child("steering_wheel", DRIVER_WHEEL)
-    wheel.cylinder("dark_metal", (0, 0, 0), DRIVER_WHEEL_RADIUS, 0.04, "y", 12)
-    wheel.cylinder("grille", (0, 0, 0), DRIVER_WHEEL_RADIUS * 0.8, 0.05, "y", 12)
-    wheel.cylinder("dark_metal", (0, -0.2, 0.05), 0.03, 0.4, "y", 6)
+    rim = DRIVER_WHEEL_RADIUS
+    for k in range(12):
+        a0, a1 = 2 * math.pi * k / 12, 2 * math.pi * (k + 1) / 12
+        mid = (a0 + a1) / 2
+        length = 2 * rim * math.sin(math.pi / 12) + 0.02
+        oriented_box(wheel, "dark_metal", (rim * math.sin(mid), 0, rim * math.cos(mid)), (length, 0.04, 0.04),
+                     yaw=math.degrees(mid))
+    wheel.cylinder("grille", (0, 0, 0), rim * 0.25, 0.06, "y", 8)
+    for a in (90, 210, 330):
+        r = math.radians(a)
+        oriented_box(wheel, "grille", (rim * 0.5 * math.sin(r), 0, rim * 0.5 * math.cos(r)), (rim, 0.025, 0.04), yaw=a - 90)
+    wheel.box("yellow", (0, 0.02, -rim), (0.05, 0.05, 0.05))
     farmer_head(root, (0, 0.58, 0))
     for side, tag in ((-1, "left"), (1, "right")):
         shoulder = (side * DRIVER_SHOULDER[0], DRIVER_SHOULDER[1], DRIVER_SHOULDER[2])
