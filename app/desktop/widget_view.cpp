@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/input_map.h"
+#include "app/desktop/model_meshes.h"
 #include "platform/media/renderers.h"
 #include "platform/services/minimap.h"
 #include "platform/services/toast.h"
@@ -252,6 +253,18 @@ void CollectToast(std::vector<WidgetShape>& out, eng::Engine& engine, float w, f
 
 // The map is drawn at its own object's place among the widgets, so whatever the scene puts
 // above the driving screen (a panel's dimmed backdrop, the loading screen) covers it.
+// How a renderer shows on the minimap: a shape in its own colour; a model in the colour its
+// file gives it, tinted like the model, or not at all (scenery: trees, fences, buildings).
+bool MinimapColour(eng::Engine& engine, const eng::MeshRenderer& renderer, eng::Color& out) {
+    out = renderer.color;
+    if (const eng::Model* model = ModelOf(engine, renderer)) {
+        if (model->minimapColor.a <= 0) return false;
+        out = {model->minimapColor.r * out.r, model->minimapColor.g * out.g, model->minimapColor.b * out.b, 1};
+    }
+    out.a = 0.9f;
+    return true;
+}
+
 void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Minimap* map, float w, float h) {
     if (!map->isActiveAndEnabled()) return;
     float side = 190.0f * h / 720.0f;
@@ -262,8 +275,11 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
     eng::Vector3 c = map->centre();
     float metres = std::max(1.0f, map->worldSize);
     float px = r.width / metres, pz = r.height / metres;
+    std::vector<std::pair<eng::ScreenRect, eng::Color>> dots;
     for (eng::MeshRenderer* m : engine.FindObjectsOfType<eng::MeshRenderer>()) {
         if (!m->enabled()) continue;
+        eng::Color col;
+        if (!MinimapColour(engine, *m, col)) continue;
         eng::Bounds b = m->bounds();
         float dx = b.center.x - c.x, dz = b.center.z - c.z;
         if (std::fabs(dx) > metres * 0.5f || std::fabs(dz) > metres * 0.5f) continue;
@@ -273,10 +289,13 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
         float x0 = std::max(dot.x, r.x), y0 = std::max(dot.y, r.y);
         float x1 = std::min(dot.x + dot.width, r.x + r.width), y1 = std::min(dot.y + dot.height, r.y + r.height);
         if (x1 <= x0 || y1 <= y0) continue;
-        eng::Color col = m->color;
-        col.a = 0.9f;
-        AddRect(out, Kind::Rect, {x0, y0, x1 - x0, y1 - y0}, col, &map->gameObject());
+        dots.push_back({{x0, y0, x1 - x0, y1 - y0}, col});
     }
+    // Big things first, so the field and the road lie under its tiles and the tractor.
+    std::stable_sort(dots.begin(), dots.end(), [](const auto& a, const auto& b) {
+        return a.first.width * a.first.height > b.first.width * b.first.height;
+    });
+    for (const auto& [dot, col] : dots) AddRect(out, Kind::Rect, dot, col, &map->gameObject());
     AddRect(out, Kind::Frame, r, {0.9f, 0.9f, 0.8f, 0.9f}, &map->gameObject(), 2);
 
     WidgetShape marker;

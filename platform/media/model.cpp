@@ -219,6 +219,25 @@ void NodeToModel(const Model& m, int i, Quaternion& rotation, Vector3& scale, Ve
     }
 }
 
+// The scene's "minimapColor": three numbers 0..1; absent leaves `out` as it is.
+bool ReadMinimapColor(const tinygltf::Value& extras, Color& out, std::string& error) {
+    if (!extras.IsObject() || !extras.Has("minimapColor")) return true;
+    const tinygltf::Value& v = extras.Get("minimapColor");
+    float c[3] = {};
+    bool ok = v.IsArray() && v.ArrayLen() == 3;
+    for (int i = 0; ok && i < 3; ++i) {
+        const tinygltf::Value& e = v.Get(i);
+        ok = e.IsNumber() && e.GetNumberAsDouble() >= 0 && e.GetNumberAsDouble() <= 1;
+        if (ok) c[i] = static_cast<float>(e.GetNumberAsDouble());
+    }
+    if (!ok) {
+        error = "its scene's minimapColor is not three numbers from 0 to 1";
+        return false;
+    }
+    out = {c[0], c[1], c[2], 1};
+    return true;
+}
+
 }  // namespace
 
 int Model::FindNode(std::string_view name) const {
@@ -252,6 +271,7 @@ std::shared_ptr<const Model> ReadModel(const std::filesystem::path& file, std::s
         }
         if (!ReadNode(g, reader, root, -1, *model, error)) return nullptr;
     }
+    if (!ReadMinimapColor(g.scenes[scene].extras, model->minimapColor, error)) return nullptr;
     bool any = false;
     for (std::size_t i = 0; i < model->nodes.size(); ++i) {
         const ModelNode& n = model->nodes[i];

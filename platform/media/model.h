@@ -44,6 +44,9 @@ struct Model {
     std::string name;
     std::vector<ModelNode> nodes;
     Bounds bounds;  // of everything, model space, nodes at rest
+    // The colour the model stands for on the minimap (sRGB), from the scene's extras
+    // "minimapColor"; alpha 0 when the file gives none and the model stays off the map.
+    Color minimapColor = Color::clear();
     // Index of the first node of that name, -1 when none.
     int FindNode(std::string_view name) const;
 };

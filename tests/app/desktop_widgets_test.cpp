@@ -236,6 +236,77 @@ TEST_F(DesktopWidgetsTest, MinimapShowsTheGroundAroundItsTargetAndTheCompassHead
     EXPECT_NEAR(compass->angle, 90, 0.01f);
 }
 
+TEST_F(DesktopWidgetsTest, MinimapShowsTheLevelsObjectsInTheirColoursAndLeavesTheSceneryOff) {
+    // A small farm east of the map's centre: a field with a worked tile on it, the tractor on
+    // the road, a tinted coupling pad and a plain box; a tree, a fence and the barn beside them.
+    GameObject& centre = game->CreateObject("Centre");
+    GameObject& map = Widget("Map", {1, 1}, {-10, -10}, {200, 200});
+    auto& minimap = map.AddComponent<eng::Minimap>();
+    minimap.worldSize = 100;
+    minimap.SetTarget(centre);
+    struct Thing {
+        const char* model;
+        eng::Vector3 at;
+        eng::Color tint = eng::Color::white();
+        bool shown = true;
+        eng::Vector3 size = eng::Vector3::one();
+    };
+    const Thing things[] = {
+        {"field_soil", {20, 0, 20}, eng::Color::white(), true, {12, 1, 24}}, {"crop_worked", {20, 0.05f, 20}}, {"tractor_red", {-20, 0, -20}},
+        {"road", {-20, 0, 20}},       {"pad_coupling", {20, 0, -20}, {0.55f, 1, 0.5f, 1}},
+        {"", {0, 0, -35}, {0.2f, 0.3f, 0.9f, 1}},
+        {"tree_round", {-35, 0, 0}, {}, false}, {"fence", {35, 0, 0}, {}, false}, {"barn", {0, 0, 35}, {}, false},
+    };
+    for (const Thing& t : things) {
+        GameObject& go = game->CreateObject(*t.model ? t.model : "box");
+        go.transform().SetPosition(t.at);
+        auto& r = go.AddComponent<eng::MeshRenderer>();
+        r.model = t.model;
+        r.color = t.tint;
+        r.size = t.size;
+    }
+    game.Frames(1);
+
+    auto shapes = CollectWidgets(game.engine(), 1280, 720);
+    eng::ScreenRect mapRect = map.GetComponent<eng::RectLayout>()->ScreenRectangle(1280, 720);
+    // The map's dots centred over a place, in drawing order (the map's own face left out).
+    auto dotsOver = [&](eng::Vector3 at) {
+        float x = mapRect.x + mapRect.width * (0.5f + at.x / 100), y = mapRect.y + mapRect.height * (0.5f - at.z / 100);
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const WidgetShape& s = shapes[i];
+            if (s.source != &map || s.kind != WidgetShape::Kind::Rect || s.rect.width >= mapRect.width - 1) continue;
+            if (std::fabs(s.rect.x + s.rect.width / 2 - x) < 1.5f && std::fabs(s.rect.y + s.rect.height / 2 - y) < 1.5f)
+                found.push_back(i);
+        }
+        return found;
+    };
+    auto white = [](const eng::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
+    for (const Thing& t : things) {
+        SCOPED_TRACE(*t.model ? t.model : "plain box");
+        auto dots = dotsOver(t.at);
+        if (!t.shown) {
+            EXPECT_TRUE(dots.empty()) << "scenery on the map";
+            continue;
+        }
+        ASSERT_FALSE(dots.empty());
+        for (std::size_t i : dots) EXPECT_FALSE(white(shapes[i].color)) << "a model drawn as a white box";
+    }
+    // Each in a colour that stands for it: the red tractor red, the pad in its tint, the box
+    // in its own colour, the worked tile darker than the field and drawn over it.
+    const eng::Color tractor = shapes[dotsOver(things[2].at).front()].color;
+    EXPECT_GT(tractor.r, 2 * tractor.g);
+    const eng::Color pad = shapes[dotsOver(things[4].at).front()].color;
+    EXPECT_GT(pad.g, pad.r);
+    EXPECT_NEAR(shapes[dotsOver(things[5].at).front()].color.b, 0.9f, 1e-4f);
+    auto farm = dotsOver(things[0].at);
+    ASSERT_EQ(farm.size(), 2u);
+    const WidgetShape& below = shapes[farm[0]];
+    const WidgetShape& above = shapes[farm[1]];
+    EXPECT_GT(below.rect.width, above.rect.width) << "the field covers its tiles";
+    EXPECT_LT(above.color.r + above.color.g, below.color.r + below.color.g);
+}
+
 TEST_F(DesktopWidgetsTest, MapIconAndCompassNeedleAgreeAtEveryHeading) {
     GameObject& tractor = game->CreateObject("Tractor");
     GameObject& map = Widget("Map", {1, 1}, {-10, -10}, {200, 200});

@@ -77,6 +77,28 @@ PALETTE = {
 }
 
 
+# The models the minimap shows, each as the palette colour it stands for there: the level's
+# ground to work and drive (fields, tiles by their stage, roads), what the player drives and
+# pulls, and the places to reach. Scenery (trees, fences, buildings, signs) stays off it.
+MINIMAP = {
+    "tractor_red": "red", "tractor_blue": "blue", "tractor_green": "green", "tractor_yellow": "yellow",
+    "car": "orange", "drone": "orange", "drone_body": "orange",
+    "plough": "yellow", "planer": "red", "seeder": "green", "water_tank": "blue", "sprayer": "orange",
+    "harvester": "yellow", "trolley": "red",
+    "field_soil": "soil", "crop_soil": "soil", "crop_worked": "soil_worked", "crop_seeded": "seed",
+    "crop_plant": "leaf", "crop_bush": "leaf", "crop_bush_fruit": "red", "crop_wheat": "wheat",
+    "crop_cut": "stubble", "crop_cotton": "cotton",
+    "road": "tex_dirt", "yard": "tex_dirt",
+    "pad_coupling": "paint", "pad_delivery": "paint", "pad_takeoff": "paint", "parking_mark": "blue_paint",
+    "checkpoint_gate": "orange", "petrol_pump": "red",
+}
+
+
+def write_model(path, name, node):
+    shown = MINIMAP.get(name)
+    write_gltf(path, node, PALETTE, PALETTE[shown] if shown else None)
+
+
 def all_models():
     out = {}
     out.update(vehicles.models())
@@ -90,10 +112,14 @@ def main(argv):
     target = os.path.join(root, "content", "models")
     check = "--check" in argv
     models = all_models()
+    unknown = sorted(set(MINIMAP) - set(models))
+    if unknown:
+        print("MINIMAP names models the generator does not make: " + ", ".join(unknown))
+        return 1
     if not check:
         os.makedirs(target, exist_ok=True)
         for name, node in models.items():
-            write_gltf(os.path.join(target, name + ".gltf"), node, PALETTE)
+            write_model(os.path.join(target, name + ".gltf"), name, node)
         for f in sorted(os.listdir(target)):
             if f.endswith(".gltf") and f[:-5] not in models:
                 os.remove(os.path.join(target, f))
@@ -103,7 +129,7 @@ def main(argv):
     with tempfile.TemporaryDirectory() as tmp:
         for name, node in models.items():
             fresh = os.path.join(tmp, name + ".gltf")
-            write_gltf(fresh, node, PALETTE)
+            write_model(fresh, name, node)
             stored = os.path.join(target, name + ".gltf")
             if not os.path.exists(stored):
                 faults.append("content/models/%s.gltf: missing" % name)

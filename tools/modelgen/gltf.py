@@ -200,10 +200,12 @@ class _Buffer:
         return len(self.accessors) - 1
 
 
-def write_gltf(path, root, palette):
+def write_gltf(path, root, palette, minimap=None):
     """Writes the node tree `root` as a .gltf file; `palette` maps material names to sRGB
     colours (r, g, b) in 0..1, stored as linear baseColorFactor, or (r, g, b, a) for a
-    see-through material (glass), written blended with that opacity."""
+    see-through material (glass), written blended with that opacity. `minimap`, the sRGB
+    colour the model stands for on the minimap, goes into the scene's extras as
+    "minimapColor"; without it the model stays off the map."""
     buf = _Buffer()
     nodes, meshes, materials, material_index = [], [], [], {}
 
@@ -267,10 +269,13 @@ def write_gltf(path, root, palette):
         return index
 
     visit(root)
+    scene = {"name": root.name, "nodes": [0]}
+    if minimap is not None:
+        scene["extras"] = {"minimapColor": [_num(c) for c in minimap[:3]]}
     doc = {
         "asset": {"version": "2.0", "generator": "farmsim modelgen"},
         "scene": 0,
-        "scenes": [{"name": root.name, "nodes": [0]}],
+        "scenes": [scene],
         "nodes": nodes,
         "meshes": meshes,
         "materials": materials,
