@@ -59,6 +59,13 @@ TEST_F(ModelFaults, EachBadModelIsAFaultNamingFileObjectComponentAndField) {
         "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
         "bufferViews": [{"buffer": 0, "byteLength": 12}],
         "buffers": [{"byteLength": 12, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}]})");
+    // A whole triangle whose scene names a minimap colour of two numbers, one out of range.
+    Write("models/tinted.gltf", R"({"asset": {"version": "2.0"}, "scene": 0,
+        "scenes": [{"nodes": [0], "extras": {"minimapColor": [0.5, 2]}}],
+        "nodes": [{"mesh": 0}], "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 0}}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}]})");
     const std::string at = "content/levels/field.json: object \"tile\", component MeshRenderer: field \"model\": ";
     struct Case {
         std::string model;
@@ -71,6 +78,8 @@ TEST_F(ModelFaults, EachBadModelIsAFaultNamingFileObjectComponentAndField) {
         {"\"empty\"", "model \"empty\": content/models/empty.gltf: it has no triangles"},
         {"\"short\"", "model \"short\": content/models/short.gltf: mesh 0 primitive 0 POSITION reaches past the end "
                       "of its buffer"},
+        {"\"tinted\"", "model \"tinted\": content/models/tinted.gltf: its scene's minimapColor is not three numbers "
+                       "from 0 to 1"},
         {"7", "expected a string, found 7"},
     };
     auto& library = game->Get<eng::ContentLibrary>();
