@@ -94,7 +94,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 
     if (parent) {
         go.transform_->parent_ = parent;
-        parent->children_.push_back(go.transform_);
+        parent->AddChild(*go.transform_);
         go.scene_ = parent->gameObject().scene_;
     }
     bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
@@ -189,7 +189,7 @@ void Engine::RefreshActive(GameObject& go, bool parentActive) {
         go.activeInHierarchy_ = now;
     }
     // Copy: a hook above may reparent or create children.
-    auto children = go.transform_->children_;
+    auto children = go.transform_->LiveChildren();
     for (Transform* child : children) RefreshActive(child->gameObject(), go.activeInHierarchy_);
 }
 
@@ -287,6 +287,7 @@ void Engine::DestroyNow(GameObject& go) {
     // parent's list all at once rather than one by one, which would cost the square of
     // their number under a parent of thousands (a field's tiles); each keeps its parent
     // until it is gone.
+    go.transform_->LiveChildren();
     auto children = std::move(go.transform_->children_);
     go.transform_->children_.clear();
     for (Transform* child : children) DestroyNow(child->gameObject());
@@ -299,9 +300,9 @@ void Engine::DestroyNow(GameObject& go) {
         CancelInvokesOf(*c);
     }
     if (Transform* p = go.transform_->parent_) {
-        auto& siblings = p->children_;
-        if (auto it = std::find(siblings.begin(), siblings.end(), go.transform_); it != siblings.end())
-            siblings.erase(it);
+        // A gap now, closed up with the others at the end of the flush: siblings destroyed
+        // one by one in a frame (a harvester clearing a row) would each shift the rest.
+        if (p->LeaveGap(*go.transform_) && p->goneChildren_ == 1) gappedParents_.push_back(p->handle());
         go.transform_->parent_ = nullptr;
     }
     for (auto& c : go.components_) {
@@ -334,6 +335,9 @@ void Engine::FlushDestroyed() {
             if (auto* go = static_cast<GameObject*>(Lookup(h))) DestroyNow(*go);
         }
     }
+    for (const Handle& h : gappedParents_)
+        if (auto* t = static_cast<Transform*>(Lookup(h))) t->LiveChildren();
+    gappedParents_.clear();
     CompactLists();
 }
 

@@ -292,6 +292,7 @@ private:
     std::vector<GameObject*> batch_;
     std::vector<Handle> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<Handle> gappedParents_;  // transforms whose child lists have gaps to close
     bool listsDirty_ = false;
     std::uint64_t structureVersion_ = 0;
     std::uint64_t watchedPoseChanges_ = 0;

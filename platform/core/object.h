@@ -177,9 +177,9 @@ public:
     Transform* parent() const { return parent_; }
     // With worldPositionStays the object keeps its world pose under the new parent.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    const std::vector<Transform*>& children() const { return LiveChildren(); }
+    int childCount() const { return static_cast<int>(children_.size() - goneChildren_); }
+    Transform* GetChild(int i) const { return LiveChildren().at(static_cast<std::size_t>(i)); }
     Transform& root();
     bool IsChildOf(const Transform& other) const;
 
@@ -194,11 +194,25 @@ public:
 private:
     friend class Engine;
     void PoseChanged();
+    // Children destroyed while the engine flushes its destroy queue leave a null in their
+    // parent's list, found through their own index there; the list closes up once, when it
+    // is next read or the flush ends, so clearing thousands of siblings stays linear.
+    const std::vector<Transform*>& LiveChildren() const {
+        if (goneChildren_ > 0) CloseUpChildren();
+        return children_;
+    }
+    void CloseUpChildren() const;
+    void AddChild(Transform& child);
+    void RemoveChild(Transform& child);
+    // True when the child's entry was found and left as a gap (not yet closed up).
+    bool LeaveGap(Transform& child);
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;
+    mutable std::size_t goneChildren_ = 0;
+    std::size_t siblingIndex_ = 0;  // where this transform is in its parent's children_
     std::uint64_t version_ = 0;
     bool watched_ = false;
 };

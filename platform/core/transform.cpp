@@ -79,16 +79,46 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
+void Transform::CloseUpChildren() const {
+    std::size_t kept = 0;
+    for (Transform* c : children_) {
+        if (!c) continue;
+        c->siblingIndex_ = kept;
+        children_[kept++] = c;
+    }
+    children_.resize(kept);
+    goneChildren_ = 0;
+}
+
+// Gaps may stay: an OnDestroy that plants something in the row it leaves closes up nothing.
+void Transform::AddChild(Transform& child) {
+    child.siblingIndex_ = children_.size();
+    children_.push_back(&child);
+}
+
+void Transform::RemoveChild(Transform& child) {
+    LiveChildren();
+    std::size_t i = child.siblingIndex_;
+    if (i >= children_.size() || children_[i] != &child) return;
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (; i < children_.size(); ++i) children_[i]->siblingIndex_ = i;
+}
+
+bool Transform::LeaveGap(Transform& child) {
+    std::size_t i = child.siblingIndex_;
+    if (i >= children_.size() || children_[i] != &child) return false;
+    children_[i] = nullptr;
+    ++goneChildren_;
+    return true;
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
     Vector3 p = position();
     Quaternion r = rotation();
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
+    if (parent_) parent_->RemoveChild(*this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AddChild(*this);
     if (worldPositionStays) SetPositionAndRotation(p, r);
     if (watched_) {
         // The new parents are watched too.

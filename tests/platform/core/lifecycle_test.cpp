@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -453,6 +454,55 @@ TEST(Refs, DestroyingAParentTakesItsChildrenFirstInOrderEachStillUnderIt) {
     ASSERT_GE(ev.size(), 5u);
     EXPECT_THAT(Events(ev.end() - 5, ev.end()), ElementsAre("tile0 under field", "tile2 under field", "tile3 under field",
                                                             "field.OnDisable", "field.OnDestroy"));
+}
+
+std::string ChildNames(const eng::Transform& t) {
+    std::string s;
+    for (int i = 0; i < t.childCount(); ++i) s += (s.empty() ? "" : " ") + t.GetChild(i)->gameObject().name;
+    return s;
+}
+
+// Siblings destroyed one at a time in one frame, out of order (a harvester clearing a row):
+// each OnDestroy sees the siblings still there, in order; a hook may move or add children
+// meanwhile; afterwards the rest keep their order and can still be moved and destroyed.
+TEST(Refs, SiblingsDestroyedOneByOneLeaveTheRestInOrderAndHooksSeeTheListAsItStands) {
+    Events ev;
+    eng::Engine engine;
+    auto& row = engine.CreateObject("row");
+    auto& shed = engine.CreateObject("shed");
+    struct Watcher final : eng::Behaviour {
+        Events* ev = nullptr;
+        std::function<void()> also;
+        void OnDestroy() override {
+            ev->push_back(gameObject().name + ": " + ChildNames(*transform().parent()));
+            if (also) also();
+        }
+    };
+    std::vector<eng::GameObject*> t;
+    std::vector<Watcher*> w;
+    for (int i = 0; i < 8; ++i) {
+        t.push_back(&engine.CreateObject("t" + std::to_string(i), &row.transform()));
+        w.push_back(&t.back()->AddComponent<Watcher>());
+        w.back()->ev = &ev;
+    }
+    // t5 moves t6 into the shed and t2 plants a new t8 in the row, both mid-flush.
+    w[5]->also = [&] { t[6]->transform().SetParent(&shed.transform()); };
+    w[2]->also = [&] { engine.CreateObject("t8", &row.transform()); };
+    for (int i : {5, 1, 2, 7}) engine.Destroy(*t[static_cast<std::size_t>(i)]);
+    engine.Frame(kFrame);
+    EXPECT_THAT(ev, ElementsAre("t5: t0 t1 t2 t3 t4 t5 t6 t7", "t1: t0 t1 t2 t3 t4 t7", "t2: t0 t2 t3 t4 t7",
+                                "t7: t0 t3 t4 t7 t8"));
+    EXPECT_EQ(ChildNames(row.transform()), "t0 t3 t4 t8");
+    EXPECT_EQ(ChildNames(shed.transform()), "t6");
+    ev.clear();
+    t[3]->transform().SetParent(&shed.transform());
+    EXPECT_EQ(ChildNames(row.transform()), "t0 t4 t8");
+    engine.Destroy(*t[4]);
+    engine.Destroy(*t[0]);
+    engine.Frame(kFrame);
+    EXPECT_THAT(ev, ElementsAre("t4: t0 t4 t8", "t0: t0 t8"));
+    EXPECT_EQ(ChildNames(row.transform()), "t8");
+    EXPECT_EQ(ChildNames(shed.transform()), "t6 t3");
 }
 
 TEST(Refs, AbsentForObjectsOfAReplacedSceneAndOfAnEarlierEngine) {
