@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "bench/cpu_time.h"
@@ -103,35 +104,36 @@ void BM_LoadCheckAndBuildScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCheckAndBuildScene)->Unit(benchmark::kMillisecond);
 
-// One run: the whole load (parse, check, build) against the bare parse of the same text
-// and the dropping of its document, each the median of 7 timed in turn (CPU time).
+// One run: the whole load (parse, check, build) against the bare nlohmann parse of the same
+// text, each the median of 7 timed in turn (CPU time). The goal is read against the parse
+// alone, its document kept ("ratio"); "ratio_parse_free" is against the parse and the
+// freeing of its document, which for nlohmann's tree of nodes costs nearly as much again.
+// Each side runs on a heap the other has left.
 void BM_SceneLoadAgainstParse(benchmark::State& state) {
     using bench::CpuSeconds;
     const std::string& text = SceneText();
     eng::TypeRegistry types;
     Register(types);
     eng::ContentLibrary library(types, "content");
-    std::vector<double> parse, load;
+    std::vector<double> parse, parseFree, load;
     for (auto _ : state) {
         for (int i = 0; i < 7; ++i) {
-            // The bare parse pays for dropping its document, as the load does for its own and
-            // as any reader of the file would: freeing nlohmann's tree of nodes costs about as
-            // much as building it. Each side runs on a heap the other has left.
             double t0 = CpuSeconds();
-            {
-                auto j = nlohmann::json::parse(text);
-                benchmark::DoNotOptimize(j);
-            }
+            std::optional<nlohmann::json> j = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(*j);
             double t1 = CpuSeconds();
-            auto engine = std::make_unique<eng::Engine>();
+            j.reset();
             double t2 = CpuSeconds();
+            auto engine = std::make_unique<eng::Engine>();
+            double t3 = CpuSeconds();
             std::vector<std::string> faults;
             auto tree = library.Parse(text, "bench.json", faults);
             if (!tree) state.SkipWithError(faults.front().c_str());
             eng::BuildObjects(*engine, *tree);
-            double t3 = CpuSeconds();
+            double t4 = CpuSeconds();
             parse.push_back(t1 - t0);
-            load.push_back(t3 - t2);
+            parseFree.push_back(t2 - t0);
+            load.push_back(t4 - t3);
             tree.reset();
             engine.reset();
         }
@@ -141,8 +143,10 @@ void BM_SceneLoadAgainstParse(benchmark::State& state) {
         return v[v.size() / 2];
     };
     state.counters["parse_ms"] = median(parse) * 1e3;
+    state.counters["parse_free_ms"] = median(parseFree) * 1e3;
     state.counters["load_ms"] = median(load) * 1e3;
     state.counters["ratio"] = median(load) / median(parse);
+    state.counters["ratio_parse_free"] = median(load) / median(parseFree);
 }
 BENCHMARK(BM_SceneLoadAgainstParse)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -11,15 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/data/content.h"
+#include "platform/data/json_document.h"
 
 namespace eng {
 
 namespace content_detail {
 
-using json = nlohmann::json;
+using json = JsonValue;
 
 constexpr int kMaxDepth = 64;
 constexpr long kMaxCopies = 100000;   // per repeat rule

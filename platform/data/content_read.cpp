@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/data/content_checker.h"
 
@@ -66,15 +67,15 @@ TextScan ScanText(std::string_view text) {
 }
 
 bool GetFloat(const json& j, float& out) {
-    if (!j.is_number()) return false;
-    double d = j.get<double>();
+    if (!j.IsNumber()) return false;
+    double d = j.AsDouble();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
 }
 
 bool GetFloats(const json& j, std::size_t n, float* out) {
-    if (!j.is_array() || j.size() != n) return false;
+    if (!j.IsArray() || j.Size() != n) return false;
     for (std::size_t i = 0; i < n; ++i)
         if (!GetFloat(j[i], out[i])) return false;
     return true;
@@ -134,11 +135,11 @@ const char* Expected(FieldKind k) {
 namespace content_detail {
 
 std::string Found(const json& j) {
-    if (j.is_number()) return j.dump();
-    if (j.is_string()) return "a string";
-    if (j.is_boolean()) return j.dump();
-    if (j.is_null()) return "null";
-    if (j.is_array()) return "a list";
+    if (j.IsNumber()) return j.Dump();
+    if (j.IsString()) return "a string";
+    if (j.IsBool()) return j.Dump();
+    if (j.IsNull()) return "null";
+    if (j.IsArray()) return "a list";
     return "an object";
 }
 
@@ -154,14 +155,14 @@ std::string Quote(std::string_view s) {
 }
 
 bool GetInt(const json& j, int& out) {
-    if (j.is_number_integer()) {
-        if (j.is_number_unsigned()) {
-            auto u = j.get<std::uint64_t>();
+    if (j.IsInteger()) {
+        if (j.IsUnsigned()) {
+            auto u = j.AsUint64();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
             out = static_cast<int>(u);
             return true;
         }
-        auto v = j.get<std::int64_t>();
+        auto v = j.AsInt64();
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
         out = static_cast<int>(v);
         return true;
@@ -201,29 +202,27 @@ std::shared_ptr<const ObjectTree> FileChecker::Check(std::string_view text) {
         Fault("nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return nullptr;
     }
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        std::string what = e.what();
+    JsonDocument doc;
+    if (std::string what; !doc.Parse(text, what)) {
         if (auto p = what.find("] "); what.rfind("[json.exception", 0) == 0 && p != std::string::npos)
             what = what.substr(p + 2);
         Fault("not valid JSON: " + what);
         return nullptr;
     }
     for (auto& k : scan.doubledKeys) Fault("key " + Quote(k) + " is written twice in one object");
-    if (!root.is_object()) {
+    const JsonValue root = doc.root();
+    if (!root.IsObject()) {
         Fault("expected an object with \"objects\", found " + Found(root));
         return nullptr;
     }
-    const json* objects = nullptr;
-    for (auto& [key, value] : root.items()) {
+    std::optional<JsonValue> objects;
+    for (auto [key, value] : root.Items()) {
         if (key == "objects") {
-            objects = &value;
+            objects = value;
         } else if (key == "format") {
             int f = 0;
             if (!GetInt(value, f) || f != kFormat)
-                Fault("\"format\" is " + value.dump() + "; this game reads format " + std::to_string(kFormat));
+                Fault("\"format\" is " + value.Dump() + "; this game reads format " + std::to_string(kFormat));
         } else {
             Fault("unknown key " + Quote(key));
         }
@@ -232,12 +231,12 @@ std::shared_ptr<const ObjectTree> FileChecker::Check(std::string_view text) {
         Fault("missing \"objects\"");
         return nullptr;
     }
-    if (!objects->is_array()) {
+    if (!objects->IsArray()) {
         Fault("\"objects\" must be a list, found " + Found(*objects));
         return nullptr;
     }
-    raws_.reserve(objects->size());
-    for (std::size_t i = 0; i < objects->size(); ++i) ReadObject((*objects)[i], i);
+    raws_.reserve(objects->Size());
+    for (std::size_t i = 0; i < objects->Size(); ++i) ReadObject((*objects)[i], i);
     LinkParents();
     Expand();
     if (faults_.size() != before || !tree_) return nullptr;
@@ -246,17 +245,17 @@ std::shared_ptr<const ObjectTree> FileChecker::Check(std::string_view text) {
 }
 
 void FileChecker::ReadObject(const json& j, std::size_t index) {
-    if (!j.is_object()) {
+    if (!j.IsObject()) {
         Fault("objects[" + std::to_string(index) + "]: expected an object, found " + Found(j));
         return;
     }
     RawObject raw;
-    auto idIt = j.find("id");
-    if (idIt == j.end() || !idIt->is_string() || idIt->get<std::string>().empty()) {
+    auto idIt = j.Find("id");
+    if (!idIt || !idIt->IsString() || idIt->AsString().empty()) {
         Fault("objects[" + std::to_string(index) + "]: missing \"id\" (a non-empty string)");
         return;
     }
-    raw.desc.id = idIt->get<std::string>();
+    raw.desc.id = idIt->AsString();
     if (raw.desc.id.find('#') != std::string::npos) {
         Fault(At(raw) + "ids may not contain '#' (it names the copies of a repeat rule)");
         return;
@@ -267,24 +266,24 @@ void FileChecker::ReadObject(const json& j, std::size_t index) {
     }
     ids_[raw.desc.id] = static_cast<int>(raws_.size());
     raw.desc.name = raw.desc.id;
-    const json* components = nullptr;
-    for (auto& item : j.items()) {
+    std::optional<JsonValue> components;
+    for (auto item : j.Items()) {
         // Named, not structured bindings: a lambda may capture these in every compiler.
-        const std::string& key = item.key();
-        const json& v = item.value();
+        const std::string_view key = item.first;
+        const JsonValue v = item.second;
         auto bad = [&](const char* want) { Fault(At(raw) + Quote(key) + ": expected " + want + ", found " + Found(v)); };
         if (key == "id") {
         } else if (key == "name") {
-            if (v.is_string()) raw.desc.name = v.get<std::string>(); else bad("a string");
+            if (v.IsString()) raw.desc.name = v.AsString(); else bad("a string");
         } else if (key == "tag") {
-            if (v.is_string()) raw.desc.tag = v.get<std::string>(), raw.desc.hasTag = true; else bad("a string");
+            if (v.IsString()) raw.desc.tag = v.AsString(), raw.desc.hasTag = true; else bad("a string");
         } else if (key == "layer") {
             if (!GetInt(v, raw.desc.layer) || raw.desc.layer < 0 || raw.desc.layer > 31) bad("an integer 0..31");
             raw.desc.hasLayer = true;
         } else if (key == "active") {
-            if (v.is_boolean()) raw.desc.active = v.get<bool>(), raw.desc.hasActive = true; else bad("true or false");
+            if (v.IsBool()) raw.desc.active = v.AsBool(), raw.desc.hasActive = true; else bad("true or false");
         } else if (key == "parent") {
-            if (v.is_string()) raw.parentId = v.get<std::string>(); else if (!v.is_null()) bad("an object id");
+            if (v.IsString()) raw.parentId = v.AsString(); else if (!v.IsNull()) bad("an object id");
         } else if (key == "position") {
             if (!GetVector(v, raw.desc.position)) bad("[x, y, z]");
         } else if (key == "rotation") {
@@ -293,21 +292,21 @@ void FileChecker::ReadObject(const json& j, std::size_t index) {
             if (!GetVector(v, raw.desc.scale)) bad("[x, y, z]");
             raw.desc.hasScale = true;
         } else if (key == "template") {
-            if (!v.is_string()) bad("a template file name");
-            else ReadInstance(raw, v.get<std::string>());
+            if (!v.IsString()) bad("a template file name");
+            else ReadInstance(raw, std::string(v.AsString()));
         } else if (key == "repeat") {
             ReadRepeat(raw, v);
         } else if (key == "components") {
-            components = &v;
+            components = v;
         } else {
             Fault(At(raw) + "unknown key " + Quote(key));
         }
     }
     if (components) {
-        if (!components->is_array()) {
+        if (!components->IsArray()) {
             Fault(At(raw) + "\"components\": expected a list, found " + Found(*components));
         } else {
-            for (std::size_t c = 0; c < components->size(); ++c) ReadComponent(raw, (*components)[c], c);
+            for (std::size_t c = 0; c < components->Size(); ++c) ReadComponent(raw, (*components)[c], c);
         }
     }
     raws_.push_back(std::move(raw));
@@ -336,16 +335,16 @@ void FileChecker::ReportTemplateFaults(const std::string& path, const std::vecto
 }
 
 void FileChecker::ReadComponent(RawObject& raw, const json& j, std::size_t index) {
-    if (!j.is_object()) {
+    if (!j.IsObject()) {
         Fault(At(raw) + "components[" + std::to_string(index) + "]: expected an object, found " + Found(j));
         return;
     }
-    auto typeIt = j.find("type");
-    if (typeIt == j.end() || !typeIt->is_string()) {
+    auto typeIt = j.Find("type");
+    if (!typeIt || !typeIt->IsString()) {
         Fault(At(raw) + "components[" + std::to_string(index) + "]: missing \"type\"");
         return;
     }
-    std::string typeName = typeIt->get<std::string>();
+    std::string typeName(typeIt->AsString());
     auto type = lib_.types().Share(typeName);
     if (!type) {
         Fault(At(raw) + "unknown component " + typeName);
@@ -357,17 +356,17 @@ void FileChecker::ReadComponent(RawObject& raw, const json& j, std::size_t index
     }
     PendingComponent pc;
     pc.desc.type = type;
-    for (auto& [key, v] : j.items()) {
+    for (auto [key, v] : j.Items()) {
         if (key == "type") {
         } else if (key == "enabled") {
-            if (v.is_boolean()) pc.desc.enabled = v.get<bool>();
+            if (v.IsBool()) pc.desc.enabled = v.AsBool();
             else Fault(At(raw, typeName) + "\"enabled\": expected true or false, found " + Found(v));
         } else if (key == "fields") {
-            if (!v.is_object()) {
+            if (!v.IsObject()) {
                 Fault(At(raw, typeName) + "\"fields\": expected an object, found " + Found(v));
                 continue;
             }
-            for (auto& [name, value] : v.items()) {
+            for (auto [name, value] : v.Items()) {
                 const FieldInfo* f = type->FindField(name);
                 if (!f) {
                     Fault(At(raw, typeName) + "unknown field " + Quote(name));
@@ -390,18 +389,20 @@ void FileChecker::ReadComponent(RawObject& raw, const json& j, std::size_t index
 
 bool FileChecker::ReadRef(const FieldInfo& f, const json& v, PendingRef& out, std::string& err) {
     bool component = f.kind == FieldKind::ComponentRef || f.kind == FieldKind::ComponentRefList;
-    if (v.is_null()) return true;
-    if (v.is_string() && !v.get<std::string>().empty()) {
+    if (v.IsNull()) return true;
+    if (v.IsString() && !v.AsString().empty()) {
         out.null = false;
-        out.id = v.get<std::string>();
+        out.id = v.AsString();
         return true;
     }
-    if (component && v.is_object() && v.size() == 2 && v.contains("object") && v.contains("component") &&
-        v["object"].is_string() && v["component"].is_string()) {
-        out.null = false;
-        out.id = v["object"].get<std::string>();
-        out.component = v["component"].get<std::string>();
-        return true;
+    if (component && v.IsObject() && v.Size() == 2) {
+        auto object = v.Find("object"), type = v.Find("component");
+        if (object && type && object->IsString() && type->IsString()) {
+            out.null = false;
+            out.id = object->AsString();
+            out.component = type->AsString();
+            return true;
+        }
     }
     err = std::string("expected ") + Expected(component ? FieldKind::ComponentRef : FieldKind::ObjectRef) +
           ", found " + Found(v);
@@ -413,11 +414,11 @@ bool FileChecker::ReadBinding(const json& v, PendingBinding& out, std::string& e
         err = std::string("expected ") + Expected(FieldKind::Binding) + ", found " + Found(v);
         return false;
     };
-    if (!v.is_object()) return fail();
-    for (auto& [key, x] : v.items()) {
-        if (key == "object" && x.is_string()) out.id = x.get<std::string>();
-        else if (key == "component" && x.is_string()) out.component = x.get<std::string>();
-        else if (key == "operation" && x.is_string()) out.operation = x.get<std::string>();
+    if (!v.IsObject()) return fail();
+    for (auto [key, x] : v.Items()) {
+        if (key == "object" && x.IsString()) out.id = x.AsString();
+        else if (key == "component" && x.IsString()) out.component = x.AsString();
+        else if (key == "operation" && x.IsString()) out.operation = x.AsString();
         else if (key == "argument" && GetInt(x, out.argument)) out.hasArgument = true;
         else if (key == "object" || key == "component" || key == "operation" || key == "argument") {
             err = Quote(key) + ": expected " + (key == "argument" ? "an integer" : "a string") + ", found " + Found(x);
@@ -433,11 +434,11 @@ bool FileChecker::ReadBinding(const json& v, PendingBinding& out, std::string& e
 
 template <class F>
 bool FileChecker::ReadList(const json& v, std::string& err, const char* want, F&& item) {
-    if (!v.is_array()) {
+    if (!v.IsArray()) {
         err = std::string("expected ") + want + ", found " + Found(v);
         return false;
     }
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = 0; i < v.Size(); ++i) {
         std::string e;
         if (!item(v[i], e)) {
             err = "item " + std::to_string(i) + ": " + e;
@@ -449,15 +450,15 @@ bool FileChecker::ReadList(const json& v, std::string& err, const char* want, F&
 
 // A template file name (null for none), loaded and checked now.
 bool FileChecker::ReadTemplate(const json& v, TemplateRef& out, std::string& err) {
-    if (v.is_null()) {
+    if (v.IsNull()) {
         out = TemplateRef();
         return true;
     }
-    if (!v.is_string()) {
+    if (!v.IsString()) {
         err = std::string("expected ") + Expected(FieldKind::Template) + ", found " + Found(v);
         return false;
     }
-    std::string path = v.get<std::string>();
+    std::string path(v.AsString());
     if (!IsContentPath(path)) {
         err = Quote(path) + " is not a .json file inside content/";
         return false;
@@ -496,8 +497,8 @@ bool FileChecker::ReadValue(const FieldInfo& f, const json& v, PendingField& out
     };
     switch (f.kind) {
         case FieldKind::Bool:
-            if (!v.is_boolean()) return wrong();
-            out.value = v.get<bool>();
+            if (!v.IsBool()) return wrong();
+            out.value = v.AsBool();
             return true;
         case FieldKind::Int:
         case FieldKind::Enum: {
@@ -516,11 +517,13 @@ bool FileChecker::ReadValue(const FieldInfo& f, const json& v, PendingField& out
             out.value = x;
             return true;
         }
-        case FieldKind::String:
-            if (!v.is_string()) return wrong();
-            if (f.checkText && !f.checkText(v.get_ref<const std::string&>(), err)) return false;
-            out.value = v.get<std::string>();
+        case FieldKind::String: {
+            if (!v.IsString()) return wrong();
+            std::string text(v.AsString());
+            if (f.checkText && !f.checkText(text, err)) return false;
+            out.value = std::move(text);
             return true;
+        }
         case FieldKind::Vector3: {
             Vector3 x;
             if (!GetVector(v, x)) return wrong();
@@ -550,11 +553,11 @@ bool FileChecker::ReadValue(const FieldInfo& f, const json& v, PendingField& out
         case FieldKind::StringList: {
             std::vector<std::string> list;
             if (!ReadList(v, err, Expected(f.kind), [&](const json& x, std::string& e) {
-                    if (!x.is_string()) {
+                    if (!x.IsString()) {
                         e = "expected a string, found " + Found(x);
                         return false;
                     }
-                    list.push_back(x.get<std::string>());
+                    list.emplace_back(x.AsString());
                     return true;
                 }))
                 return false;

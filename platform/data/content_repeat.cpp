@@ -10,13 +10,13 @@ using namespace content_detail;
 
 void FileChecker::ReadRepeat(RawObject& raw, const json& v) {
     auto bad = [&](const std::string& what) { Fault(At(raw) + "repeat: " + what); };
-    if (!v.is_object()) {
+    if (!v.IsObject()) {
         bad("expected {\"rows\", \"columns\", \"rowStep\", \"columnStep\"}, found " + Found(v));
         return;
     }
     raw.repeated = true;
     bool ok = true;
-    for (auto& [key, x] : v.items()) {
+    for (auto [key, x] : v.Items()) {
         if (key == "rows" || key == "columns") {
             int& n = key == "rows" ? raw.rows : raw.columns;
             if (!GetInt(x, n) || n < 1) {
