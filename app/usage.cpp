@@ -15,6 +15,7 @@ void PrintHelp(std::ostream& out) {
            "         --autoplay          watch the built-in player play\n"
            "         --screenshot FILE --seconds N   run N seconds of game time, write a PNG, exit\n"
            "         --width W --height H, --fullscreen\n"
+           "         --quality N         draw at graphics quality level N, 0 (lowest) to 5 (ultra)\n"
            "       farmsim --headless --scene FILE [--seconds N]   runs a scene without a window\n"
            "       farmsim --headless --autoplay [--seconds N]     the built-in player plays headless;\n"
            "                                                       exit 3 when it did not finish in time\n"

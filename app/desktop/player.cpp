@@ -32,10 +32,12 @@ constexpr double kMaxSeconds = 24 * 3600.0;
 
 const char* kUsage =
     "usage: farmsim [--scene FILE] [--screenshot FILE --seconds N] [--autoplay] [--data-dir DIR] [--content-dir DIR]\n"
-    "               [--width W --height H] [--fullscreen]\n"
+    "               [--width W --height H] [--fullscreen] [--quality N]\n"
     "  plays the game in a window (the first scene unless --scene names a scene file);\n"
     "  with --screenshot, runs N seconds of game time (default 3), writes a PNG of the window and exits;\n"
-    "  with --autoplay, the built-in player plays the level through the on-screen controls\n";
+    "  with --autoplay, the built-in player plays the level through the on-screen controls;\n"
+    "  --quality N draws at graphics quality level N, 0 (lowest: the view at half size) to 5 (ultra),\n"
+    "  whatever the settings choose, and leaves their stored choice as it is\n";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -76,6 +78,13 @@ bool ParseNumber(const std::string& text, double lo, double hi, double& out) {
     double v = std::strtod(text.c_str(), &end);
     if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) return false;
     out = v;
+    return true;
+}
+
+// A graphics quality level: one digit from 0 to the highest.
+bool ParseQuality(const std::string& text, int& out) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '0' + eng::ApplicationService::kMaxQualityLevel) return false;
+    out = text[0] - '0';
     return true;
 }
 
@@ -384,6 +393,10 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
 void DesktopPlayer::Draw() {
     auto start = Clock::now();
     int w = window_.width(), h = window_.height();
+    // The command line's level holds over what the settings screen applied as it opened;
+    // the stored choice is not touched.
+    if (options_.qualityLevel >= 0)
+        if (auto* app = engine_->Find<eng::ApplicationService>()) app->SetQualityLevel(options_.qualityLevel);
     ui_.NewFrame();
     // A fault while reading the scene costs this frame's picture, not the game.
     try {
@@ -526,6 +539,13 @@ int RunDesktop(const std::vector<std::string>& args) {
                 return 2;
             }
             (a == "--width" ? options.window.width : options.window.height) = static_cast<int>(number);
+        } else if (a == "--quality" && hasValue) {
+            if (!ParseQuality(args[++i], options.qualityLevel)) {
+                std::cerr << "farmsim: --quality wants a graphics quality level from 0 (lowest) to "
+                          << eng::ApplicationService::kMaxQualityLevel << " (ultra), not \"" << args[i] << "\"\n"
+                          << kUsage;
+                return 2;
+            }
         } else if (a == "--fullscreen") {
             options.window.fullscreen = true;
         } else if (a == "--autoplay") {

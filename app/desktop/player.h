@@ -3,7 +3,7 @@
 // gamepads, screenshots, the frame-time overlay, the optional autopilot) and runs its frames
 // in real time or at a fixed step; RunDesktop is the farmsim command line for it:
 //   farmsim [--scene FILE] [--screenshot FILE --seconds N] [--autoplay] [--data-dir DIR]
-//           [--content-dir DIR] [--width W --height H] [--fullscreen]
+//           [--content-dir DIR] [--width W --height H] [--fullscreen] [--quality N]
 #pragma once
 
 #include <chrono>
@@ -38,6 +38,9 @@ struct PlayerOptions {
     bool fingers = false;
     // Played on a touch screen (a phone or tablet in the browser): no key hints are drawn.
     bool touchScreen = false;
+    // A graphics quality level (0..5) the view is drawn at whatever the settings screen
+    // applies, for looking at or testing one level; -1: the game's own choice.
+    int qualityLevel = -1;
 };
 
 // Loads a scene file into the engine as the current scene; false with the faults logged.

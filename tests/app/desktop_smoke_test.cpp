@@ -2,9 +2,12 @@
 // small field scene, runs two seconds of game time and writes a screenshot, in which the
 // sky, the ground, the tractor, the instruction panel with its next button and the progress
 // bar are where the scene puts them; the game's first level shows its ground, tractor
-// and instruction text; and see-through things show what is behind them.
+// and instruction text; see-through things show what is behind them; and the lowest
+// graphics quality draws the view at half size, stretched over the whole window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,7 +33,8 @@ bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") =
 // screenshot it writes. Leak checks are off for the program in sanitizer builds: the GL
 // driver and the X libraries leave their own allocations behind at exit, in modules
 // already unloaded.
-bool RunAndShoot(const std::string& scene, double seconds, const fs::path& dir, app::desktop::RgbaImage& img) {
+bool RunAndShoot(const std::string& scene, double seconds, const fs::path& dir, app::desktop::RgbaImage& img,
+                 const std::string& options = "") {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path shot = dir / "shot.png";
@@ -38,7 +42,7 @@ bool RunAndShoot(const std::string& scene, double seconds, const fs::path& dir, 
                           "' && LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
                           FARMSIM_BINARY_DIR + "/app/farmsim' --scene " + scene + " --width 1280 --height 720" +
                           " --seconds " + std::to_string(seconds) + " --screenshot '" + shot.string() + "' --data-dir '" +
-                          (dir / "data").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+                          (dir / "data").string() + "' " + options + " > '" + (dir / "log.txt").string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "the game did not finish cleanly; see " << (dir / "log.txt");
         return false;
@@ -130,6 +134,101 @@ TEST(DesktopSmoke, SeeThroughThingsShowWhatIsBehindThem) {
     for (const Spot& s : spots) {
         Rgb c = PixelAt(img, s.x, s.y);
         EXPECT_TRUE(s.looks(c)) << s.what << " at (" << s.x << ", " << s.y << ") is " << c.r << "," << c.g << "," << c.b;
+    }
+}
+
+// How far `c` lies from `a` towards `b`: 0 at a, 1 at b.
+float Between(Rgb a, Rgb b, Rgb c) {
+    const float d[3] = {float(b.r - a.r), float(b.g - a.g), float(b.b - a.b)};
+    const float e[3] = {float(c.r - a.r), float(c.g - a.g), float(c.b - a.b)};
+    return (d[0] * e[0] + d[1] * e[1] + d[2] * e[2]) / std::max(1.0f, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+// Where the colour turns from what it is at `from` to what it is `span` pixels on, along a
+// row (`dx` 1) or a column (`dy` 1): the middle of the turn and how many pixels lie
+// between the two colours.
+struct Edge {
+    float at = -1;
+    int blended = 0;
+};
+Edge EdgeAlong(const app::desktop::RgbaImage& img, int x, int y, int dx, int dy, int span) {
+    const Rgb a = PixelAt(img, x, y), b = PixelAt(img, x + dx * span, y + dy * span);
+    Edge edge;
+    float first = -1, last = -1;
+    for (int i = 0; i <= span; ++i) {
+        float t = Between(a, b, PixelAt(img, x + dx * i, y + dy * i));
+        if (t > 0.15f && t < 0.85f) ++edge.blended;
+        if (t > 0.15f && first < 0) first = static_cast<float>(i);
+        if (t < 0.85f) last = static_cast<float>(i);
+    }
+    edge.at = static_cast<float>(dx * x + dy * y) + (first + last) / 2;
+    return edge;
+}
+
+// Four walls of four colours fill the view, meeting off the window's middle. At quality 0
+// the view is drawn at half size and stretched: the same picture over the whole window,
+// each wall in its quarter, and every edge between walls blended over the two pixels that
+// stretching a step by two makes. At 5 it is drawn at full size: every edge a sharp step.
+TEST(DesktopSmoke, LowestQualityDrawsTheViewAtHalfSizeStretchedOverTheWindow) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    app::desktop::RgbaImage low, ultra;
+    const fs::path dir = fs::path(FARMSIM_BINARY_DIR) / "test-desktop-quality";
+    ASSERT_TRUE(RunAndShoot("tests/app/scenes/quality_view.json", 0.2, dir / "0", low, "--quality 0"));
+    ASSERT_TRUE(RunAndShoot("tests/app/scenes/quality_view.json", 0.2, dir / "5", ultra, "--quality 5"));
+    ASSERT_EQ(low.width, 1280);
+    ASSERT_EQ(low.height, 720);
+
+    struct Quarter {
+        const char* wall;
+        int x, y;
+        bool (*looks)(Rgb);
+    };
+    const Quarter quarters[] = {
+        {"red", 320, 180, [](Rgb c) { return c.r > 100 && c.r > 3 * c.g && c.r > 3 * c.b; }},
+        {"green", 1000, 180, [](Rgb c) { return c.g > 100 && c.g > 3 * c.r && c.g > 3 * c.b; }},
+        {"blue", 320, 560, [](Rgb c) { return c.b > 100 && c.b > 3 * c.r && c.b > 3 * c.g; }},
+        {"white", 1000, 560, [](Rgb c) { return c.r > 120 && std::abs(c.r - c.g) < 20 && std::abs(c.r - c.b) < 20; }},
+    };
+    for (const Quarter& q : quarters)
+        for (const auto* img : {&low, &ultra}) {
+            Rgb c = PixelAt(*img, q.x, q.y);
+            EXPECT_TRUE(q.looks(c)) << "the " << q.wall << " wall at quality " << (img == &low ? 0 : 5) << " at ("
+                                    << q.x << ", " << q.y << ") is " << c.r << "," << c.g << "," << c.b;
+        }
+
+    struct Cut {
+        const char* where;
+        int x, y, dx, dy, span;
+    };
+    const Cut cuts[] = {
+        {"red to green, near the top", 560, 40, 1, 0, 300},
+        {"blue to white, near the bottom", 560, 680, 1, 0, 300},
+        {"red to blue, at the left", 40, 260, 0, 1, 300},
+        {"green to white, at the right", 1240, 260, 0, 1, 300},
+    };
+    for (const Cut& cut : cuts) {
+        Edge soft = EdgeAlong(low, cut.x, cut.y, cut.dx, cut.dy, cut.span);
+        Edge sharp = EdgeAlong(ultra, cut.x, cut.y, cut.dx, cut.dy, cut.span);
+        EXPECT_EQ(sharp.blended, 0) << cut.where << ": the full-size view is not drawn pixel for pixel";
+        EXPECT_GE(soft.blended, 2) << cut.where << ": the lowest quality is not drawn at half size and stretched";
+        EXPECT_LE(soft.blended, 3) << cut.where << ": the lowest quality is blurred more than half size makes it";
+        EXPECT_NEAR(soft.at, sharp.at, 2) << cut.where << ": the stretched view is not where the full one is";
+    }
+}
+
+TEST(DesktopSmoke, BadQualityLevelIsRefusedBeforeAWindowOpens) {
+    for (const char* bad : {"6", "-1", "x", "2.5", "05", "''"}) {
+        std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + FARMSIM_BINARY_DIR +
+                              "/app/farmsim' --quality " + bad + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << bad << ": " << output;
+        EXPECT_NE(output.find("--quality wants a graphics quality level from 0 (lowest) to 5"), std::string::npos)
+            << bad << ": " << output;
     }
 }
 
