@@ -15,7 +15,7 @@
 
 namespace app {
 
-// The settings (nextInterval, buyFuel, verbose, trace) are its public fields.
+// The settings (nextInterval, menuLook, buyFuel, verbose, trace ...) are its public fields.
 class Autopilot : public autopilot::Settings {
 public:
     // Call once per frame, before Engine::Frame.

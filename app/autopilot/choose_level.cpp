@@ -1,6 +1,5 @@
 #include "app/autopilot/choose_level.h"
 
-#include "app/autopilot/menu_buttons.h"
 #include "platform/ui/widgets.h"
 
 namespace app::autopilot {
@@ -14,17 +13,26 @@ bool ChooseLevel::Step(Pilot& pilot) {
     eng::Button* level = FindBoundButton(engine, pick, pilot.settings().level);
     if (!level) level = FindBoundButton(engine, pick, 0);
     eng::Button* next = FindBoundButton(engine, play);
-    if (!mode && !level && !next) return false;
-    pilot.SetActivity("choosing a level");
-    if (next && picked_) {
+    if (!mode && !level && !next) {
+        looking_ = Choice::None;
+        return false;
+    }
+    const Choice choice = next && picked_ ? Choice::Play : level ? Choice::Level : Choice::Series;
+    if (choice != looking_) {
+        looking_ = choice;
+        look_.Forget();
+        pilot.SetActivity(choice == Choice::Series  ? "choosing a series"
+                          : choice == Choice::Level ? "choosing a level"
+                                                    : "looking at the level");
+    }
+    if (!look_.Over(pilot)) return true;
+    if (choice == Choice::Play) {
         if (TapPaced(pilot, *next)) pilot.Say("plays the level");
-        return true;
-    }
-    if (level) {
+    } else if (choice == Choice::Level) {
         if (TapPaced(pilot, *level)) picked_ = true;
-        return true;
+    } else if (mode) {
+        TapPaced(pilot, *mode);
     }
-    if (mode) TapPaced(pilot, *mode);
     return true;
 }
 

@@ -27,6 +27,11 @@ bool ChooseTractor::Step(Pilot& pilot) {
     eng::Engine& engine = pilot.engine();
     pilot.SetActivity("choosing a tractor");
     if (!Visible(garage->LeftBtn)) shown_ = 0;  // the first tractor: nothing to its left
+    if (shown_ != lookedAt_) {
+        lookedAt_ = shown_;
+        look_.Forget();
+    }
+    if (!look_.Over(pilot)) return true;
     const int wanted = gaveUp_ ? 0 : pilot.settings().tractor;
 
     if (shown_ < wanted) {

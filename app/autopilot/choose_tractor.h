@@ -3,6 +3,7 @@
 // way to the first one, which is always owned.
 #pragma once
 
+#include "app/autopilot/menu_buttons.h"
 #include "app/autopilot/pilot.h"
 
 namespace app::autopilot {
@@ -14,6 +15,8 @@ public:
 private:
     int shown_ = 0;          // the tractor on display, counted from the first by the taps
     bool gaveUp_ = false;    // the wanted tractor cannot be bought
+    int lookedAt_ = -1;      // the tractor the look is at
+    MenuLook look_;          // at each tractor as it comes up
 };
 
 }  // namespace app::autopilot

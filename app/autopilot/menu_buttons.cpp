@@ -23,11 +23,19 @@ bool TapPaced(Pilot& pilot, eng::Button& button) {
     return true;
 }
 
+bool MenuLook::Over(const Pilot& pilot) {
+    if (since_ < 0) since_ = pilot.now();
+    return pilot.now() >= since_ + pilot.settings().menuLook;
+}
+
 bool TapWhenShown::Step(Pilot& pilot) {
     eng::Button* button = FindBoundButton(pilot.engine(), operation_);
-    if (!button) return false;
+    if (!button) {
+        look_.Forget();
+        return false;
+    }
     pilot.SetActivity(activity_);
-    TapPaced(pilot, *button);
+    if (look_.Over(pilot)) TapPaced(pilot, *button);
     return true;
 }
 

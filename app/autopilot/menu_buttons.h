@@ -1,6 +1,7 @@
 // The menus' buttons as a player finds them: by what they do (the operation a button is
-// bound to, and its number for the level buttons), and a strategy that taps one whenever it
-// can be reached, at a player's pace.
+// bound to, and its number for the level buttons), a player's look at what a menu shows
+// before pressing, and a strategy that taps one whenever it can be reached, at a player's
+// pace.
 #pragma once
 
 #include <string>
@@ -20,7 +21,20 @@ eng::Button* FindBoundButton(eng::Engine& engine, const std::string& operation, 
 // Taps a paced button press: false while the pilot's hand is still on its last tap.
 bool TapPaced(Pilot& pilot, eng::Button& button);
 
-// Strategy: whenever the button bound to `operation` can be pressed, press it.
+// A player's look at what a menu shows now, before pressing anything there: Over is false
+// for Settings::menuLook seconds of game time from the first frame it is asked, then true
+// until Forget, which the next screen or panel calls for a look of its own.
+class MenuLook {
+public:
+    bool Over(const Pilot& pilot);
+    void Forget() { since_ = -1; }
+
+private:
+    double since_ = -1;
+};
+
+// Strategy: whenever the button bound to `operation` can be pressed, look at its screen a
+// while and press it.
 class TapWhenShown : public Strategy {
 public:
     TapWhenShown(std::string operation, std::string activity)
@@ -30,6 +44,7 @@ public:
 private:
     std::string operation_;
     std::string activity_;
+    MenuLook look_;
 };
 
 }  // namespace app::autopilot

@@ -1,6 +1,7 @@
 // The screens before a level: the main menu (accept the privacy notice, take the daily
 // reward, answer the rating reminder with later, press play), the garage and the level
-// selection. Each is recognised by its screen's controller in this engine.
+// selection. Each is recognised by its screen's controller in this engine. On each screen
+// and panel the pilot looks a moment before its first press there (MenuLook).
 #include "app/autopilot/choose_level.h"
 #include "app/autopilot/choose_tractor.h"
 #include "app/autopilot/menu_buttons.h"

@@ -17,6 +17,10 @@ namespace app::autopilot {
 struct Settings {
     // Seconds of game time between two clicks on the instruction panel (a reading player).
     double nextInterval = 0.5;
+    // Seconds of game time a player looks at a menu screen, or a panel that opens on it,
+    // before the first press there: the screen is fully shown for a while (the menu shots
+    // are taken then), and being game time, a run stays the same frame for frame.
+    double menuLook = 1.0;
     // Buy fuel at the pump when the cash shown allows it; otherwise cancel.
     bool buyFuel = true;
     // Log what the pilot does to the engine log.

@@ -1,6 +1,6 @@
 // The autopilot plays level 0 with something in the way: a wall square across the farmer's
 // path to the tractor, or a block on the road. It has to find its way round with the
-// controls alone.
+// controls alone. On the menus before a level it looks at what comes up before pressing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,15 +8,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/autopilot.h"
+#include "app/screen_controls.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/media/renderers.h"
+#include "platform/ui/widgets.h"
 #include "testkit/headless.h"
 
 namespace {
@@ -67,6 +70,53 @@ INSTANTIATE_TEST_SUITE_P(Blocks, AutopilotAround,
                          ::testing::Values(Block{"FarmersPath", {-3.6f, 0, -2.6f}, {4, 2, 0.6f}, 54.5f, "the farmer is stuck; stepping aside"},
                                            Block{"Road", {0.5f, 0, 30}, {3, 2, 1}, 0, "stuck; reversing a little and going round"}),
                          [](const auto& info) { return std::string(info.param.where); });
+
+// Each menu screen is fully shown for a while before the pilot goes on, as a player looks
+// before pressing (and the screenshots of the menus are taken then): from a fresh store
+// into level 0, buying the second tractor on the way, no button of the menus is pressed
+// sooner than the pilot's look after it could first be pressed.
+TEST(AutopilotMenus, NoButtonIsPressedBeforeALookAtIt) {
+    testkit::HeadlessGame game;
+    app::Autopilot pilot;
+    pilot.verbose = false;
+    pilot.tractor = 1;
+    ASSERT_TRUE(game->LoadSceneImmediate("Splash"));
+    std::map<eng::Button*, double> reachableSince;  // this scene's buttons a finger can press now
+    std::map<eng::Button*, bool> heard;
+    std::vector<std::string> pressed, early;
+    std::string scene;
+    for (int frame = 0; frame < 60 * 120 && game->activeSceneName() != "Gameplay"; ++frame) {
+        if (game->activeSceneName() != scene) {
+            scene = game->activeSceneName();
+            reachableSince.clear();
+            heard.clear();
+        }
+        const double now = game->time().time;
+        for (eng::Button* b : game->FindObjectsOfType<eng::Button>()) {
+            if (!app::Reachable(b->gameObject())) {
+                reachableSince.erase(b);
+                continue;
+            }
+            reachableSince.emplace(b, now);
+            if (heard[b]) continue;
+            heard[b] = true;
+            b->AddListener([&, b] {
+                const double looked = game->time().time - reachableSince[b];
+                const std::string what = scene + " " + b->gameObject().name;
+                pressed.push_back(what);
+                if (looked < pilot.menuLook - 1e-6) early.push_back(what + " after " + std::to_string(looked) + " s");
+            });
+        }
+        pilot.Update(game.engine());
+        game.Frames(1);
+    }
+    ASSERT_EQ(game->activeSceneName(), "Gameplay") << "the pilot did not get through the menus";
+    for (const char* screen : {"MainMenu ", "Garage ", "LevelSelection "})
+        EXPECT_TRUE(std::any_of(pressed.begin(), pressed.end(), [&](const std::string& p) { return p.starts_with(screen); }))
+            << "nothing was pressed on " << screen;
+    EXPECT_GE(pressed.size(), 8u) << "privacy, reward, close, play, next tractor, buy, select, series, level, play";
+    for (const std::string& e : early) ADD_FAILURE() << "pressed without a look: " << e;
+}
 
 // A field whose target needs most of its tiles: the pilot drives pass after pass, turning
 // at the edges, until the bar is full. Played from a copy of the content with only the
