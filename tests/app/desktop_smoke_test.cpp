@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "app/desktop/png.h"
 
 namespace {
@@ -28,6 +30,26 @@ Rgb PixelAt(const app::desktop::RgbaImage& img, int x, int y) {
 }
 
 bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// A place in the picture and what it should look like there.
+struct Region {
+    const char* what;
+    int x, y;
+    bool (*looks)(Rgb);
+};
+
+// Runs a shell command and gives what it printed; `exitCode` -1 when it did not exit.
+std::string Output(const std::string& command, int& exitCode) {
+    std::string output;
+    exitCode = -1;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    int status = pclose(pipe);
+    if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+    return output;
+}
 
 // Runs the real program under Xvfb on a scene for `seconds` of game time and reads the
 // screenshot it writes. Leak checks are off for the program in sanitizer builds: the GL
@@ -62,11 +84,6 @@ TEST(DesktopSmoke, FieldSceneIsDrawnInTheWindow) {
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
 
-    struct Region {
-        const char* what;
-        int x, y;
-        bool (*looks)(Rgb);
-    };
     const Region regions[] = {
         // The camera's background colour (0.55, 0.75, 0.95).
         {"sky", 640, 80, [](Rgb c) { return std::abs(c.r - 140) < 12 && std::abs(c.g - 191) < 12 && std::abs(c.b - 242) < 12; }},
@@ -178,21 +195,16 @@ TEST(DesktopSmoke, LowestQualityDrawsTheViewAtHalfSizeStretchedOverTheWindow) {
     ASSERT_EQ(low.width, 1280);
     ASSERT_EQ(low.height, 720);
 
-    struct Quarter {
-        const char* wall;
-        int x, y;
-        bool (*looks)(Rgb);
-    };
-    const Quarter quarters[] = {
+    const Region quarters[] = {
         {"red", 320, 180, [](Rgb c) { return c.r > 100 && c.r > 3 * c.g && c.r > 3 * c.b; }},
         {"green", 1000, 180, [](Rgb c) { return c.g > 100 && c.g > 3 * c.r && c.g > 3 * c.b; }},
         {"blue", 320, 560, [](Rgb c) { return c.b > 100 && c.b > 3 * c.r && c.b > 3 * c.g; }},
         {"white", 1000, 560, [](Rgb c) { return c.r > 120 && std::abs(c.r - c.g) < 20 && std::abs(c.r - c.b) < 20; }},
     };
-    for (const Quarter& q : quarters)
+    for (const Region& q : quarters)
         for (const auto* img : {&low, &ultra}) {
             Rgb c = PixelAt(*img, q.x, q.y);
-            EXPECT_TRUE(q.looks(c)) << "the " << q.wall << " wall at quality " << (img == &low ? 0 : 5) << " at ("
+            EXPECT_TRUE(q.looks(c)) << "the " << q.what << " wall at quality " << (img == &low ? 0 : 5) << " at ("
                                     << q.x << ", " << q.y << ") is " << c.r << "," << c.g << "," << c.b;
         }
 
@@ -220,13 +232,9 @@ TEST(DesktopSmoke, BadQualityLevelIsRefusedBeforeAWindowOpens) {
     for (const char* bad : {"6", "-1", "x", "2.5", "05", "''"}) {
         std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + FARMSIM_BINARY_DIR +
                               "/app/farmsim' --quality " + bad + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << bad << ": " << output;
+        int exitCode = 0;
+        const std::string output = Output(command, exitCode);
+        EXPECT_EQ(exitCode, 2) << bad << ": " << output;
         EXPECT_NE(output.find("--quality wants a graphics quality level from 0 (lowest) to 5"), std::string::npos)
             << bad << ": " << output;
     }
@@ -235,14 +243,9 @@ TEST(DesktopSmoke, BadQualityLevelIsRefusedBeforeAWindowOpens) {
 TEST(DesktopSmoke, WithoutADisplayTheGameSaysSoAndExits) {
     std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '") + FARMSIM_BINARY_DIR +
                           "/app/farmsim' --data-dir '" + FARMSIM_BINARY_DIR + "/test-desktop-smoke-nodisplay' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    int exitCode = 0;
+    const std::string output = Output(command, exitCode);
+    EXPECT_EQ(exitCode, 1);
     EXPECT_NE(output.find("cannot open a window"), std::string::npos) << output;
     EXPECT_NE(output.find("--headless"), std::string::npos) << output;
 }
