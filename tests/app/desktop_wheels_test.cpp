@@ -3,7 +3,7 @@
 // distance driven at the size the wheels are drawn (a template may draw its model larger or
 // smaller) and steer the front ones by the car's lock; the rear wheels and the trolley's
 // never steer. The driver's steering wheel in the cab turns with the lock, a turn and a half
-// at full lock.
+// at full lock, and the driver sits under the roof.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,18 +33,32 @@ float DrawnScale(const eng::MeshRenderer& r, const app::desktop::Mat4& node) {
     return std::sqrt(world.at(0, 1) * world.at(0, 1) + world.at(1, 1) * world.at(1, 1) + world.at(2, 1) * world.at(2, 1));
 }
 
+constexpr const char* kVehicles[] = {"tractor_red", "tractor_blue", "tractor_green", "tractor_yellow", "car_suv"};
+
+// The vehicle of templates/<name>.json standing on flat ground; null with a test failure
+// when the template does not load.
+eng::GameObject* PlaceVehicle(testkit::HeadlessGame& game, const std::string& name) {
+    game->BeginCreation();
+    game->CreateObject("Ground").AddComponent<eng::GroundCollider>();
+    std::vector<std::string> faults;
+    auto tree = game->Get<eng::ContentLibrary>().Load("templates/" + name + ".json", faults);
+    if (!tree) {
+        ADD_FAILURE() << (faults.empty() ? "" : faults.front());
+        return nullptr;
+    }
+    eng::DataTemplate source(tree);
+    eng::GameObject& car = eng::Instantiate(source, {0, 1, 0}, eng::Quaternion::identity());
+    game->EndCreation();
+    return &car;
+}
+
 TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOnes) {
-    for (const char* vehicle : {"tractor_red", "tractor_blue", "tractor_green", "tractor_yellow", "car_suv"}) {
+    for (const char* vehicle : kVehicles) {
         SCOPED_TRACE(vehicle);
         testkit::HeadlessGame game;
-        game->BeginCreation();
-        game->CreateObject("Ground").AddComponent<eng::GroundCollider>();
-        std::vector<std::string> faults;
-        auto tree = game->Get<eng::ContentLibrary>().Load(std::string("templates/") + vehicle + ".json", faults);
-        ASSERT_TRUE(tree) << (faults.empty() ? "" : faults.front());
-        eng::DataTemplate source(tree);
-        eng::GameObject& car = eng::Instantiate(source, {0, 1, 0}, eng::Quaternion::identity());
-        game->EndCreation();
+        eng::GameObject* placed = PlaceVehicle(game, vehicle);
+        ASSERT_NE(placed, nullptr);
+        eng::GameObject& car = *placed;
         auto* controller = car.GetComponent<eng::CarController>();
         ASSERT_NE(controller, nullptr);
         controller->StartEngineInstantly();
@@ -86,6 +100,32 @@ TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOn
         EXPECT_EQ(front, 2);
         EXPECT_GE(rear, 2);
         EXPECT_EQ(steeringWheels, 1);
+    }
+}
+
+// The seated driver, hat and all, stays inside the vehicle he drives: under its roof (seen
+// through the windows), not through it.
+TEST(DesktopWheels, EveryVehicleSeatsItsDriverUnderItsRoof) {
+    for (const char* vehicle : kVehicles) {
+        SCOPED_TRACE(vehicle);
+        testkit::HeadlessGame game;
+        eng::GameObject* car = PlaceVehicle(game, vehicle);
+        ASSERT_NE(car, nullptr);
+        game.Step(0.5);
+        const eng::MeshRenderer* body = nullptr;
+        const eng::MeshRenderer* driver = nullptr;
+        for (eng::MeshRenderer* r : car->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+            if (r->model == "driver") driver = r;
+            if (r->model == "car" || r->model.rfind("tractor_", 0) == 0) body = r;
+        }
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(driver, nullptr);
+        ASSERT_NE(app::desktop::ModelOf(game.engine(), *body), nullptr);
+        ASSERT_NE(app::desktop::ModelOf(game.engine(), *driver), nullptr);
+        eng::Bounds outside = body->bounds(), seated = driver->bounds();
+        EXPECT_LT(seated.max().y, outside.max().y - 0.05f) << "the driver's head comes through the roof";
+        EXPECT_GT(seated.min().x, outside.min().x);
+        EXPECT_LT(seated.max().x, outside.max().x);
     }
 }
 
