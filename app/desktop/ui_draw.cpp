@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cfloat>
 #include <cstring>
@@ -40,6 +41,26 @@ unsigned Shade(unsigned c, float f) {
 
 unsigned Alpha(unsigned c) { return (c >> IM_COL32_A_SHIFT) & 0xFF; }
 
+// The outline of a rounded rectangle, clockwise on screen from the top left corner's arc,
+// kCornerPoints + 1 points on each corner, so that outlines of any size match point for point.
+constexpr int kCornerPoints = 8;
+using Outline = std::array<ImVec2, 4 * (kCornerPoints + 1)>;
+Outline RoundedOutline(ImVec2 a, ImVec2 b, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(b.x - a.x, b.y - a.y) * 0.5f);
+    const ImVec2 centres[4] = {{a.x + radius, a.y + radius}, {b.x - radius, a.y + radius},
+                               {b.x - radius, b.y - radius}, {a.x + radius, b.y - radius}};
+    Outline points;
+    for (int corner = 0, i = 0; corner < 4; ++corner)
+        for (int k = 0; k <= kCornerPoints; ++k, ++i) {
+            // Top left starts pointing left (half a turn); each corner turns a quarter more.
+            float angle = 3.14159265f * (1 + 0.5f * static_cast<float>(corner) +
+                                         0.5f * static_cast<float>(k) / static_cast<float>(kCornerPoints));
+            points[static_cast<std::size_t>(i)] =
+                ImVec2(centres[corner].x + std::cos(angle) * radius, centres[corner].y + std::sin(angle) * radius);
+        }
+    return points;
+}
+
 // The fonts, roundest first: Comfortaa reads well at phone sizes and looks like a game's;
 // DejaVu stands in where it is missing and gives the arrows either way.
 constexpr const char* kFonts[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
@@ -48,6 +69,28 @@ constexpr const char* kFonts[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa
 constexpr const char* kArrowFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 }  // namespace
+
+void AddSoftShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float rounding, float spread, unsigned opacity, ImVec2 uv) {
+    // As dark as six stacked layers of a sixth of the opacity each would be.
+    float layer = static_cast<float>(std::min(opacity, 255u) / 6) / 255.0f;
+    auto darkness = static_cast<unsigned>(std::lround(255.0f * (1.0f - std::pow(1.0f - layer, 6.0f))));
+    unsigned dark = IM_COL32(0, 0, 0, darkness), clear = IM_COL32(0, 0, 0, 0);
+    // The outlines of the dark part and of the shadow's outer edge, point for point.
+    auto outline = [&](float g) { return RoundedOutline(ImVec2(a.x - g, a.y - g * 0.5f), ImVec2(b.x + g, b.y + g), rounding + g); };
+    const Outline inside = outline(spread / 6), outside = outline(spread);
+    constexpr int n = static_cast<int>(std::tuple_size_v<Outline>);
+    list.PrimReserve(3 * (n - 2) + 6 * n, 2 * n);
+    auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (const ImVec2& p : inside) list.PrimWriteVtx(p, uv, dark);
+    for (const ImVec2& p : outside) list.PrimWriteVtx(p, uv, clear);
+    auto index = [&](int i) { list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i)); };
+    for (int i = 1; i + 1 < n; ++i) index(0), index(i), index(i + 1);
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        index(i), index(n + i), index(n + j);
+        index(i), index(n + j), index(j);
+    }
+}
 
 bool UiRenderer::Init(SDL_Window* window, void* glContext, eng::PictureLibrary* pictures, std::string& error) {
     pictures_ = pictures;
@@ -143,18 +186,7 @@ void UiRenderer::Draw(const std::vector<WidgetShape>& shapes) {
             case WidgetShape::Kind::RoundRect:
             case WidgetShape::Kind::Circle: DrawBody(s, c); break;
             case WidgetShape::Kind::Frame: dl->AddRect(a, b, c, s.rounding, 0, s.thickness); break;
-            case WidgetShape::Kind::Shadow: {
-                // Layers a little wider each and fainter, for a soft edge.
-                constexpr int kLayers = 6;
-                float spread = std::max(2.0f, std::min(s.rect.width, s.rect.height) * 0.08f);
-                unsigned alpha = Alpha(c);
-                for (int i = kLayers; i >= 1; --i) {
-                    float g = spread * static_cast<float>(i) / kLayers;
-                    dl->AddRectFilled(ImVec2(a.x - g, a.y - g * 0.5f), ImVec2(b.x + g, b.y + g), IM_COL32(0, 0, 0, alpha / kLayers),
-                                      s.rounding + g);
-                }
-                break;
-            }
+            case WidgetShape::Kind::Shadow: DrawShadow(s, c); break;
             case WidgetShape::Kind::Picture: DrawPicture(s, c); break;
             case WidgetShape::Kind::Text:
                 DrawText(s.rect.x, s.rect.y, s.rect.width, s.rect.height, s.text, c, s.fontSize, s.alignment);
@@ -177,6 +209,13 @@ void UiRenderer::Draw(const std::vector<WidgetShape>& shapes) {
             }
         }
     }
+}
+
+void UiRenderer::DrawShadow(const WidgetShape& s, unsigned colour) {
+    float spread = std::max(2.0f, std::min(s.rect.width, s.rect.height) * 0.08f);
+    AddSoftShadow(*ImGui::GetBackgroundDrawList(), ImVec2(s.rect.x, s.rect.y),
+                  ImVec2(s.rect.x + s.rect.width, s.rect.y + s.rect.height), s.rounding, spread, Alpha(colour),
+                  ImGui::GetFontTexUvWhitePixel());
 }
 
 void UiRenderer::DrawBody(const WidgetShape& s, unsigned c) {

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <imgui.h>
+
 #include "app/desktop/advert_view.h"
 #include "app/desktop/widget_view.h"
 
@@ -19,6 +21,13 @@ class PictureLibrary;
 }
 
 namespace app::desktop {
+
+// The soft shadow under a panel or button with corners a and b: one shape, darkest over the
+// rectangle and fading to nothing `spread` pixels outside it (further below than above, as
+// if lit from the top), as dark as six fainter layers a little wider each. Every pixel is
+// blended once: stacked layers would blend a whole panel's pixels six times over, which a
+// software GL pays for. `opacity` 0..255; `uv` a white texel of the list's texture.
+void AddSoftShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float rounding, float spread, unsigned opacity, ImVec2 uv);
 
 class UiRenderer {
 public:
@@ -41,6 +50,7 @@ private:
     void DrawText(float x, float y, float w, float h, const std::string& text, unsigned colour, float size,
                   eng::TextAnchor alignment);
     void DrawBody(const WidgetShape& s, unsigned colour);
+    void DrawShadow(const WidgetShape& s, unsigned colour);
     void DrawPicture(const WidgetShape& s, unsigned colour);
     // The texture of a picture (0 when it does not load), with its size in pixels.
     struct Texture {
