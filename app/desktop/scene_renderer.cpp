@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "app/desktop/scene_shaders.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kCoarsePixels = 40;  // round shapes smaller than this on screen use the coarse mesh
 constexpr int kGroundCells = 64;     // grid squares a side of the ground's hills (each one costs vertex work on a software GL)
+constexpr int kGroundChunkCells = 4; // grid squares a side of the chunks the ground is culled in
 constexpr float kShadowReach = 80;   // metres of ground ahead of the camera that take shadows
 const eng::Color kGroundColor{0.40f, 0.56f, 0.28f, 1};
 
@@ -233,7 +235,8 @@ bool SceneRenderer::Init(std::string& error) {
     };
     coarse(eng::PrimitiveShape::Sphere, SphereMesh(0.5f, 0, 4, 7));
     coarse(eng::PrimitiveShape::Capsule, SphereMesh(0.5f, 0.5f, 4, 7));
-    BuildGroundGrid(ground_, kGroundCells);
+    groundGrid_ = MakeGroundGrid(kGroundCells, kGroundChunkCells);
+    BuildGroundGrid(ground_, groundGrid_);
     noise_ = MakeNoiseTexture(256);
 
     glGenVertexArrays(1, &pointVao_);
@@ -468,18 +471,49 @@ void SceneRenderer::DrawModels(const ModelMeshes::Batches& batches, bool seeThro
     glUseProgram(litPrograms_[filter_][0]);
 }
 
+// Around every thing that may cast a shadow, a sphere, as far as the sun's picture goes.
+// Models count with their resting bounds and some room, as wheels turn and limbs swing.
+void SceneRenderer::CollectCasters(eng::Engine& engine, const Mat4& sunViewProj) {
+    cover_.sunViewProj = sunViewProj;
+    cover_.casters.clear();
+    for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
+        if (!r->enabled() || r->color.a <= 0) continue;
+        Mat4 m = RendererMatrix(*r);
+        if (const eng::Model* model = r->model.empty() ? nullptr : ModelOf(engine, *r))
+            cover_.Add(m.TransformPoint(model->bounds.center), model->bounds.extents.magnitude() * m.LongestAxis() * 1.2f + 0.5f);
+        else if (r->shape != eng::PrimitiveShape::Plane)  // flat sheets cast nothing
+            cover_.Add(m.Origin(), eng::MeshRenderer::UnitExtents(r->shape).magnitude() * m.LongestAxis());
+    }
+}
+
 // The top surface of each ground collider, grass on hills outside the play area (screens
-// without one, such as the menus, show only their camera's background).
-void SceneRenderer::DrawGround(eng::Engine& engine) {
-    groundList_.clear();
+// without one, such as the menus, show only their camera's background). Only the chunks the
+// camera sees are drawn, and those that no shadow can fall on (far away, or only open
+// ground between them and the sun) take the program that does not look up the shadow map.
+void SceneRenderer::DrawGround(eng::Engine& engine, const Frustum& view, const ShadowCover* cover) {
     for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>()) {
         if (!g->enabled()) continue;
         eng::Vector3 c = g->transform().TransformPoint(g->center);
         float hx = std::clamp(g->size.x * 0.5f, 0.0f, 20000.0f), hz = std::clamp(g->size.z * 0.5f, 0.0f, 20000.0f);
-        groundList_.push_back({Mat4::Trs({c.x, c.y - 0.01f, c.z}, {}, {hx, 1, hz}), Linear(kGroundColor)});
+        eng::Vector3 at{c.x, c.y - 0.01f, c.z};
+        GroundRuns(groundGrid_, at, hx, hz, view, cover, groundRuns_);
+        if (groundRuns_.empty()) continue;
+        MeshInstance ground{Mat4::Trs(at, {}, {hx, 1, hz}), Linear(kGroundColor)};
+        glBindVertexArray(ground_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, ground_.instances);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &ground, GL_STREAM_DRAW);
+        for (bool shadowed : {true, false}) {
+            bool programSet = false;
+            for (const GroundRun& run : groundRuns_) {
+                if (run.shadowed != shadowed) continue;
+                if (!programSet) glUseProgram(groundPrograms_[shadowed ? filter_ : 0]);
+                programSet = true;
+                glDrawElementsInstanced(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+                                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(unsigned)), 1);
+                ++stats_.drawCalls;
+            }
+        }
     }
-    glUseProgram(groundPrograms_[filter_]);
-    if (DrawInstanced(ground_, groundList_)) ++stats_.drawCalls;
 }
 
 void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
@@ -532,6 +566,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     filter_ = quality.shadowTaps <= 0 ? 0 : quality.shadowTaps == 1 ? 1 : 2;
     std::vector<unsigned> used(litPrograms_[filter_].begin(), litPrograms_[filter_].end());
     used.push_back(groundPrograms_[filter_]);
+    if (filter_ != 0) used.push_back(groundPrograms_[0]);  // for the ground no shadow falls on
     for (unsigned program : used) {
         glUseProgram(program);
         auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
@@ -565,7 +600,8 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     PassDone(kModelPass);
     DrawShapes(batches_, false, cameraPos, pixelsPerUnit, CoarsePixels(level));
     PassDone(kShapePass);
-    DrawGround(engine);
+    if (quality.shadowMapSize > 0) CollectCasters(engine, sunViewProj);
+    DrawGround(engine, frustum, quality.shadowMapSize > 0 ? &cover_ : nullptr);
     PassDone(kGroundPass);
     glUseProgram(litPrograms_[filter_][0]);
 

@@ -16,6 +16,7 @@
 
 #include "app/desktop/gl_mesh.h"
 #include "app/desktop/model_meshes.h"
+#include "app/desktop/terrain.h"
 #include "app/desktop/view_math.h"
 #include "platform/core/color.h"
 #include "platform/core/engine.h"
@@ -81,7 +82,8 @@ private:
                     float coarsePixels);
     // Leaves the plain lit program in use.
     void DrawModels(const ModelMeshes::Batches& batches, bool seeThrough);
-    void DrawGround(eng::Engine& engine);
+    void CollectCasters(eng::Engine& engine, const Mat4& sunViewProj);
+    void DrawGround(eng::Engine& engine, const Frustum& view, const ShadowCover* cover);
     void DrawEffects(eng::Engine& engine, const Mat4& viewProj, float projScale, int height);
 
     // The lit programs by shadow filter (kShadowTaps) and, but for the ground's, by surface.
@@ -95,6 +97,9 @@ private:
     std::array<GlMesh, eng::kPrimitiveShapeCount> meshes_;
     std::array<GlMesh, eng::kPrimitiveShapeCount> farMeshes_;  // coarse versions of round shapes
     GlMesh ground_;
+    GroundGrid groundGrid_;
+    std::vector<GroundRun> groundRuns_;
+    ShadowCover cover_;
     unsigned noise_ = 0;
     ModelMeshes models_;
     unsigned pointVao_ = 0, pointBuffer_ = 0;
@@ -113,7 +118,7 @@ private:
 
     ShapeBatches batches_, shadowBatches_;
     ModelMeshes::Batches modelBatches_, shadowModelBatches_;
-    std::vector<MeshInstance> nearList_, farList_, groundList_;
+    std::vector<MeshInstance> nearList_, farList_;
     std::vector<float> pointData_;
     Stats stats_;
     bool passTiming_ = false;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -34,21 +35,92 @@ float ValueNoise(float x, float y, int period, int seed) {
 
 }  // namespace
 
-void BuildGroundGrid(GlMesh& mesh, int cells) {
-    std::vector<float> v;
-    std::vector<unsigned> idx;
-    v.reserve(static_cast<std::size_t>((cells + 1) * (cells + 1) * 6));
+GroundGrid MakeGroundGrid(int cells, int chunkCells) {
+    GroundGrid g;
+    g.cells = cells;
+    g.chunkCells = chunkCells;
+    g.vertices.reserve(static_cast<std::size_t>((cells + 1) * (cells + 1) * 6));
     for (int z = 0; z <= cells; ++z)
         for (int x = 0; x <= cells; ++x) {
             float fx = -1 + 2 * static_cast<float>(x) / static_cast<float>(cells);
             float fz = -1 + 2 * static_cast<float>(z) / static_cast<float>(cells);
-            v.insert(v.end(), {fx, 0, fz, 0, 1, 0});
+            g.vertices.insert(g.vertices.end(), {fx, 0, fz, 0, 1, 0});
         }
     auto at = [cells](int x, int z) { return static_cast<unsigned>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x)
-            idx.insert(idx.end(), {at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x, z + 1)});
-    BuildMesh(mesh, v, idx);
+    for (int cz = 0; cz < g.Chunks(); ++cz)
+        for (int cx = 0; cx < g.Chunks(); ++cx)
+            for (int z = cz * chunkCells; z < (cz + 1) * chunkCells; ++z)
+                for (int x = cx * chunkCells; x < (cx + 1) * chunkCells; ++x)
+                    g.indices.insert(g.indices.end(),
+                                     {at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x, z + 1)});
+    return g;
+}
+
+void BuildGroundGrid(GlMesh& mesh, const GroundGrid& grid) { BuildMesh(mesh, grid.vertices, grid.indices); }
+
+namespace {
+
+// How far past a caster's own outline its shadow's soft edge reaches in the sun's picture:
+// the widest filter's taps and their own 2x2 blend, at the smallest shadow map, with room.
+constexpr float kSoftEdge = 4.0f / 512.0f;
+
+// The rectangle of the sun's picture that a box of world space covers.
+std::array<float, 4> SunRect(const Mat4& sunViewProj, eng::Vector3 lo, eng::Vector3 hi) {
+    std::array<float, 4> r{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+        eng::Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        eng::Vector3 q = sunViewProj.TransformPoint(p);
+        r[0] = std::min(r[0], q.x), r[1] = std::min(r[1], q.y);
+        r[2] = std::max(r[2], q.x), r[3] = std::max(r[3], q.y);
+    }
+    return r;
+}
+
+bool Overlap(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
+}
+
+}  // namespace
+
+void ShadowCover::Add(eng::Vector3 centre, float radius) {
+    eng::Vector3 q = sunViewProj.TransformPoint(centre);
+    // The orthographic projection's scale across: the length of its first row.
+    float scale = std::sqrt(sunViewProj.at(0, 0) * sunViewProj.at(0, 0) + sunViewProj.at(0, 1) * sunViewProj.at(0, 1) +
+                            sunViewProj.at(0, 2) * sunViewProj.at(0, 2));
+    float r = radius * scale + kSoftEdge;
+    std::array<float, 4> rect{q.x - r, q.y - r, q.x + r, q.y + r};
+    // Outside the sun's picture a caster shadows nothing.
+    if (Overlap(rect, {-1, -1, 1, 1})) casters.push_back(rect);
+}
+
+void GroundRuns(const GroundGrid& grid, eng::Vector3 centre, float halfX, float halfZ, const Frustum& view,
+                const ShadowCover* cover, std::vector<GroundRun>& out) {
+    out.clear();
+    const int chunks = grid.Chunks();
+    if (chunks <= 0) return;
+    // A sphere around each chunk's box, from the ground's foot to the hills' top.
+    float sizeX = 2 * halfX / static_cast<float>(chunks), sizeZ = 2 * halfZ / static_cast<float>(chunks);
+    float height = kHillTop - kHillFoot;
+    float radius = 0.5f * std::sqrt(sizeX * sizeX + sizeZ * sizeZ + height * height);
+    for (int cz = 0; cz < chunks; ++cz)
+        for (int cx = 0; cx < chunks; ++cx) {
+            eng::Vector3 lo{centre.x - halfX + sizeX * static_cast<float>(cx), centre.y + kHillFoot,
+                            centre.z - halfZ + sizeZ * static_cast<float>(cz)};
+            eng::Vector3 hi{lo.x + sizeX, centre.y + kHillTop, lo.z + sizeZ};
+            if (!view.Sees((lo + hi) * 0.5f, radius)) continue;
+            bool shadowed = false;
+            if (cover && !cover->casters.empty()) {
+                std::array<float, 4> rect = SunRect(cover->sunViewProj, lo, hi);
+                for (const auto& caster : cover->casters)
+                    if ((shadowed = Overlap(rect, caster))) break;
+            }
+            int first = (cz * chunks + cx) * grid.IndicesPerChunk();
+            if (!out.empty() && out.back().shadowed == shadowed &&
+                out.back().firstIndex + out.back().indexCount == first)
+                out.back().indexCount += grid.IndicesPerChunk();
+            else
+                out.push_back({first, grid.IndicesPerChunk(), shadowed});
+        }
 }
 
 unsigned MakeNoiseTexture(int size) {
