@@ -4,7 +4,8 @@
 // game starts; each change to it is written back to IndexedDB (web_storage.h). The page's
 // address picks the mode: "?autoplay" lets the built-in player play, as --autoplay does.
 // A hidden page pauses the level as its pause button does; the game is there, paused, on
-// return.
+// return. A page on a touch screen (a phone's or tablet's) draws no key hints. The browser
+// tests may hold the clock and step the game frame by frame (farmsim_step_frames).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <SDL2/SDL.h>
@@ -36,15 +37,15 @@ struct WebGame {
     bool reportedFinish = false;
     bool reportedFirstFrame = false;
     std::optional<float> tilt;  // the device's sideways tilt, -1..1, once the browser gave one
+    bool clockHeld = false;     // a test steps the frames (farmsim_step_frames)
 };
 
 constexpr double kFullTiltDegrees = 45;  // the device turned this far is a full lock
 
-void Frame(void* arg) {
-    auto& game = *static_cast<WebGame*>(arg);
-    auto now = Clock::now();
-    float dt = std::min(kLongestFrame, std::chrono::duration<float>(now - game.last).count());
-    game.last = now;
+// The game the page runs, for the functions the page calls.
+WebGame* instance = nullptr;
+
+void Step(WebGame& game, float dt) {
     if (game.tilt) eng::DriveInput::Of(game.player.engine()).touch.tilt = *game.tilt;
     game.player.Frame(dt);
     game.storage.Update();
@@ -59,6 +60,14 @@ void Frame(void* arg) {
                       game.player.engine().time().time);
         std::cout << line << std::endl;
     }
+}
+
+void Frame(void* arg) {
+    auto& game = *static_cast<WebGame*>(arg);
+    auto now = Clock::now();
+    float dt = std::min(kLongestFrame, std::chrono::duration<float>(now - game.last).count());
+    game.last = now;
+    Step(game, dt);
 }
 
 bool AddressHas(const char* word) {
@@ -104,6 +113,32 @@ EM_BOOL OnOrientation(int, const EmscriptenDeviceOrientationEvent* event, void* 
 // For the browser tests and the console: a value of the saved progress, as `farmsim prefs get`.
 extern "C" EMSCRIPTEN_KEEPALIVE int farmsim_pref_int(const char* key) { return eng::PlayerPrefs::GetInt(key, 0); }
 
+// For the browser tests: holds the game's clock and plays `frames` frames of `seconds` each
+// (whole physics steps, 0.02 s) at once, each with the input that came before the call, so
+// what a test does between two calls lands in the same frame however slowly the page runs.
+// The clock stays held until farmsim_run_clock().
+extern "C" EMSCRIPTEN_KEEPALIVE void farmsim_step_frames(int frames, double seconds) {
+    if (!instance) return;
+    if (!instance->clockHeld) {
+        instance->clockHeld = true;
+        emscripten_pause_main_loop();
+        // A short frame up to the next physics step first: the page's own frames left the
+        // clock anywhere between two, and held frames of whole physics steps then all end on one.
+        const eng::TimeState& t = instance->player.engine().time();
+        const double sinceStep = t.time - t.fixedTime;
+        if (sinceStep > 1e-6) Step(*instance, static_cast<float>(t.fixedDeltaTime - sinceStep));
+    }
+    for (int i = 0; i < frames; ++i) Step(*instance, static_cast<float>(seconds));
+}
+
+// Lets the clock run with the page's frames again.
+extern "C" EMSCRIPTEN_KEEPALIVE void farmsim_run_clock() {
+    if (!instance) return;
+    instance->clockHeld = false;
+    instance->last = Clock::now();
+    emscripten_resume_main_loop();
+}
+
 int main() {
     auto game = std::make_unique<WebGame>();
     app::desktop::PlayerOptions options;
@@ -113,6 +148,11 @@ int main() {
     options.window.width = 1280;
     options.window.height = 720;
     options.fingers = true;
+    // A phone or tablet: its main pointer is a finger. A laptop with a touch screen also has
+    // a mouse, and keeps the key hints.
+    options.touchScreen = emscripten_run_script_int(
+                              "matchMedia('(pointer: coarse)').matches || (navigator.maxTouchPoints > 0 && "
+                              "!matchMedia('(any-pointer: fine)').matches) ? 1 : 0") != 0;
     std::string error;
     if (!game->player.Open(options, error)) {
         std::cerr << "farmsim: no WebGL 2 (" << error << ")" << std::endl;
@@ -125,6 +165,7 @@ int main() {
     if (AddressHas("autoplay")) game->player.EnableAutopilot();
     emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);
     emscripten_set_deviceorientation_callback(game.get(), EM_FALSE, OnOrientation);
+    instance = game.get();
     // Never returns: the game lives as long as the page.
     emscripten_set_main_loop_arg(Frame, game.release(), 0, 1);
     return 0;

@@ -1,5 +1,6 @@
 // For the browser tests and the page's console: what the screen shows, read as a player
-// reads it (texts, controls, the farmer's arrow), and what the driving controls hold.
+// reads it (texts, controls, the farmer's arrow, the key hints drawn), and what the driving
+// controls hold.
 // farmsim_screen_texts() gives every text on screen with its rectangle in the page's CSS
 // pixels, as JSON: [{"text": "NEXT", "x": .., "y": .., "width": .., "height": ..}], in
 // drawing order (adverts last), in memory the caller frees with _free.
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/advert_view.h"
+#include "app/desktop/input_map.h"
+#include "app/desktop/widget_view.h"
 #include "fieldwork/arrows.h"
 #include "platform/core/engine.h"
 #include "platform/physics/character.h"
@@ -129,4 +132,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE double farmsim_farmer_arrow() {
     eng::Vector3 c = view ? view->forward() : farmers.front()->transform().forward();
     double degrees = (std::atan2(a.x, a.z) - std::atan2(c.x, c.z)) * 180 / M_PI;
     return std::remainder(degrees, 360.0);
+}
+
+// The key hints drawn on the buttons now, as a JSON list of their texts ("Esc", "Space" ...),
+// and the tilt scheme's label when it is up. Freed with _free.
+extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_drawn_hints() {
+    nlohmann::json hints = nlohmann::json::array();
+    eng::Engine* engine = eng::Engine::Current();
+    if (Canvas canvas; engine && canvas.Measure()) {
+        for (const app::desktop::WidgetShape& shape : app::desktop::CollectWidgets(*engine, canvas.width, canvas.height)) {
+            if (shape.kind != app::desktop::WidgetShape::Kind::Text || !shape.source || shape.text.empty()) continue;
+            const bool hint = shape.text == app::desktop::HintFor(*shape.source);
+            const bool tiltLabel =
+                shape.text == app::desktop::TiltLabel(false) || shape.text == app::desktop::TiltLabel(true);
+            if (hint || tiltLabel) hints.push_back(shape.text);
+        }
+    }
+    return strdup(hints.dump().c_str());
 }

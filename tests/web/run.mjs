@@ -2,12 +2,15 @@
 // drives Debian's chromium, headless, WebGL 2 through SwiftShader, with puppeteer-core.
 //   node tests/web/run.mjs BUILD_WEB_DIR      (scripts/web --test runs it)
 // 1. "?autoplay": the built-in player finishes the first level; the page reloads the moment
-//    the level-complete panel is up, and the cash it earned is still there.
+//    the level-complete panel is up, and the cash it earned is still there. The buttons wear
+//    their key hints, as on the desktop.
 // 2. With fingers: through the menus into the first level, NEXT moves the instruction line
 //    on; hiding the page pauses the level and it is still paused on return; the device's
 //    tilt steers the way the phone is turned, whichever way round it is held; the joystick
 //    walks the farmer to the tractor by the arrow over his head, and two fingers hold the
-//    pedal and a steering button at once.
+//    pedal and a steering button at once. No key hints are drawn on the touch screen. The
+//    walk runs on a held clock, a fixed number of game frames between two moves of the
+//    finger, so it goes the same way however slowly the page runs.
 // Prints the time to the first frame and the frame time of the first level.
 // FARMSIM_WEB_TRACE=1 prints the page's console, FARMSIM_WEB_SHOTS=DIR keeps a picture of the
 // screen at a failure, FARMSIM_WEB_ONLY=WORDS runs only the tests whose name has them.
@@ -66,6 +69,12 @@ async function openPage(browser, { touch = false } = {}) {
 
 const sleep = ms => new Promise(ok => setTimeout(ok, ms));
 const pref = (page, key) => page.evaluate(k => Module.ccall('farmsim_pref_int', 'number', ['string'], [k]), key);
+const drawnHints = page => page.evaluate(() => {
+  const p = Module._farmsim_drawn_hints();
+  const hints = JSON.parse(UTF8ToString(p));
+  Module._free(p);
+  return hints;
+});
 const screenTexts = page => page.evaluate(() => {
   const p = Module._farmsim_screen_texts();
   const json = UTF8ToString(p);
@@ -171,6 +180,8 @@ await test('autoplay finishes the first level and the cash survives a reload rig
   await page.goto(base + '?autoplay');
   console.log('  ' + await first);
   await inLevel;
+  const hints = await drawnHints(page);
+  if (!hints.includes('Esc')) throw new Error(`no key hint on the pause button on the desktop; drawn: ${JSON.stringify(hints)}`);
   const times = (await frameTimes(page, 5000)).sort((a, b) => a - b);
   console.log(`  first level: median frame ${times[times.length >> 1].toFixed(1)} ms over ${times.length} frames`);
   const again = page.waitLine(/^First frame after/, minutes(20));
@@ -212,9 +223,11 @@ await test('fingers play into the level; a hidden page pauses it; tilt steers th
     }
     await sleep(1500);
   }
-  // The level opens with its instruction panel and NEXT on it.
+  // The level opens with its instruction panel and NEXT on it, which wears no key hint here.
   await waitText(page, 'NEXT', minutes(3));
   const before = await settledTexts(page);
+  const hints = await drawnHints(page);
+  if (hints.length) throw new Error(`key hints drawn on a touch screen: ${JSON.stringify(hints)}`);
   await tapText(page, 'NEXT');
   await page.waitForFunction(old => JSON.stringify((() => {
     const p = Module._farmsim_screen_texts();
@@ -282,19 +295,34 @@ await test('fingers play into the level; a hidden page pauses it; tilt steers th
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: points.map(([id, r, dx = 0, dy = 0]) =>
       ({ id, x: r.x + r.width / 2 + dx, y: r.y + r.height / 2 + dy })) });
+  // The clock is held: first two seconds of game time for the farmer and the view behind
+  // him to come to rest, however the page's frames went before; then each move of the
+  // finger, read from the arrow where the last frames left the farmer, is followed by
+  // exactly 0.12 s of game time in three frames of two physics steps each.
+  const step = frames => page.evaluate(n => Module._farmsim_step_frames(n, 0.04), frames);
   const stick = await control('Joystick');
+  await step(50);
   await touch('touchStart', [[1, stick]]);
-  for (let i = 0; i < 300 && !(await control('Engine')); i++) {
+  let steps = 0;
+  const readings = [];
+  for (; steps < 300 && !(await control('Engine')); steps++) {
     const degrees = await page.evaluate(() => Module._farmsim_farmer_arrow());
     if (Number.isNaN(degrees)) break;
+    readings.push(degrees.toFixed(2));
     // Half of the arrow's turn at a time: the view swings round behind the farmer as he
     // turns, so the full turn read a moment ago would overshoot.
     const a = 0.5 * degrees * Math.PI / 180, reach = stick.width * 0.45;
     await touch('touchMove', [[1, stick, reach * Math.sin(a), -reach * Math.cos(a)]]);
-    await sleep(100);
+    await step(3);
   }
   await touch('touchEnd', []);
-  if (!(await control('Engine'))) throw new Error('the farmer did not reach the tractor');
+  await step(1);
+  const reached = await control('Engine');
+  await page.evaluate(() => Module._farmsim_run_clock());
+  const walked = (steps * 0.12).toFixed(2);
+  if (!reached) throw new Error(`the farmer did not reach the tractor in ${walked} s of game time`);
+  console.log(`  the joystick walked the farmer to the tractor in ${walked} s of game time`);
+  if (process.env.FARMSIM_WEB_TRACE) console.log(`  the arrow read, in degrees: ${readings.join(' ')}`);
   // In the tractor: the lines read, the engine started, the lines after it, until the
   // driving buttons are there for good.
   for (let i = 0, steady = 0; i < 60 && steady < 3; i++) {
