@@ -3,13 +3,15 @@
 // distance driven at the size the wheels are drawn (a template may draw its model larger or
 // smaller) and steer the front ones by the car's lock; the rear wheels and the trolley's
 // never steer. The driver's steering wheel in the cab turns with the lock, a turn and a half
-// at full lock, and the driver sits under the roof.
+// at full lock, and the driver sits under the roof. The badges of the level series sit on
+// the vehicle as models of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/desktop/model_meshes.h"
 #include "app/desktop/scene_renderer.h"
+#include "fieldwork/arrows.h"
 #include "platform/data/content.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car_controller.h"
@@ -126,6 +128,40 @@ TEST(DesktopWheels, EveryVehicleSeatsItsDriverUnderItsRoof) {
         EXPECT_LT(seated.max().y, outside.max().y - 0.05f) << "the driver's head comes through the roof";
         EXPECT_GT(seated.min().x, outside.min().x);
         EXPECT_LT(seated.max().x, outside.max().x);
+    }
+}
+
+// Each series badge (shown by the vehicle's navigation in the normal or the cotton series)
+// is drawn as its own model and rests on the vehicle's body: neither a bare shape standing
+// in for one nor floating above the roof.
+TEST(DesktopWheels, EveryVehicleCarriesItsSeriesBadgesOnItsBody) {
+    for (const char* vehicle : kVehicles) {
+        SCOPED_TRACE(vehicle);
+        testkit::HeadlessGame game;
+        eng::GameObject* car = PlaceVehicle(game, vehicle);
+        ASSERT_NE(car, nullptr);
+        game.Step(0.5);
+        auto* navigation = car->GetComponentInChildren<game::TractorNavigation>(true);
+        ASSERT_NE(navigation, nullptr);
+        const eng::MeshRenderer* body = nullptr;
+        for (eng::MeshRenderer* r : car->GetComponentsInChildren<eng::MeshRenderer>(true))
+            if (r->model == "car" || r->model.rfind("tractor_", 0) == 0) body = r;
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(app::desktop::ModelOf(game.engine(), *body), nullptr);
+        const eng::Bounds outside = body->bounds();
+        for (eng::GameObject* badge : {navigation->Machine_Wheat.get(), navigation->Machine_Cotton.get()}) {
+            ASSERT_NE(badge, nullptr);
+            SCOPED_TRACE(badge->name);
+            auto* drawn = badge->GetComponent<eng::MeshRenderer>();
+            ASSERT_NE(drawn, nullptr);
+            ASSERT_NE(app::desktop::ModelOf(game.engine(), *drawn), nullptr) << "drawn as a bare shape";
+            const eng::Bounds b = drawn->bounds();
+            constexpr float kTouch = 0.02f;  // how far apart a badge and the body may be
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_LE(b.min()[axis], outside.max()[axis] + kTouch) << "clear of the body on axis " << axis;
+                EXPECT_GE(b.max()[axis], outside.min()[axis] - kTouch) << "clear of the body on axis " << axis;
+            }
+        }
     }
 }
 

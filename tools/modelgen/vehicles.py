@@ -1,4 +1,5 @@
-"""The driven things: four tractors, the car, the drone, the farmer and the seated driver.
+"""The driven things: four tractors, the car, the drone, the farmer and the seated driver,
+and the round badges of the level series they carry (a wheat ear, a cotton boll).
 
 Every vehicle stands on the ground at its origin, front towards +z. Wheels are nodes named
 wheel_front_left/right and wheel_rear_left/right at their hubs; the game turns every
@@ -282,6 +283,51 @@ def driver():
     return root
 
 
+# A series badge: a round plate standing upright on a small foot at the origin, its emblem
+# on both faces (front and back, +z and -z), so it reads from behind the vehicle as well as
+# from in front. Tractors carry it on the roof, the car on its rear bumper.
+BADGE_FOOT = 0.04
+BADGE_RADIUS = 0.17
+BADGE_PLATE = 0.04
+
+
+def badge_plate(plate):
+    """The foot and the white-rimmed plate; returns the model, the node to draw the emblem
+    in and the height of the plate's centre."""
+    root = Node("badge")
+    b = root.child("badge")
+    b.box("dark_metal", (0, BADGE_FOOT / 2, 0), (0.12, BADGE_FOOT, 0.06))
+    c = BADGE_FOOT + BADGE_RADIUS + 0.02
+    b.cylinder("white", (0, c, 0), BADGE_RADIUS + 0.02, BADGE_PLATE * 0.75, "z", 16)
+    b.cylinder(plate, (0, c, 0), BADGE_RADIUS, BADGE_PLATE, "z", 16)
+    return root, b, c
+
+
+def badge_wheat():
+    root, b, c = badge_plate("green")
+    for f in (1, -1):
+        z = f * (BADGE_PLATE / 2 + 0.005)
+        b.box("stalk", (0, c - 0.07, z), (0.018, 0.12, 0.01))
+        for k in range(4):
+            y = c - 0.01 + 0.03 * k
+            for side in (-1, 1):
+                oriented_box(b, "wheat", (side * 0.022, y, z), (0.03, 0.055, 0.012), roll=-side * 30)
+        oriented_box(b, "wheat", (0, c + 0.12, z), (0.03, 0.055, 0.012))
+    return root
+
+
+def badge_cotton():
+    root, b, c = badge_plate("blue")
+    for f in (1, -1):
+        z = f * (BADGE_PLATE / 2 + 0.005)
+        b.box("trunk", (0, c - 0.08, z), (0.016, 0.1, 0.01))
+        for side in (-1, 1):
+            oriented_box(b, "leaf", (side * 0.05, c - 0.06, z), (0.07, 0.03, 0.01), roll=side * 25)
+        for x, y in ((-0.045, c), (0.045, c), (0.0, c + 0.06)):
+            b.sphere("cotton", (x, y, z), 0.045, 3, 8)
+    return root
+
+
 def models():
     out = tractors()
     out["car"] = car()
@@ -290,4 +336,6 @@ def models():
     out["drone_turbine"] = drone_turbine()
     out["farmer"] = farmer()
     out["driver"] = driver()
+    out["badge_wheat"] = badge_wheat()
+    out["badge_cotton"] = badge_cotton()
     return out
