@@ -105,6 +105,15 @@ TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOn
     }
 }
 
+// The renderer drawing the vehicle's body (the car or a tractor model); null when there is
+// none or its model does not load.
+const eng::MeshRenderer* BodyOf(testkit::HeadlessGame& game, const eng::GameObject& car) {
+    for (eng::MeshRenderer* r : car.GetComponentsInChildren<eng::MeshRenderer>(true))
+        if (r->model == "car" || r->model.rfind("tractor_", 0) == 0)
+            return app::desktop::ModelOf(game.engine(), *r) ? r : nullptr;
+    return nullptr;
+}
+
 // The seated driver, hat and all, stays inside the vehicle he drives: under its roof (seen
 // through the windows), not through it.
 TEST(DesktopWheels, EveryVehicleSeatsItsDriverUnderItsRoof) {
@@ -114,15 +123,12 @@ TEST(DesktopWheels, EveryVehicleSeatsItsDriverUnderItsRoof) {
         eng::GameObject* car = PlaceVehicle(game, vehicle);
         ASSERT_NE(car, nullptr);
         game.Step(0.5);
-        const eng::MeshRenderer* body = nullptr;
+        const eng::MeshRenderer* body = BodyOf(game, *car);
         const eng::MeshRenderer* driver = nullptr;
-        for (eng::MeshRenderer* r : car->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+        for (eng::MeshRenderer* r : car->GetComponentsInChildren<eng::MeshRenderer>(true))
             if (r->model == "driver") driver = r;
-            if (r->model == "car" || r->model.rfind("tractor_", 0) == 0) body = r;
-        }
         ASSERT_NE(body, nullptr);
         ASSERT_NE(driver, nullptr);
-        ASSERT_NE(app::desktop::ModelOf(game.engine(), *body), nullptr);
         ASSERT_NE(app::desktop::ModelOf(game.engine(), *driver), nullptr);
         eng::Bounds outside = body->bounds(), seated = driver->bounds();
         EXPECT_LT(seated.max().y, outside.max().y - 0.05f) << "the driver's head comes through the roof";
@@ -143,11 +149,8 @@ TEST(DesktopWheels, EveryVehicleCarriesItsSeriesBadgesOnItsBody) {
         game.Step(0.5);
         auto* navigation = car->GetComponentInChildren<game::TractorNavigation>(true);
         ASSERT_NE(navigation, nullptr);
-        const eng::MeshRenderer* body = nullptr;
-        for (eng::MeshRenderer* r : car->GetComponentsInChildren<eng::MeshRenderer>(true))
-            if (r->model == "car" || r->model.rfind("tractor_", 0) == 0) body = r;
+        const eng::MeshRenderer* body = BodyOf(game, *car);
         ASSERT_NE(body, nullptr);
-        ASSERT_NE(app::desktop::ModelOf(game.engine(), *body), nullptr);
         const eng::Bounds outside = body->bounds();
         for (eng::GameObject* badge : {navigation->Machine_Wheat.get(), navigation->Machine_Cotton.get()}) {
             ASSERT_NE(badge, nullptr);
