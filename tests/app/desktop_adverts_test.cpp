@@ -1,9 +1,10 @@
 // Adverts as the desktop player shows them: banners at their edge and corner of the
 // window, a full-screen advert over everything that takes every click and key, and only its
-// close button (once it has one) closing it.
+// close button (once it has one) closing it; and no menu button hidden under the banner.
 #include <gtest/gtest.h>
 
 #include "app/desktop/advert_view.h"
+#include "platform/ui/widgets.h"
 #include "platform/services/ads_sdk.h"
 #include "testkit/headless.h"
 
@@ -114,6 +115,33 @@ TEST_F(DesktopAdvertsTest, RewardedVideoCannotBeClosedBeforeItHasPlayed) {
     game.Step(sdk.rewardedVideoLength + 0.1);
     EXPECT_TRUE(app::desktop::CloseAdvertFromKeys(game.engine()));
     EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+}
+
+// The menus show the standard banner at the bottom edge while the player picks: none of
+// their buttons may sit under it, where it would hide the button's label and take its clicks.
+TEST_F(DesktopAdvertsTest, NoMenuButtonLiesUnderTheBanner) {
+    eng::BannerView strip(sdk, "strip", eng::AdSize::Banner(), eng::AdPosition::Bottom);
+    strip.LoadAd({});
+    game.Step(0.5);
+    strip.Show();
+    for (const char* scene : {"MainMenu", "Garage", "LevelSelection"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(game.engine().LoadSceneImmediate(scene));
+        game.Frames(2);
+        for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{1920.0f, 1080.0f}}) {
+            auto boxes = app::desktop::CollectAdverts(game.engine(), w, h);
+            ASSERT_FALSE(boxes.empty()) << "the menu shows no banner";
+            for (eng::Button* button : game.engine().FindObjectsOfType<eng::Button>()) {
+                const auto* layout = button->gameObject().GetComponent<eng::RectLayout>();
+                ASSERT_NE(layout, nullptr);
+                const eng::ScreenRect r = layout->ScreenRectangle(w, h);
+                for (const AdvertBox& b : boxes) {
+                    bool apart = r.x + r.width <= b.x || b.x + b.width <= r.x || r.y + r.height <= b.y || b.y + b.height <= r.y;
+                    EXPECT_TRUE(apart) << button->gameObject().name << " at width " << w;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
