@@ -39,6 +39,30 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
+// Position and normal of the corners, from the bound vertex buffer.
+void AttachCorners() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+}
+
+// A matrix and a colour per instance, from a buffer of the mesh's own.
+void AddInstanceBuffer(GlMesh& mesh) {
+    glGenBuffers(1, &mesh.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(2 + c);
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
+        glVertexAttribDivisor(2 + c, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                          reinterpret_cast<void*>(16 * sizeof(float)));
+    glVertexAttribDivisor(6, 1);
+}
+
 }  // namespace
 
 unsigned LinkProgram(const char* vertex, const char* fragment, std::string& error) {
@@ -73,28 +97,48 @@ void BuildMesh(GlMesh& mesh, const std::vector<float>& v, const std::vector<unsi
     glGenBuffers(1, &mesh.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    AttachCorners();
     glGenBuffers(1, &mesh.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(unsigned)), i.data(),
                  GL_STATIC_DRAW);
     mesh.indexCount = static_cast<int>(i.size());
-    glGenBuffers(1, &mesh.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(2 + c);
-        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
-        glVertexAttribDivisor(2 + c, 1);
-    }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                          reinterpret_cast<void*>(16 * sizeof(float)));
-    glVertexAttribDivisor(6, 1);
+    AddInstanceBuffer(mesh);
     glBindVertexArray(0);
+}
+
+void ShareMesh(GlMesh& mesh, const GlMesh& source) {
+    mesh = {};
+    if (!source.vao) return;
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    mesh.vertices = source.vertices;
+    mesh.indices = source.indices;
+    mesh.indexCount = source.indexCount;
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    AttachCorners();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    AddInstanceBuffer(mesh);
+    glBindVertexArray(0);
+}
+
+void UploadInstances(const GlMesh& mesh, const MeshInstance* list, std::size_t count) {
+    if (!mesh.vao) return;
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), list, GL_STATIC_DRAW);
+}
+
+void DrawUploaded(const GlMesh& mesh, std::size_t count) {
+    if (count == 0 || !mesh.vao) return;
+    glBindVertexArray(mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
+void DestroySharedMesh(GlMesh& m) {
+    if (!m.vao) return;
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.instances);
+    m = {};
 }
 
 bool DrawInstanced(const GlMesh& mesh, const MeshInstance* list, std::size_t count) {

@@ -25,6 +25,14 @@ inline bool DrawInstanced(const GlMesh& mesh, const std::vector<MeshInstance>& i
 }
 void DestroyMesh(GlMesh& mesh);
 
+// A mesh drawing `source`'s corners with an instance buffer of its own, for instances that
+// stay put over many frames: upload them once with UploadInstances, draw with DrawUploaded.
+// DestroySharedMesh frees only what it made; `source` must outlive it.
+void ShareMesh(GlMesh& mesh, const GlMesh& source);
+void UploadInstances(const GlMesh& mesh, const MeshInstance* instances, std::size_t count);
+void DrawUploaded(const GlMesh& mesh, std::size_t count);
+void DestroySharedMesh(GlMesh& mesh);
+
 // A linked program, or 0 with `error` naming the failing stage.
 unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
 

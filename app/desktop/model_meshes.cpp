@@ -168,30 +168,38 @@ const ModelMeshes::Uploaded& ModelMeshes::Upload(const eng::Model& model) {
     return models_.emplace(model.name, std::move(up)).first->second;
 }
 
-void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& out) {
+void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& out,
+                          const std::vector<eng::MeshRenderer*>* renderers) {
     for (auto& list : out) list.clear();
-    for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
-        if (!r->enabled() || r->color.a <= 0) continue;
-        const eng::Model* model = ModelOf(engine, *r);
-        if (!model) continue;
-        Mat4 base = RendererMatrix(*r);
+    auto visit = [&](eng::MeshRenderer& r) {
+        if (!r.enabled() || r.color.a <= 0) return;
+        const eng::Model* model = ModelOf(engine, r);
+        if (!model) return;
+        Mat4 base = RendererMatrix(r);
         if (frustum) {
             eng::Vector3 centre = base.TransformPoint(model->bounds.center);
-            if (!frustum->Sees(centre, model->bounds.extents.magnitude() * base.LongestAxis())) continue;
+            if (!frustum->Sees(centre, model->bounds.extents.magnitude() * base.LongestAxis())) return;
         }
-        const Uploaded& up = Upload(*model);
-        if (out.size() < parts_.size()) out.resize(parts_.size());
-        Pose(*model, *r, pose_);
-        eng::Color tint = Linear(r->color);
-        for (std::size_t i = 0; i < model->nodes.size(); ++i) {
-            const auto& partIds = up.nodeParts[i];
-            if (partIds.empty()) continue;
-            Mat4 m = base * pose_[i];
-            for (std::size_t k = 0; k < partIds.size(); ++k) {
-                const eng::Color& c = model->nodes[i].parts[k].color;
-                out[static_cast<std::size_t>(partIds[k])].push_back(
-                    {m, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}});
-            }
+        Append(*model, r, base, out);
+    };
+    if (renderers)
+        for (eng::MeshRenderer* r : *renderers) visit(*r);
+    else
+        engine.ForEachObjectOfType<eng::MeshRenderer>(visit);
+}
+
+void ModelMeshes::Append(const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base, Batches& out) {
+    const Uploaded& up = Upload(model);
+    if (out.size() < parts_.size()) out.resize(parts_.size());
+    Pose(model, r, pose_);
+    eng::Color tint = Linear(r.color);
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const auto& partIds = up.nodeParts[i];
+        if (partIds.empty()) continue;
+        Mat4 m = base * pose_[i];
+        for (std::size_t k = 0; k < partIds.size(); ++k) {
+            const eng::Color& c = model.nodes[i].parts[k].color;
+            out[static_cast<std::size_t>(partIds[k])].push_back({m, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}});
         }
     }
 }

@@ -28,8 +28,13 @@ public:
     };
 
     // Fills `out` with the instances of the model renderers that `frustum` sees (all when
-    // null). Renderers whose model does not load are left to the primitive shapes.
-    void Collect(eng::Engine& engine, const Frustum* frustum, Batches& out);
+    // null), of `renderers` or, when null, of the whole scene. Renderers whose model does not
+    // load are left to the primitive shapes.
+    void Collect(eng::Engine& engine, const Frustum* frustum, Batches& out,
+                 const std::vector<eng::MeshRenderer*>* renderers = nullptr);
+    // Adds one renderer's instances, drawn as `model` from `base` (its RendererMatrix), to
+    // `out` (grown to every part), uploading the model's parts the first time.
+    void Append(const eng::Model& model, const eng::MeshRenderer& renderer, const Mat4& base, Batches& out);
     const std::vector<Part>& parts() const { return parts_; }
     void Shutdown();
 

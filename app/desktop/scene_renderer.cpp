@@ -181,21 +181,25 @@ Mat4 RendererMatrix(const eng::MeshRenderer& r) {
 }
 
 void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out,
-                   const Frustum* frustum) {
+                   const Frustum* frustum, const std::vector<eng::MeshRenderer*>* renderers) {
     for (auto& list : out) list.clear();
-    for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
-        if (!r->enabled() || r->color.a <= 0) continue;
-        auto shape = static_cast<std::size_t>(r->shape);
-        if (shape >= out.size()) continue;
-        if (!r->model.empty() && ModelOf(engine, *r)) continue;  // drawn as its model
-        Mat4 model = RendererMatrix(*r);
+    auto visit = [&](eng::MeshRenderer& r) {
+        if (!r.enabled() || r.color.a <= 0) return;
+        auto shape = static_cast<std::size_t>(r.shape);
+        if (shape >= out.size()) return;
+        if (!r.model.empty() && ModelOf(engine, r)) return;  // drawn as its model
+        Mat4 model = RendererMatrix(r);
         if (frustum) {
             // A sphere around the primitive: its unit half-diagonal times the largest axis.
-            float radius = eng::MeshRenderer::UnitExtents(r->shape).magnitude() * model.LongestAxis();
-            if (!frustum->Sees(model.Origin(), radius)) continue;
+            float radius = eng::MeshRenderer::UnitExtents(r.shape).magnitude() * model.LongestAxis();
+            if (!frustum->Sees(model.Origin(), radius)) return;
         }
-        out[shape].push_back({model, Linear(r->color)});
-    }
+        out[shape].push_back({model, Linear(r.color)});
+    };
+    if (renderers)
+        for (eng::MeshRenderer* r : *renderers) visit(*r);
+    else
+        engine.ForEachObjectOfType<eng::MeshRenderer>(visit);
 }
 
 bool SceneRenderer::Init(std::string& error) {
@@ -269,6 +273,7 @@ void SceneRenderer::Shutdown() {
     for (GlMesh& m : meshes_) DestroyMesh(m);
     for (GlMesh& m : farMeshes_) DestroyMesh(m);
     DestroyMesh(ground_);
+    fields_.Shutdown();  // before the models whose corners it draws
     models_.Shutdown();
     ReleaseTargets();
     if (noise_) glDeleteTextures(1, &noise_);
@@ -364,20 +369,24 @@ void SceneRenderer::UpdateFlatArea(eng::Engine& engine) {
     bool fresh = ground != flatGround_;
     flatGround_ = ground;
     constexpr float kMargin = 12;  // metres of flat ground around the outermost things
-    for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
-        if (r->shape == eng::PrimitiveShape::Plane && r->model.empty()) continue;  // ground sheets
-        eng::Vector3 p = r->transform().position();
-        float lo[2] = {p.x - kMargin, p.z - kMargin}, hi[2] = {p.x + kMargin, p.z + kMargin};
+    auto grow = [&](float x0, float z0, float x1, float z1) {
+        float lo[2] = {x0 - kMargin, z0 - kMargin}, hi[2] = {x1 + kMargin, z1 + kMargin};
         if (fresh) {
             flat_[0] = lo[0], flat_[1] = lo[1], flat_[2] = hi[0], flat_[3] = hi[1];
             fresh = false;
-            continue;
+            return;
         }
         flat_[0] = std::min(flat_[0], lo[0]);
         flat_[1] = std::min(flat_[1], lo[1]);
         flat_[2] = std::max(flat_[2], hi[0]);
         flat_[3] = std::max(flat_[3], hi[1]);
+    };
+    for (eng::MeshRenderer* r : fields_.loose()) {
+        if (r->shape == eng::PrimitiveShape::Plane && r->model.empty()) continue;  // ground sheets
+        eng::Vector3 p = r->transform().position();
+        grow(p.x, p.z, p.x, p.z);
     }
+    if (float field[4]; fields_.Area(field)) grow(field[0], field[1], field[2], field[3]);
 }
 
 Mat4 SceneRenderer::SunViewProj(eng::Vector3 cameraPos, eng::Vector3 forward, float reach) const {
@@ -397,8 +406,8 @@ Mat4 SceneRenderer::SunViewProj(eng::Vector3 cameraPos, eng::Vector3 forward, fl
 
 void SceneRenderer::DrawShadows(eng::Engine& engine, const Mat4& sunViewProj, const ViewQuality& q) {
     Frustum sunBox(sunViewProj);
-    CollectMeshes(engine, shadowBatches_, &sunBox);
-    models_.Collect(engine, &sunBox, shadowModelBatches_);
+    CollectMeshes(engine, shadowBatches_, &sunBox, &fields_.loose());
+    models_.Collect(engine, &sunBox, shadowModelBatches_, &fields_.loose());
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -418,6 +427,7 @@ void SceneRenderer::DrawShadows(eng::Engine& engine, const Mat4& sunViewProj, co
     const auto& parts = models_.parts();
     for (std::size_t p = 0; p < shadowModelBatches_.size() && p < parts.size(); ++p)
         if (parts[p].surface == Surface::Plain) cast(parts[p].mesh, shadowModelBatches_[p]);
+    stats_.drawCalls += fields_.DrawShadows(sunBox, stats_.shadowCasters);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -546,6 +556,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
 
     glDisable(GL_CULL_FACE);  // content may be mirrored by negative scales
     glEnable(GL_DEPTH_TEST);
+    fields_.Update(engine, models_);
     UpdateFlatArea(engine);
     if (quality.shadowMapSize > 0) DrawShadows(engine, sunViewProj, quality);
     PassDone(kShadowPass);
@@ -563,6 +574,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     // The light of this frame's lit programs (each leaves out what it does not use).
     eng::Vector3 light = eng::Vector3{-0.45f, -0.85f, 0.35f}.normalized();
     eng::Color skyLinear = Linear(sky);
+    float fogEnd = std::min(farPlane, 480.0f);  // all fog from here on
     filter_ = quality.shadowTaps <= 0 ? 0 : quality.shadowTaps == 1 ? 1 : 2;
     std::vector<unsigned> used(litPrograms_[filter_].begin(), litPrograms_[filter_].end());
     used.push_back(groundPrograms_[filter_]);
@@ -579,7 +591,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
         glUniform3f(loc("uGroundAmbient"), 0.15f, 0.14f, 0.11f);
         glUniform3f(loc("uCamera"), cameraPos.x, cameraPos.y, cameraPos.z);
         glUniform3f(loc("uFogColor"), skyLinear.r, skyLinear.g, skyLinear.b);
-        glUniform2f(loc("uFog"), std::min(farPlane * 0.35f, 140.0f), std::min(farPlane, 480.0f));
+        glUniform2f(loc("uFog"), std::min(farPlane * 0.35f, 140.0f), fogEnd);
         glUniform4f(loc("uFlat"), flat_[0], flat_[1], flat_[2], flat_[3]);
         glUniform1f(loc("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize)));
     }
@@ -590,13 +602,14 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
 
     Frustum frustum(viewProj);
-    CollectMeshes(engine, batches_, &frustum);
-    models_.Collect(engine, &frustum, modelBatches_);
+    CollectMeshes(engine, batches_, &frustum, &fields_.loose());
+    models_.Collect(engine, &frustum, modelBatches_, &fields_.loose());
     OpaqueFirst(batches_);
     OpaqueFirst(modelBatches_);
     float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
     float pixelsPerUnit = projScale * static_cast<float>(viewH) * 0.5f;  // at one metre
     DrawModels(modelBatches_, false);
+    stats_.drawCalls += fields_.Draw(frustum, cameraPos, fogEnd, litPrograms_[filter_], stats_.meshes);
     PassDone(kModelPass);
     DrawShapes(batches_, false, cameraPos, pixelsPerUnit, CoarsePixels(level));
     PassDone(kShapePass);

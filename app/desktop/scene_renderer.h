@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/field_chunks.h"
 #include "app/desktop/gl_mesh.h"
 #include "app/desktop/model_meshes.h"
 #include "app/desktop/terrain.h"
@@ -28,10 +29,10 @@ namespace app::desktop {
 Mat4 RendererMatrix(const eng::MeshRenderer& renderer);
 
 // Every active, enabled MeshRenderer drawn as a shape (no model, or one that does not load),
-// sorted into one list per shape; with a frustum, only those that may be seen. Colours are
-// made linear.
+// sorted into one list per shape; with a frustum, only those that may be seen; of
+// `renderers` when given, else of the whole scene. Colours are made linear.
 void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out,
-                   const Frustum* frustum = nullptr);
+                   const Frustum* frustum = nullptr, const std::vector<eng::MeshRenderer*>* renderers = nullptr);
 
 // What a quality level turns on. The game starts at the highest level (5), which keeps 60
 // frames a second on a software GL at 1280x720; level 4, which no screen offers, adds
@@ -66,6 +67,7 @@ public:
     void Draw(eng::Engine& engine, int width, int height);
     void Shutdown();
     const Stats& stats() const { return stats_; }
+    const FieldChunks& fieldChunks() const { return fields_; }
     // For the benchmarks: waits for the GL to finish after each pass and keeps its time.
     // That stalls the pipeline, so frames are slower while it is on.
     void SetPassTiming(bool on) { passTiming_ = on; }
@@ -102,6 +104,7 @@ private:
     ShadowCover cover_;
     unsigned noise_ = 0;
     ModelMeshes models_;
+    FieldChunks fields_;  // the fields' renderers, kept on the GPU; the rest are collected every frame
     unsigned pointVao_ = 0, pointBuffer_ = 0;
 
     // Shadow map and the off-screen target of the view (multisampled, or smaller than the

@@ -6,6 +6,7 @@ namespace eng {
 
 void Transform::PoseChanged() {
     ++version_;
+    if (parent_) ++parent_->childPoseVersion_;
     if (watched_) ++gameObject().engine().watchedPoseChanges_;
 }
 

@@ -1,0 +1,265 @@
+#include "app/desktop/field_chunks.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/desktop/limb_pose.h"
+#include "app/desktop/scene_renderer.h"
+
+namespace app::desktop {
+
+namespace {
+
+// Whether a model looks the same every frame: no wheels, rotors or limbs that the view
+// turns (ModelMeshes::Pose).
+bool StillModel(const eng::Model& model) {
+    for (const eng::ModelNode& n : model.nodes) {
+        std::string_view name = n.name;
+        for (std::string_view moving : {"wheel_", "rotor_", "arm_", "leg_"})
+            if (name.substr(0, moving.size()) == moving) return false;
+    }
+    for (const Limb& limb : kLimbs)
+        if (model.FindNode(limb.upper) >= 0) return false;
+    return true;
+}
+
+// The model a renderer names, remembering the last name asked (a field's renderers mostly
+// share one).
+class ModelCache {
+public:
+    explicit ModelCache(eng::Engine& engine) : engine_(engine) {}
+    const eng::Model* Of(const eng::MeshRenderer& r) {
+        if (r.model.empty()) return nullptr;
+        if (r.model != name_) {
+            name_ = r.model;
+            model_ = ModelOf(engine_, r);
+            still_ = model_ && StillModel(*model_);
+        }
+        return model_;
+    }
+    bool still() const { return still_; }
+
+private:
+    eng::Engine& engine_;
+    std::string name_;
+    const eng::Model* model_ = nullptr;
+    bool still_ = false;
+};
+
+}  // namespace
+
+bool FieldChunks::Moved(const Field& f) {
+    if (f.chain.front().first->childPoseVersion() != f.childPoses) return true;
+    for (const auto& [t, version] : f.chain)
+        if (t->version() != version) return true;
+    return false;
+}
+
+void FieldChunks::Update(eng::Engine& engine, ModelMeshes& models) {
+    bool moved = std::any_of(fields_.begin(), fields_.end(), Moved);
+    if (read_ && engine.structureVersion() == structure_ && !moved) return;
+    // A field that moves is left loose from now on, rather than uploaded every frame.
+    for (const Field& f : fields_)
+        if (Moved(f)) moving_.push_back(f.chain.front().first);
+    ReadTree(engine, models);
+    structure_ = engine.structureVersion();
+    read_ = true;
+}
+
+void FieldChunks::ReadTree(eng::Engine& engine, ModelMeshes& models) {
+    // The active renderers and how many share each parent.
+    std::vector<std::pair<eng::MeshRenderer*, eng::Transform*>> all;
+    std::unordered_map<const eng::Transform*, int> siblings;
+    const eng::Transform* lastParent = nullptr;
+    int* lastCount = nullptr;
+    engine.ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
+        eng::Transform* parent = r.transform().parent();
+        all.emplace_back(&r, parent);
+        if (!parent) return;
+        if (parent != lastParent || !lastCount) {
+            lastParent = parent;
+            lastCount = &siblings[parent];
+        }
+        ++*lastCount;
+    });
+
+    loose_.clear();
+    fields_.clear();
+    std::map<Key, std::vector<Member>> gathered;
+    ModelCache cache(engine);
+    lastParent = nullptr;
+    bool lastIsField = false;
+    for (auto [r, parent] : all) {
+        if (parent != lastParent) {
+            lastParent = parent;
+            lastIsField = parent && siblings[parent] >= kFieldSize &&
+                          std::find(moving_.begin(), moving_.end(), parent) == moving_.end();
+            if (lastIsField && std::none_of(fields_.begin(), fields_.end(), [&](const Field& f) {
+                    return f.chain.front().first == parent;
+                })) {
+                Field f;
+                for (eng::Transform* t = parent; t; t = t->parent()) f.chain.emplace_back(t, t->version());
+                f.childPoses = parent->childPoseVersion();
+                fields_.push_back(std::move(f));
+            }
+        }
+        bool shown = r->enabled() && r->color.a > 0;
+        // What is drawn otherwise than as a still, opaque model stays loose.
+        bool member = lastIsField && (!shown || (r->color.a >= 1 && cache.Of(*r) && cache.still()));
+        if (!member) {
+            loose_.push_back(r);
+            continue;
+        }
+        eng::Vector3 at = r->transform().localPosition();
+        Key key{parent, static_cast<int>(std::floor(at.x / kChunkSide)), static_cast<int>(std::floor(at.z / kChunkSide))};
+        gathered[key].push_back({r, r->handle(), r->transform().version(), shown, r->color, r->center, r->size, r->model});
+    }
+
+    for (auto& [key, chunk] : chunks_) chunk.seen = false;
+    for (auto& [key, members] : gathered) {
+        Chunk& chunk = chunks_[key];
+        chunk.seen = true;
+        if (chunk.members == members) continue;  // as uploaded
+        chunk.members = std::move(members);
+        Make(engine, models, chunk);
+    }
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
+        }
+        Release(it->second);
+        it = chunks_.erase(it);
+    }
+}
+
+void FieldChunks::Make(eng::Engine& engine, ModelMeshes& models, Chunk& chunk) {
+    Release(chunk);
+    ++uploads_;
+    // Ground-hugging and standing instances apart: only the standing ones cast shadows.
+    for (auto* lists : {&flat_, &tall_})
+        for (auto& list : *lists) list.clear();
+    ModelCache cache(engine);
+    bool placed = false, bounded = false;
+    eng::Bounds box;
+    for (const Member& m : chunk.members) {
+        const eng::MeshRenderer& r = *m.renderer;
+        if (!(r.shape == eng::PrimitiveShape::Plane && r.model.empty())) {
+            eng::Vector3 p = r.transform().position();
+            if (!placed) chunk.area[0] = chunk.area[2] = p.x, chunk.area[1] = chunk.area[3] = p.z;
+            placed = true;
+            chunk.area[0] = std::min(chunk.area[0], p.x);
+            chunk.area[1] = std::min(chunk.area[1], p.z);
+            chunk.area[2] = std::max(chunk.area[2], p.x);
+            chunk.area[3] = std::max(chunk.area[3], p.z);
+        }
+        if (!m.shown) continue;
+        const eng::Model* model = cache.Of(r);
+        if (!model) continue;
+        Mat4 base = RendererMatrix(r);
+        eng::Vector3 up{base.at(0, 1), base.at(1, 1), base.at(2, 1)};
+        bool tall = model->bounds.extents.y * 2 * up.magnitude() >= kFlatHeight;
+        models.Append(*model, r, base, tall ? tall_ : flat_);
+        float radius = model->bounds.extents.magnitude() * base.LongestAxis();
+        eng::Bounds sphere{base.TransformPoint(model->bounds.center), {radius, radius, radius}};
+        if (bounded)
+            box.Encapsulate(sphere);
+        else
+            box = sphere;
+        bounded = true;
+    }
+    chunk.placed = placed;
+    chunk.centre = box.center;
+    chunk.radius = box.extents.magnitude();
+    const auto& parts = models.parts();
+    for (auto* lists : {&flat_, &tall_})
+        for (std::size_t p = 0; p < lists->size() && p < parts.size(); ++p) {
+            const std::vector<MeshInstance>& list = (*lists)[p];
+            if (list.empty()) continue;
+            Batch b;
+            b.part = static_cast<int>(p);
+            b.surface = parts[p].surface;
+            // As the other models: only plain surfaces cast.
+            b.casts = lists == &tall_ && b.surface == Surface::Plain;
+            ShareMesh(b.mesh, parts[p].mesh);
+            UploadInstances(b.mesh, list.data(), list.size());
+            b.count = list.size();
+            chunk.batches.push_back(b);
+        }
+}
+
+void FieldChunks::Release(Chunk& chunk) {
+    for (Batch& b : chunk.batches) DestroySharedMesh(b.mesh);
+    chunk.batches.clear();
+}
+
+bool FieldChunks::Area(float area[4]) const {
+    bool any = false;
+    for (const auto& [key, chunk] : chunks_) {
+        if (!chunk.placed) continue;
+        if (!any) {
+            std::copy(chunk.area, chunk.area + 4, area);
+            any = true;
+            continue;
+        }
+        area[0] = std::min(area[0], chunk.area[0]);
+        area[1] = std::min(area[1], chunk.area[1]);
+        area[2] = std::max(area[2], chunk.area[2]);
+        area[3] = std::max(area[3], chunk.area[3]);
+    }
+    return any;
+}
+
+int FieldChunks::Draw(const Frustum& frustum, eng::Vector3 eye, float reach, const std::array<unsigned, 4>& programs,
+                      int& meshes) {
+    visible_.clear();
+    for (const auto& [key, chunk] : chunks_) {
+        if (chunk.batches.empty()) continue;
+        if (eng::Vector3::Distance(eye, chunk.centre) - chunk.radius > reach) continue;  // all fog
+        if (!frustum.Sees(chunk.centre, chunk.radius)) continue;
+        for (const Batch& b : chunk.batches) visible_.push_back(&b);
+    }
+    // In the order of the models' parts, as the loose renderers are drawn: where two parts
+    // of a model meet at the same depth, the same one shows.
+    std::stable_sort(visible_.begin(), visible_.end(), [](const Batch* a, const Batch* b) { return a->part < b->part; });
+    int calls = 0;
+    Surface current = Surface::Plain;
+    for (const Batch* b : visible_) {
+        if (b->surface != current) glUseProgram(programs[static_cast<std::size_t>(current = b->surface)]);
+        DrawUploaded(b->mesh, b->count);
+        meshes += static_cast<int>(b->count);
+        ++calls;
+    }
+    if (current != Surface::Plain) glUseProgram(programs[0]);
+    return calls;
+}
+
+int FieldChunks::DrawShadows(const Frustum& sunBox, int& casters) {
+    int calls = 0;
+    for (const auto& [key, chunk] : chunks_) {
+        if (chunk.batches.empty() || !sunBox.Sees(chunk.centre, chunk.radius)) continue;
+        for (const Batch& b : chunk.batches) {
+            if (!b.casts) continue;
+            DrawUploaded(b.mesh, b.count);
+            casters += static_cast<int>(b.count);
+            ++calls;
+        }
+    }
+    return calls;
+}
+
+void FieldChunks::Shutdown() {
+    for (auto& [key, chunk] : chunks_) Release(chunk);
+    chunks_.clear();
+    fields_.clear();
+    loose_.clear();
+    moving_.clear();
+    read_ = false;
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,110 @@
+// The 3D view's fields kept on the GPU: models among many siblings under one parent (a
+// field's tiles, rows of crops) gathered in square chunks of ground, each chunk's instances
+// uploaded once and made again only when one of its renderers changes. A field at rest costs
+// a few checks a frame, whatever its size; chunks are drawn only when the view (or the sun's
+// box) sees them nearer than the fog's end. Everything else is left to the per-frame
+// collection. Owns its GL objects: Shutdown before the context goes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/desktop/gl_mesh.h"
+#include "app/desktop/model_meshes.h"
+#include "app/desktop/view_math.h"
+#include "platform/core/engine.h"
+#include "platform/media/renderers.h"
+
+namespace app::desktop {
+
+class FieldChunks {
+public:
+    // Fewest renderers under one parent that make a field, and the side of a chunk in the
+    // parent's space (metres when it is not scaled).
+    static constexpr int kFieldSize = 64;
+    static constexpr float kChunkSide = 16;
+    // Models lower than this (metres, as placed) lie on the ground: furrows, seeds and stubble
+    // cast no shadow worth their vertex work.
+    static constexpr float kFlatHeight = 0.15f;
+
+    // Brings the chunks up to date with the scene; once a frame, before anything is drawn.
+    // The scene's tree is read again only after it changed (Engine::structureVersion) or a
+    // field's renderer moved; a chunk is uploaded again only when its renderers changed.
+    // Renderers of a field drawn another way (see-through, shapes, moving parts) stay loose.
+    void Update(eng::Engine& engine, ModelMeshes& models);
+    // The active renderers the chunks do not hold, in the scene's order.
+    const std::vector<eng::MeshRenderer*>& loose() const { return loose_; }
+    // Where the fields' renderers stand, shown or not, as min x, min z, max x, max z; false
+    // when there are none.
+    bool Area(float area[4]) const;
+
+    // Draws the chunks that `frustum` sees within `reach` metres of `eye` with the lit
+    // program of each part's surface (`programs`, indexed by Surface), with programs[0] in
+    // use before and after. Returns the draw calls; adds the instances drawn to `meshes`.
+    int Draw(const Frustum& frustum, eng::Vector3 eye, float reach, const std::array<unsigned, 4>& programs,
+             int& meshes);
+    // Draws the chunks' shadow casters that the sun's box sees, with the depth program in use.
+    // Returns the draw calls; adds the instances drawn to `casters`.
+    int DrawShadows(const Frustum& sunBox, int& casters);
+    void Shutdown();
+
+    int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    // Chunks uploaded since the start, for tests of what a change costs.
+    long long uploads() const { return uploads_; }
+
+private:
+    // A renderer as its chunk's instances were made from it.
+    struct Member {
+        eng::MeshRenderer* renderer = nullptr;
+        eng::Handle handle;
+        std::uint64_t pose = 0;
+        bool shown = false;
+        eng::Color color;
+        eng::Vector3 center, size;
+        std::string model;
+        bool operator==(const Member&) const = default;
+    };
+    struct Batch {
+        int part = 0;
+        Surface surface = Surface::Plain;
+        bool casts = false;
+        GlMesh mesh;
+        std::size_t count = 0;
+    };
+    struct Chunk {
+        std::vector<Member> members;
+        std::vector<Batch> batches;
+        eng::Vector3 centre;
+        float radius = 0;
+        float area[4] = {0, 0, 0, 0};  // where its renderers stand
+        bool placed = false;           // area holds one
+        bool seen = false;  // in this rebuild of the tree
+    };
+    // A field's parent and those above it, with their pose versions when last read.
+    struct Field {
+        std::vector<std::pair<eng::Transform*, std::uint64_t>> chain;
+        std::uint64_t childPoses = 0;
+    };
+    using Key = std::tuple<const eng::Transform*, int, int>;
+
+    static bool Moved(const Field& field);
+    void ReadTree(eng::Engine& engine, ModelMeshes& models);
+    void Make(eng::Engine& engine, ModelMeshes& models, Chunk& chunk);
+    static void Release(Chunk& chunk);
+
+    std::uint64_t structure_ = 0;
+    bool read_ = false;
+    std::vector<Field> fields_;
+    std::map<Key, Chunk> chunks_;
+    std::vector<eng::MeshRenderer*> loose_;
+    std::vector<const eng::Transform*> moving_;  // parents seen moving: their children stay loose
+    std::vector<const Batch*> visible_;  // this frame's, in drawing order
+    ModelMeshes::Batches flat_, tall_;
+    long long uploads_ = 0;
+};
+
+}  // namespace app::desktop
