@@ -53,58 +53,75 @@ private:
 
 }  // namespace
 
-bool FieldChunks::Moved(const Field& f) {
-    if (f.chain.front().first->childPoseVersion() != f.childPoses) return true;
-    for (const auto& [t, version] : f.chain)
-        if (t->version() != version) return true;
-    return false;
+bool FieldChunks::Touched(const Field& f, bool mayBeGone) {
+    for (std::size_t i = 0; i < f.chain.size(); ++i) {
+        const Link& link = f.chain[i];
+        if (mayBeGone && link.ref.get() != link.transform) return true;
+        const eng::Transform* above = i + 1 < f.chain.size() ? f.chain[i + 1].transform : nullptr;
+        if (link.transform->version() != link.version || link.transform->parent() != above) return true;
+    }
+    return f.chain.front().transform->childrenVersion() != f.children;
 }
 
 void FieldChunks::Update(eng::Engine& engine, ModelMeshes& models) {
-    bool moved = std::any_of(fields_.begin(), fields_.end(), Moved);
-    if (read_ && engine.structureVersion() == structure_ && !moved) return;
-    // A field that moves is left loose from now on, rather than uploaded every frame.
-    for (const Field& f : fields_)
-        if (Moved(f)) moving_.push_back(f.chain.front().first);
+    bool restructured = !read_ || engine.structureVersion() != structure_;
+    if (!restructured) {
+        if (std::none_of(fields_.begin(), fields_.end(), [](const Field& f) { return Touched(f, false); })) return;
+        // Only poses changed: a field that moves is left loose from now on, rather than
+        // uploaded again every frame.
+        for (const Field& f : fields_)
+            if (Touched(f, false)) moving_.push_back(f.parent());
+    }
     ReadTree(engine, models);
     structure_ = engine.structureVersion();
     read_ = true;
 }
 
 void FieldChunks::ReadTree(eng::Engine& engine, ModelMeshes& models) {
-    // The active renderers and how many share each parent.
+    // Fields nothing happened to keep their chunks; their renderers are not visited.
+    std::vector<Field> kept;
+    for (Field& f : fields_)
+        if (!Touched(f, true)) kept.push_back(std::move(f));
+    auto keptField = [&](const eng::Transform* parent) {
+        return std::any_of(kept.begin(), kept.end(), [&](const Field& f) { return f.parent() == parent; });
+    };
+
+    // The other active renderers and how many share each parent.
     std::vector<std::pair<eng::MeshRenderer*, eng::Transform*>> all;
     std::unordered_map<const eng::Transform*, int> siblings;
     const eng::Transform* lastParent = nullptr;
+    bool lastKept = false;
     int* lastCount = nullptr;
     engine.ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
         eng::Transform* parent = r.transform().parent();
-        all.emplace_back(&r, parent);
-        if (!parent) return;
         if (parent != lastParent || !lastCount) {
             lastParent = parent;
+            lastKept = parent && keptField(parent);
             lastCount = &siblings[parent];
         }
+        if (lastKept) return;
+        all.emplace_back(&r, parent);
         ++*lastCount;
     });
 
     loose_.clear();
-    fields_.clear();
+    fields_ = std::move(kept);
+    std::size_t keptFields = fields_.size();
     std::map<Key, std::vector<Member>> gathered;
     ModelCache cache(engine);
     lastParent = nullptr;
     bool lastIsField = false;
+    const Key* lastKey = nullptr;
+    std::vector<Member>* lastMembers = nullptr;
     for (auto [r, parent] : all) {
         if (parent != lastParent) {
             lastParent = parent;
             lastIsField = parent && siblings[parent] >= kFieldSize &&
                           std::find(moving_.begin(), moving_.end(), parent) == moving_.end();
-            if (lastIsField && std::none_of(fields_.begin(), fields_.end(), [&](const Field& f) {
-                    return f.chain.front().first == parent;
-                })) {
+            if (lastIsField && std::none_of(fields_.begin(), fields_.end(), [&](const Field& f) { return f.parent() == parent; })) {
                 Field f;
-                for (eng::Transform* t = parent; t; t = t->parent()) f.chain.emplace_back(t, t->version());
-                f.childPoses = parent->childPoseVersion();
+                for (eng::Transform* t = parent; t; t = t->parent()) f.chain.push_back({t, eng::Ref<eng::Transform>(t), t->version()});
+                f.children = parent->childrenVersion();
                 fields_.push_back(std::move(f));
             }
         }
@@ -117,10 +134,19 @@ void FieldChunks::ReadTree(eng::Engine& engine, ModelMeshes& models) {
         }
         eng::Vector3 at = r->transform().localPosition();
         Key key{parent, static_cast<int>(std::floor(at.x / kChunkSide)), static_cast<int>(std::floor(at.z / kChunkSide))};
-        gathered[key].push_back({r, r->handle(), r->transform().version(), shown, r->color, r->center, r->size, r->model});
+        if (!lastKey || *lastKey != key) {
+            auto it = gathered.try_emplace(key).first;
+            lastKey = &it->first;
+            lastMembers = &it->second;
+        }
+        lastMembers->push_back({r, r->handle(), r->transform().version(), shown, r->color, r->center, r->size, r->model});
     }
 
-    for (auto& [key, chunk] : chunks_) chunk.seen = false;
+    for (auto& [key, chunk] : chunks_) {
+        const eng::Transform* parent = std::get<0>(key);
+        chunk.seen = std::any_of(fields_.begin(), fields_.begin() + static_cast<std::ptrdiff_t>(keptFields),
+                                 [&](const Field& f) { return f.parent() == parent; });
+    }
     for (auto& [key, members] : gathered) {
         Chunk& chunk = chunks_[key];
         chunk.seen = true;

@@ -17,6 +17,7 @@
 #include "app/desktop/model_meshes.h"
 #include "app/desktop/view_math.h"
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
 #include "platform/media/renderers.h"
 
 namespace app::desktop {
@@ -33,7 +34,8 @@ public:
 
     // Brings the chunks up to date with the scene; once a frame, before anything is drawn.
     // The scene's tree is read again only after it changed (Engine::structureVersion) or a
-    // field's renderer moved; a chunk is uploaded again only when its renderers changed.
+    // field's renderer moved, and then only the fields whose tiles changed
+    // (Transform::childrenVersion); a chunk is uploaded again only when its renderers did.
     // Renderers of a field drawn another way (see-through, shapes, moving parts) stay loose.
     void Update(eng::Engine& engine, ModelMeshes& models);
     // The active renderers the chunks do not hold, in the scene's order.
@@ -84,14 +86,23 @@ private:
         bool placed = false;           // area holds one
         bool seen = false;  // in this rebuild of the tree
     };
-    // A field's parent and those above it, with their pose versions when last read.
+    // A field's parent and those above it as last read: when none of them moved or changed
+    // parent and nothing happened to the parent's children, the field's chunks stand.
+    struct Link {
+        eng::Transform* transform = nullptr;
+        eng::Ref<eng::Transform> ref;  // to tell whether it is still there
+        std::uint64_t version = 0;
+    };
     struct Field {
-        std::vector<std::pair<eng::Transform*, std::uint64_t>> chain;
-        std::uint64_t childPoses = 0;
+        std::vector<Link> chain;  // the parent first
+        std::uint64_t children = 0;
+        const eng::Transform* parent() const { return chain.front().transform; }
     };
     using Key = std::tuple<const eng::Transform*, int, int>;
 
-    static bool Moved(const Field& field);
+    // Whether the field may have changed since it was read; `mayBeGone` after the tree
+    // changed, when its transforms may have been destroyed.
+    static bool Touched(const Field& field, bool mayBeGone);
     void ReadTree(eng::Engine& engine, ModelMeshes& models);
     void Make(eng::Engine& engine, ModelMeshes& models, Chunk& chunk);
     static void Release(Chunk& chunk);

@@ -115,7 +115,12 @@ void Engine::Adopt(Component& c, GameObject& owner) {
     c.listIndex_ = components_.size();
     components_.push_back(&c);
     ++structureVersion_;
+    ChildChanged(owner);
     lists_.Add(c);
+}
+
+void Engine::ChildChanged(GameObject& go) {
+    if (Transform* parent = go.transform_ ? go.transform_->parent_ : nullptr) ++parent->childrenVersion_;
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
@@ -174,7 +179,10 @@ void Engine::DeactivateComponent(Component& c) {
 void Engine::RefreshActive(GameObject& go, bool parentActive) {
     bool now = parentActive && go.activeSelf_;
     bool was = go.activeInHierarchy_;
-    if (now != was) ++structureVersion_;
+    if (now != was) {
+        ++structureVersion_;
+        ChildChanged(go);
+    }
     if (now != was && !go.inBatch_) {
         go.activeInHierarchy_ = now;
         if (now) {
@@ -214,6 +222,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     ++gameObject_->engine().structureVersion_;
+    Engine::ChildChanged(*gameObject_);
     gameObject_->engine().SetComponentEnabled(*this, enabled);
 }
 
@@ -277,6 +286,7 @@ void Engine::DestroyComponentNow(Component& c) {
     CancelInvokesOf(c);
     components_[c.listIndex_] = nullptr;
     ++structureVersion_;
+    ChildChanged(c.gameObject());
     lists_.Remove(c);
     Unregister(c);
     listsDirty_ = true;
@@ -300,6 +310,7 @@ void Engine::DestroyNow(GameObject& go) {
         CancelInvokesOf(*c);
     }
     if (Transform* p = go.transform_->parent_) {
+        ++p->childrenVersion_;
         // A gap now, closed up with the others at the end of the flush: siblings destroyed
         // one by one in a frame (a harvester clearing a row) would each shift the rest.
         if (p->LeaveGap(*go.transform_) && p->goneChildren_ == 1) gappedParents_.push_back(p->handle());

@@ -255,6 +255,8 @@ private:
     void Adopt(Component& c, GameObject& owner);
     void Awaken(GameObject& go);
     void RefreshActive(GameObject& go, bool parentActive);
+    // Raises the childrenVersion of the object's parent.
+    static void ChildChanged(GameObject& go);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void SetComponentEnabled(Component& c, bool enabled);

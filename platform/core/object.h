@@ -186,10 +186,11 @@ public:
     // Rises on every change of this transform's local pose; physics uses it to notice
     // objects that code has moved.
     std::uint64_t version() const { return version_; }
-    // Rises whenever the local pose of one of the direct children changes: with the versions
-    // up the parent chain it tells that none of a parent's many children moved without
-    // visiting them (the 3D view keeps a field's tiles on the GPU so).
-    std::uint64_t childPoseVersion() const { return childPoseVersion_; }
+    // Rises whenever one of the direct children moves, comes or goes (made, destroyed,
+    // reparented), is switched on or off, or has a component added, destroyed, enabled or
+    // disabled: with the versions up the parent chain it tells that none of a parent's many
+    // children changed without visiting them (the 3D view keeps a field's tiles on the GPU so).
+    std::uint64_t childrenVersion() const { return childrenVersion_; }
     // Marks this transform and those above it: from now on a change of pose or parent of
     // any of them also raises Engine::watchedPoseChanges() (physics watches the transforms
     // of its static colliders so, and looks for moved ones only after such a change).
@@ -218,7 +219,7 @@ private:
     mutable std::size_t goneChildren_ = 0;
     std::size_t siblingIndex_ = 0;  // where this transform is in its parent's children_
     std::uint64_t version_ = 0;
-    std::uint64_t childPoseVersion_ = 0;
+    std::uint64_t childrenVersion_ = 0;
     bool watched_ = false;
 };
 

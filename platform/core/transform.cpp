@@ -6,7 +6,7 @@ namespace eng {
 
 void Transform::PoseChanged() {
     ++version_;
-    if (parent_) ++parent_->childPoseVersion_;
+    if (parent_) ++parent_->childrenVersion_;
     if (watched_) ++gameObject().engine().watchedPoseChanges_;
 }
 
@@ -117,7 +117,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
     Vector3 p = position();
     Quaternion r = rotation();
-    if (parent_) parent_->RemoveChild(*this);
+    if (parent_) {
+        ++parent_->childrenVersion_;
+        parent_->RemoveChild(*this);
+    }
     parent_ = parent;
     if (parent_) parent_->AddChild(*this);
     if (worldPositionStays) SetPositionAndRotation(p, r);

@@ -137,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                                       t[7]->SetEnabled(true);
                                   },
                                   1},
+                      FieldChange{"SomethingElseComesAndGoes",
+                                  [](auto& t) {
+                                      eng::Engine& engine = t[0]->gameObject().engine();
+                                      engine.CreateObject("Post").AddComponent<eng::MeshRenderer>();
+                                      for (eng::ParticleSystem* dust : engine.FindObjectsOfType<eng::ParticleSystem>(true))
+                                          engine.Destroy(dust->gameObject());
+                                  },
+                                  0},
                       // A moved tile leaves its field loose: drawn one by one from then on.
                       FieldChange{"TileIsMoved", [](auto& t) { t[3]->transform().SetLocalPosition({10.5f, 0.4f, 8}); }, 0},
                       FieldChange{"FieldIsMoved", [](auto& t) { t[0]->transform().parent()->SetPosition({-5, 0, 3}); }, 0}),
