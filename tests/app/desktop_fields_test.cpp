@@ -44,7 +44,8 @@ protected:
     app::desktop::DesktopPlayer player;
     eng::GameObject* field = nullptr;
     std::vector<eng::MeshRenderer*> tiles;
-    fs::path dir = fs::path(FARMSIM_BINARY_DIR) / "test-desktop-fields";
+    // One folder a case: the cases run side by side as processes of their own.
+    fs::path dir = fs::path(FARMSIM_BINARY_DIR) / (std::string("test-desktop-fields-") + GetParam().name);
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
