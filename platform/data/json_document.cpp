@@ -2,9 +2,9 @@
 #include "platform/data/json_document.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
-#include <system_error>
 
 namespace eng {
 
@@ -336,9 +336,13 @@ private:
                 b_.Add(Kind::Unsigned).u = static_cast<std::uint64_t>(v);
             return true;
         }
-        double d = 0;
-        auto [end, ec] = std::from_chars(start, p_, d);
-        if (ec != std::errc() || end != p_) return false;
+        // strtod, as nlohmann reads numbers (std::from_chars has no doubles in the browser
+        // build's library); anything it does not take whole goes to nlohmann's own reader.
+        scratch_.assign(start, p_);
+        char* end = nullptr;
+        errno = 0;
+        double d = std::strtod(scratch_.c_str(), &end);
+        if (errno == ERANGE || end != scratch_.c_str() + scratch_.size()) return false;
         b_.Add(Kind::Float).d = d;
         return true;
     }
