@@ -118,7 +118,8 @@ void FieldChunks::ReadTree(eng::Engine& engine, ModelMeshes& models) {
             lastParent = parent;
             lastIsField = parent && siblings[parent] >= kFieldSize &&
                           std::find(moving_.begin(), moving_.end(), parent) == moving_.end();
-            if (lastIsField && std::none_of(fields_.begin(), fields_.end(), [&](const Field& f) { return f.parent() == parent; })) {
+            // Captured by copy: the browser build's compiler cannot capture a structured binding.
+            if (lastIsField && std::none_of(fields_.begin(), fields_.end(), [parent = parent](const Field& f) { return f.parent() == parent; })) {
                 Field f;
                 for (eng::Transform* t = parent; t; t = t->parent()) f.chain.push_back({t, eng::Ref<eng::Transform>(t), t->version()});
                 f.children = parent->childrenVersion();
