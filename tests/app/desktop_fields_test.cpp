@@ -11,25 +11,14 @@
 #include <string>
 #include <vector>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "app/desktop/player.h"
 #include "platform/media/renderers.h"
+#include "testkit/offscreen_player.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using app::desktop::FieldChunks;
-
-// The GL driver keeps allocations it never frees; the leak checker is paused meanwhile.
-struct DriverAllocations {
-#ifdef __SANITIZE_ADDRESS__
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
 
 struct FieldChange {
     const char* name;
@@ -40,7 +29,7 @@ struct FieldChange {
 
 class DesktopFields : public ::testing::TestWithParam<FieldChange> {
 protected:
-    DriverAllocations driverAllocations;
+    testkit::DriverAllocations driverAllocations;
     app::desktop::DesktopPlayer player;
     eng::GameObject* field = nullptr;
     std::vector<eng::MeshRenderer*> tiles;
@@ -48,14 +37,9 @@ protected:
     fs::path dir = fs::path(FARMSIM_BINARY_DIR) / (std::string("test-desktop-fields-") + GetParam().name);
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        app::desktop::PlayerOptions options;
-        options.sceneFile = std::string(FARMSIM_SOURCE_DIR) + "/tests/app/scenes/desktop_smoke.json";
-        options.game.contentDir = std::string(FARMSIM_SOURCE_DIR) + "/content";
+        app::desktop::PlayerOptions options = testkit::OffscreenSmokeOptions();
         options.window.width = 480;
         options.window.height = 270;
-        options.window.vsync = false;
-        options.audio = false;
         std::string error;
         if (!player.Open(options, error)) GTEST_SKIP() << "no offscreen GL context: " << error;
         player.engine().log().SetSink(nullptr);

@@ -8,41 +8,24 @@
 #include <cstdlib>
 #include <filesystem>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "app/desktop/player.h"
 #include "app/desktop/widget_view.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
 #include "platform/vehicle/dashboard.h"
+#include "testkit/offscreen_player.h"
 
 namespace {
 
-// The GL driver and the window system's libraries keep allocations they never free, in
-// modules unloaded by exit; the leak checker is paused while a player exists.
-struct DriverAllocations {
-#ifdef __SANITIZE_ADDRESS__
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
-
 class DesktopPlayerTest : public ::testing::Test {
 protected:
-    DriverAllocations driverAllocations;
+    testkit::DriverAllocations driverAllocations;
     app::desktop::DesktopPlayer player;
     eng::Button* next = nullptr;
     int clicks = 0;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        app::desktop::PlayerOptions options;
-        options.sceneFile = std::string(FARMSIM_SOURCE_DIR) + "/tests/app/scenes/desktop_smoke.json";
-        options.game.contentDir = std::string(FARMSIM_SOURCE_DIR) + "/content";
-        options.window.vsync = false;
-        options.audio = false;
+        app::desktop::PlayerOptions options = testkit::OffscreenSmokeOptions();
         std::string error;
         if (!player.Open(options, error)) GTEST_SKIP() << "no offscreen GL context: " << error;
         player.engine().log().SetSink(nullptr);
