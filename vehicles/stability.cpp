@@ -18,8 +18,25 @@ void FlipHelper::Update() {
     }
 }
 
-void GravityRotator::OnTriggerEnter(eng::Collider&) { eng::Physics::SetGravity({0, 0, 9.81f}); }
+namespace {
+constexpr eng::Vector3 kTurnedGravity{0, 0, 9.81f};
+constexpr eng::Vector3 kNormalGravity{0, -9.81f, 0};
+}  // namespace
 
-void GravityRotator::OnTriggerExit(eng::Collider&) { eng::Physics::SetGravity({0, -9.81f, 0}); }
+void GravityRotator::OnTriggerEnter(eng::Collider&) {
+    eng::Physics::SetGravity(kTurnedGravity);
+    turned_ = true;
+}
+
+void GravityRotator::OnTriggerExit(eng::Collider&) {
+    eng::Physics::SetGravity(kNormalGravity);
+    turned_ = false;
+}
+
+void GravityRotator::OnDisable() {
+    // Gravity that another zone has since set back, or turned again itself, is theirs.
+    if (turned_ && eng::Physics::gravity() == kTurnedGravity) eng::Physics::SetGravity(kNormalGravity);
+    turned_ = false;
+}
 
 }  // namespace game

@@ -17,11 +17,17 @@ private:
     float m_LastTimeUp = 0;  // game time of the last upright frame
 };
 
-// No tag is tested: any body entering turns gravity, any body leaving restores it.
+// No tag is tested: any body entering turns gravity, any body leaving restores it. A zone
+// switched off or gone with the scene while it holds gravity turned restores it too, since
+// no body is told it left: gravity is the physics world's, which outlives every scene.
 class GravityRotator : public eng::Behaviour {
 public:
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerExit(eng::Collider& other) override;
+    void OnDisable() override;
+
+private:
+    bool turned_ = false;  // this zone turned gravity and no body has left it since
 };
 
 }  // namespace game

@@ -99,4 +99,65 @@ TEST(GravityRotator, TheFirstBodyLeavingRestoresGravityWithAnotherStillInside) {
     EXPECT_TRUE(eng::Approximately(game::GravityUp(), Vector3::up(), 1e-5f));
 }
 
+// A zone that goes away with a body still inside sends no leaving call; the gravity it
+// turned must not outlive it, or the next level's vehicles fall along the world's forward.
+TEST(GravityRotator, GravityComesBackWhenTheZoneGoesAwayWithABodyInside) {
+    struct Case {
+        const char* what;
+        bool sceneChange;  // else the zone is switched off
+    };
+    const Case cases[] = {{"zone switched off", false}, {"scene replaced", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::HeadlessGame game;
+        game.frameTime = game->time().fixedDeltaTime;
+        game->RegisterScene("Next", [](eng::Engine&, const std::string&) { return true; });
+        eng::GameObject& zone = game->CreateObject("zone");
+        auto& box = zone.AddComponent<eng::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {10, 10, 10};
+        zone.AddComponent<game::GravityRotator>();
+        eng::GameObject& drone = game->CreateObject("drone");
+        drone.AddComponent<eng::Rigidbody>().useGravity = false;
+        drone.AddComponent<eng::SphereCollider>();
+        game.Frames(1);
+        ASSERT_EQ(eng::Physics::gravity(), (Vector3{0, 0, 9.81f}));
+        if (c.sceneChange) {
+            ASSERT_TRUE(game->LoadSceneImmediate("Next"));
+        } else {
+            zone.SetActive(false);
+        }
+        game.Frames(1);
+        EXPECT_EQ(eng::Physics::gravity(), (Vector3{0, -9.81f, 0}));
+    }
+}
+
+// A second zone still holding its body keeps gravity turned when another zone goes away.
+TEST(GravityRotator, AZoneThatIsLeftAlreadyRestoresNothingWhenSwitchedOff) {
+    testkit::HeadlessGame game;
+    game.frameTime = game->time().fixedDeltaTime;
+    auto zoneAt = [&](const char* name, Vector3 at) -> eng::GameObject& {
+        eng::GameObject& z = game->CreateObject(name);
+        z.transform().SetPosition(at);
+        auto& box = z.AddComponent<eng::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {10, 10, 10};
+        z.AddComponent<game::GravityRotator>();
+        return z;
+    };
+    eng::GameObject& first = zoneAt("first", {0, 0, 0});
+    zoneAt("second", {100, 0, 0});
+    eng::GameObject& drone = game->CreateObject("drone");
+    drone.AddComponent<eng::Rigidbody>().useGravity = false;
+    drone.AddComponent<eng::SphereCollider>();
+    game.Frames(1);
+    drone.transform().SetPosition({50, 0, 0});  // out of the first: gravity back
+    game.Frames(1);
+    drone.transform().SetPosition({100, 0, 0});  // into the second: turned again
+    game.Frames(1);
+    first.SetActive(false);
+    game.Frames(1);
+    EXPECT_EQ(eng::Physics::gravity(), (Vector3{0, 0, 9.81f}));
+}
+
 }  // namespace
