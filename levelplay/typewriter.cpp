@@ -9,6 +9,20 @@
 
 namespace game {
 
+namespace {
+
+// Length in bytes of the UTF-8 character that starts at `text[at]`: a description is typed a
+// character at a time, never leaving half a letter on screen. A stray byte counts as one.
+std::size_t CharacterLength(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t n = 1;
+    while (n < length && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
 void TypeWriterEffects::Awake() { random_.seed(static_cast<std::uint32_t>(randomSeed)); }
 
 void TypeWriterEffects::OnEnable() {
@@ -39,8 +53,10 @@ void TypeWriterEffects::Skip(eng::Ref<eng::Text> label, const std::string& messa
 eng::Routine TypeWriterEffects::TypeText(eng::Ref<eng::Text> label, std::string message) {
     label->text.clear();
     if (!isWriting) co_return;
-    for (char c : message) {
-        label->text += c;
+    for (std::size_t at = 0; at < message.size();) {
+        const std::size_t length = CharacterLength(message, at);
+        label->text.append(message, at, length);
+        at += length;
         if (typeSound1 && typeSound2 && SoundPlay) RandomizeSE({typeSound1, typeSound2});
         co_await eng::Wait(letterPause);
     }

@@ -61,6 +61,27 @@ TEST_F(Typewriter, ShowsTheLevelNumberAndTypesOneCharacterPerPause) {
     EXPECT_EQ(voices(), 5) << "one typing sound per character";
 }
 
+TEST_F(Typewriter, ALetterOfSeveralBytesIsTypedWhole) {
+    // Five characters in nine bytes: two, one, three and four bytes long.
+    writer->LevelsDescription[3] = "\xC3\x84" "a" "\xE2\x86\x92" "\xF0\x9F\x8C\xBE" "!";
+    screen->SetActive(true);
+    struct Case {
+        double at;
+        const char* shown;
+    } cases[] = {{0, "\xC3\x84"},
+                 {0.3, "\xC3\x84" "a"},
+                 {0.5, "\xC3\x84" "a" "\xE2\x86\x92"},
+                 {0.7, "\xC3\x84" "a" "\xE2\x86\x92" "\xF0\x9F\x8C\xBE"},
+                 {0.9, "\xC3\x84" "a" "\xE2\x86\x92" "\xF0\x9F\x8C\xBE" "!"}};
+    double now = 0;
+    for (const Case& c : cases) {
+        game.Step(c.at - now);
+        now = c.at;
+        EXPECT_EQ(objective(), c.shown) << "at " << c.at << " s";
+    }
+    EXPECT_EQ(voices(), 5) << "one typing sound per character, not per byte";
+}
+
 TEST_F(Typewriter, TypingHoldsWhileTheGameIsPaused) {
     screen->SetActive(true);
     game.Step(0.25);
