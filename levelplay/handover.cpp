@@ -51,6 +51,7 @@ void TractorTrigger::OnTriggerEnter(eng::Collider& other) {
     if (SUVScript::instance) LevelScript::instance->DirectionsTowardsField->SetActive(true);
     if (TransporterLevel::instance) {
         LevelScript::instance->DirectionsTowardsField->SetActive(true);
+        LevelScript::instance->EndSettling();
         gm.SetTractorKinematic(false);
         SetKinematic(*MachineState::instance->Trolly, false);
     }

@@ -36,7 +36,7 @@ void LevelScript::Start() {
         tractor.transform().SetPositionAndRotation(TractorReposition->position(), TractorReposition->rotation());
         body.isKinematic = false;
         BodyOf(*MachineState::instance->Trolly).isKinematic = false;
-        StartRoutine(smalldelay());
+        settling_ = StartRoutine(smalldelay());
         TractorCameraConfig& camera = *TractorCameraConfig::instance;
         camera.distance = 15;
         camera.height = 3;
@@ -46,8 +46,15 @@ void LevelScript::Start() {
 
 eng::Routine LevelScript::smalldelay() {
     co_await eng::Wait(1.0);
+    settling_ = {};
     BodyOf(*GameplayManager::instance->CurrentTractor).isKinematic = true;
     BodyOf(*MachineState::instance->Trolly).isKinematic = true;
+}
+
+void LevelScript::EndSettling() {
+    if (!settling_) return;
+    StopRoutine(settling_);
+    settling_ = {};
 }
 
 bool LevelScript::ShowNextLine(const std::vector<std::string>& lines, bool exhausted) {

@@ -48,6 +48,9 @@ public:
 
     // Transport levels: tractor and trolley settle under physics for 1 s, then are held.
     eng::Routine smalldelay();
+    // Boarding ends the hold: a farmer quicker than the settling second must not find the
+    // trolley held afterwards, when nothing would release it again.
+    void EndSettling();
 
     // Read-only views for the screens and tests.
     std::int32_t instructionCounter() const { return InstructionCounter; }
@@ -62,6 +65,7 @@ private:
 
     std::int32_t InstructionCounter = 0;  // next line of the list being shown; shared by all six
     bool isvalue = false;
+    eng::RoutineHandle settling_;  // smalldelay, while it waits
 };
 
 }  // namespace game

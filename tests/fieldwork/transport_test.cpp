@@ -112,6 +112,38 @@ TEST_F(Delivery, ATransportLevelPutsTheTractorsTrolleyOn) {
     EXPECT_TRUE(trolley.activeSelf());
 }
 
+// A transport level's tractor and trolley settle for a second and are then held until the
+// farmer boards; boarding releases both, also when the farmer is quicker than that second.
+class TransportBoarding : public StoryFixture, public ::testing::WithParamInterface<double> {
+protected:
+    void Extend(eng::Engine& e) override {
+        e.CreateObject("TransportLevel").AddComponent<game::TransporterLevel>().Transport_Wheat = true;
+        eng::GameObject& trolley = e.CreateObject("Trolly");
+        trolley.transform().SetPosition({0, 1, -6});
+        trolleyBody = &trolley.AddComponent<eng::Rigidbody>();
+        trolleyBody->useGravity = false;
+        trolleyBody->isKinematic = true;
+        machines->Trolly = trolley;
+        eng::GameObject& pose = e.CreateObject("TractorReposition");
+        pose.transform().SetPosition({0, 1, 0});
+        script->TractorReposition = &pose.transform();
+    }
+    bool Free() const { return !body->isKinematic && !trolleyBody->isKinematic; }
+
+    eng::Rigidbody* trolleyBody = nullptr;
+};
+
+// Boarding at 0.4 s (within the settling second) and at 1.5 s (after it).
+TEST_P(TransportBoarding, BoardingReleasesTractorAndTrolleyWheneverItHappens) {
+    game.Step(GetParam());
+    Board();
+    EXPECT_TRUE(Free()) << "boarding releases both";
+    game.Step(2);
+    EXPECT_TRUE(Free()) << "and nothing holds them again";
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardingTimes, TransportBoarding, ::testing::Values(0.4, 1.5));
+
 // A level played after a transport level must not take the old level's objects for its own.
 class AfterATransportLevel : public StoryFixture {
 protected:

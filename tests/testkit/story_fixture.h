@@ -151,7 +151,11 @@ protected:
         sounds->MachineDetached = bank.AddComponent<eng::AudioClip>();
 
         startButton = &e.CreateObject("StartButton").AddComponent<game::TractorStartButton>();
+        Extend(e);
     }
+
+    // More of the level, made with the rest before the level starts.
+    virtual void Extend(eng::Engine&) {}
 
     // A body of the given tag, as the other side of a contact.
     eng::Collider& Body(const char* tag) {
