@@ -28,6 +28,12 @@ void DroneMobileControl::RaceReleased() { HoverControl::instance->RacePressed = 
 void DroneMobileControl::BreakPressed() { HoverControl::instance->BreakPressed = true; }
 void DroneMobileControl::BreakReleased() { HoverControl::instance->BreakPressed = false; }
 
+void DroneMobileControl::OnDisable() {
+    HoverControl* control = HoverControl::instance.get();
+    if (!control) return;  // never flown, or gone with the scene
+    control->LeftPressed = control->RightPressed = control->RacePressed = control->BreakPressed = false;
+}
+
 void HoverSound::Start() {
     m_Engines.clear();
     m_MoveEngines.clear();

@@ -28,9 +28,13 @@ public:
     void Update() override;
 };
 
-// The press and release handlers of the four flight buttons of the drone screen.
+// The press and release handlers of the four flight buttons of the drone screen. The screen
+// hidden (the field done, the scene left) lets go of every button: a button that goes away
+// under the player's finger sends no release.
 class DroneMobileControl : public eng::Behaviour {
 public:
+    void OnDisable() override;
+
     void LeftPressed();
     void LeftReleased();
     void RightPressed();

@@ -4,6 +4,7 @@
 
 #include "drone_fixture.h"
 #include "platform/services/minimap.h"
+#include "platform/ui/widgets.h"
 #include "testkit/gameplay_scene.h"
 #include "vehicles/drone.h"
 
@@ -48,6 +49,57 @@ TEST_F(DroneControlTest, ButtonsSteerAndThrottleLeftAndAccelerateWin) {
         game.Frames(1);
         EXPECT_EQ(d.orientation->Turn, 0);
         EXPECT_EQ(d.movement->Thrust, 0);
+    }
+}
+
+// The flight screen goes away when the field is done, often while the player still holds a
+// button: its release never comes, and the drone must not fly on at full throttle or turn
+// on by itself while the farming-complete lines are read.
+TEST_F(DroneControlTest, HidingTheFlightScreenLetsGoOfTheHeldButtons) {
+    Ground();
+    auto d = MakeDrone({0, 1, 0});
+    auto& control = d.object->AddComponent<game::HoverControl>();
+    control.Orientation = d.orientation;
+    control.Movement = d.movement;
+    eng::GameObject& screen = engine().CreateObject("DroneControls");
+    screen.AddComponent<game::DroneMobileControl>();
+    auto button = [&](const char* pressed, const char* released) -> eng::PointerEvents& {
+        eng::GameObject& b = engine().CreateObject(pressed, &screen.transform());
+        auto& events = b.AddComponent<eng::PointerEvents>();
+        auto bind = [&](const char* op) {
+            eng::Binding binding;
+            binding.object = eng::Ref<eng::GameObject>(screen);
+            binding.component = "DroneMobileControl";
+            binding.operation = op;
+            return binding;
+        };
+        events.onPointerDown.push_back(bind(pressed));
+        events.onPointerUp.push_back(bind(released));
+        return events;
+    };
+    struct Case {
+        eng::PointerEvents* held;
+        float turn, thrust;
+    };
+    const Case cases[] = {
+        {&button("LeftPressed", "LeftReleased"), -1, 0},
+        {&button("RightPressed", "RightReleased"), 1, 0},
+        {&button("RacePressed", "RaceReleased"), 0, 1},
+        {&button("BreakPressed", "BreakReleased"), 0, -1},
+    };
+    game.Frames(1);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.held->Press());
+        game.Frames(1);
+        ASSERT_EQ(d.orientation->Turn, c.turn);
+        ASSERT_EQ(d.movement->Thrust, c.thrust);
+        screen.SetActive(false);
+        game.Frames(1);
+        EXPECT_EQ(d.orientation->Turn, 0) << c.held->gameObject().name;
+        EXPECT_EQ(d.movement->Thrust, 0) << c.held->gameObject().name;
+        screen.SetActive(true);
+        game.Frames(1);
+        EXPECT_EQ(d.movement->Thrust, 0) << "nothing is held when the screen comes back";
     }
 }
 
