@@ -32,7 +32,9 @@ void Transporter_Trigger::OnTriggerEnter(eng::Collider& other) {
 
 eng::Routine Transporter_Trigger::delay() {
     co_await eng::Wait(0.5);
-    GameplayManager::instance->MissionStartInstructions->SetActive(true);
+    // The panel opens on a stage still being read: a list without lines ended at the contact.
+    GameplayManager& gm = *GameplayManager::instance;
+    if (gm.BoolAfterMachineDisconnectedInstruction) gm.MissionStartInstructions->SetActive(true);
     TransporterThings::instance->HideTranspoerThings();
     gameObject().SetActive(false);
 }

@@ -73,7 +73,9 @@ void Connector_Trigger::OnTriggerEnter(eng::Collider& other) {
 
 eng::Routine Connector_Trigger::delay() {
     co_await eng::Wait(0.5);
-    GameplayManager::instance->MissionStartInstructions->SetActive(true);
+    // The panel opens on a stage still being read: a list without lines ended at the contact.
+    GameplayManager& gm = *GameplayManager::instance;
+    if (gm.BoolAfterMachineConnectedInstruction) gm.MissionStartInstructions->SetActive(true);
     if (LevelScript::instance->DirectionsTowardsField) LevelScript::instance->DirectionsTowardsField->SetActive(true);
     gameObject().SetActive(false);
 }
@@ -101,7 +103,7 @@ void Disconnector_Trigger::OnTriggerEnter(eng::Collider& other) {
 eng::Routine Disconnector_Trigger::delay() {
     co_await eng::Wait(0.5);
     GameplayManager& gm = *GameplayManager::instance;
-    gm.MissionStartInstructions->SetActive(true);
+    if (gm.BoolAfterMachineDisconnectedInstruction) gm.MissionStartInstructions->SetActive(true);
     gm.SetTractorKinematic(false);
     gm.Drive_PlayingButtons->SetActive(true);
     gm.BoolAfterTractorStartInstruction = false;

@@ -123,6 +123,9 @@ void GameplayManager::Update() {
 void GameplayManager::AfterTractorStartInstructionsBegin() {
     BoolAfterTractorStartInstruction = true;
     LevelScript::instance->AfterTractorStartNextInstruction();
+    // A list without lines has ended its stage already; its panel stays shut, or the next
+    // button, finding no stage, would start the level's opening lines over.
+    if (!BoolAfterTractorStartInstruction) return;
     MissionStartInstructions->SetActive(true);
     // While a list is read the driving buttons are hidden, as in every other stage; the
     // end of the list brings them back.

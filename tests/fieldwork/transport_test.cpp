@@ -79,6 +79,18 @@ TEST_F(Delivery, TheCargoStaysHalfASecondThenThePanelShowsAndTheCargoIsGone) {
     EXPECT_TRUE(gm->Drive_PlayingButtons->activeSelf());
 }
 
+// An empty after-delivery list ends at the contact: the tractor drives on and the panel
+// stays shut, so its next button cannot start the level's opening lines over.
+TEST_F(Delivery, ADeliveryWithNoLinesLeavesThePanelShut) {
+    script->AfterMachineDisconnectedInstructions = {};
+    delivery->OnTriggerEnter(Body("PlayerCollider"));
+    game.Step(1);
+    EXPECT_FALSE(gm->MissionStartInstructions->activeSelf());
+    EXPECT_FALSE(cargo->Milk->activeSelf()) << "the cargo is still unloaded";
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(gm->Drive_PlayingButtons->activeSelf());
+}
+
 TEST_F(Delivery, TheDelayHoldsWhileTheGameIsPaused) {
     delivery->OnTriggerEnter(Body("PlayerCollider"));
     eng::Time::SetTimeScale(0);

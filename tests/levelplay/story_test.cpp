@@ -148,6 +148,54 @@ TEST_F(StoryTest, UncouplingLeavesTheMachineSwitchesParkingOnAndRestoresTheCamer
     EXPECT_FALSE(disconnector->activeSelf());
 }
 
+// A stage whose list the designer left empty ends at its entry, as an empty start list does.
+// Its panel stays shut afterwards: opened, its next button would find no stage and start the
+// level's opening lines over, ending with the farmer's controls in the tractor.
+enum class EmptyStage { AfterStart, AfterCoupling, AfterUncoupling };
+
+std::string StageName(EmptyStage stage) {
+    switch (stage) {
+        case EmptyStage::AfterStart: return "AfterStart";
+        case EmptyStage::AfterCoupling: return "AfterCoupling";
+        case EmptyStage::AfterUncoupling: return "AfterUncoupling";
+    }
+    return "?";
+}
+
+class EmptyStageTest : public StoryFixture, public ::testing::WithParamInterface<EmptyStage> {};
+
+TEST_P(EmptyStageTest, EndsAtItsEntryAndLeavesThePanelShut) {
+    Board();
+    switch (GetParam()) {
+        case EmptyStage::AfterStart:
+            script->AfterTractorStartInstructions = {};
+            startButton->Press();
+            break;
+        case EmptyStage::AfterCoupling:
+            script->AfterMachineConnectedInstructions = {};
+            connectorTrigger->OnTriggerEnter(*hitchCollider);
+            break;
+        case EmptyStage::AfterUncoupling:
+            script->AfterMachineDisconnectedInstructions = {};
+            machines->MachineToConnect = "Ploughing";
+            machines->ConnectMachine();
+            disconnector->SetActive(true);
+            disconnectorTrigger->OnTriggerEnter(Body("PlayerCollider"));
+            break;
+    }
+    game.Step(2);
+    EXPECT_FALSE(gm->MissionStartInstructions->activeSelf());
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(gm->Drive_PlayingButtons->activeSelf());
+    EXPECT_TRUE(gm->Drive_MainCanvas->activeSelf());
+    EXPECT_FALSE(gm->FarmerControls->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EmptyStageTest,
+                         ::testing::Values(EmptyStage::AfterStart, EmptyStage::AfterCoupling,
+                                           EmptyStage::AfterUncoupling),
+                         [](const ::testing::TestParamInfo<EmptyStage>& info) { return StageName(info.param); });
+
 TEST_F(StoryTest, ShowDriverShowsTheFirstFigureWhenNoneWasChosen) {
     driver->ShowDriver();
     EXPECT_TRUE(driver->Drivers[0]->activeSelf());
