@@ -1,5 +1,6 @@
 #include "app/setup.h"
 
+#include "frontend/main_menu.h"
 #include "frontend/register.h"
 #include "fieldwork/register.h"
 #include "levelplay/register.h"
@@ -14,6 +15,7 @@
 #include "platform/services/ad_simulators.h"
 #include "platform/services/service_types.h"
 #include "platform/services/services.h"
+#include "platform/vehicle/controls.h"
 #include "platform/vehicle/register.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/register.h"
@@ -45,6 +47,10 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     engine->Add(std::make_unique<eng::MediaSystem>(*engine));
     eng::AttachServices(*engine, {options.dataDir, options.openLinks});
     eng::AttachAdSimulators(*engine);
+    // The stored control scheme holds from launch, as the settings screen applies it when the
+    // menu opens, so a game started straight in a level steers with it too.
+    if (const int mode = game::StoredControlMode(); mode >= 0)
+        eng::VehicleSettings::Of(*engine).SetMobileControllerMode(mode);
     return engine;
 }
 

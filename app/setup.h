@@ -1,6 +1,7 @@
 // Builds a ready engine for every program: the desktop game, the headless runner and the
 // tests. Each folder's types are registered and the engine systems and services (physics,
-// prefs, clock, adverts, analytics ...) are attached here, in one place.
+// prefs, clock, adverts, analytics ...) are attached here, in one place, and the stored
+// control scheme is applied.
 #pragma once
 
 #include <filesystem>

@@ -164,6 +164,15 @@ eng::Color Highlight(bool selected) {
 
 }  // namespace
 
+int StoredControlMode() {
+    switch (prefs::Int(keys::VehicleControls)) {
+        case 0: return 0;
+        case 1: return 2;
+        case 2: return 1;
+        default: return -1;
+    }
+}
+
 void MainMenu_SettingsScreen::Awake() {
     ShowSound(prefs::SoundOff());
     switch (prefs::Int(keys::Graphics)) {
@@ -173,12 +182,7 @@ void MainMenu_SettingsScreen::Awake() {
         case 3: ShowQuality(1, true, false, false); break;
         default: break;  // an unknown choice leaves the engine and the labels as they are
     }
-    switch (prefs::Int(keys::VehicleControls)) {
-        case 0: ShowControls(0, false, true, false); break;
-        case 1: ShowControls(2, false, false, true); break;
-        case 2: ShowControls(1, true, false, false); break;
-        default: break;
-    }
+    if (const int mode = StoredControlMode(); mode >= 0) ShowControls(mode, mode == 1, mode == 0, mode == 2);
 }
 
 void MainMenu_SettingsScreen::ShowQuality(int engineLevel, bool low, bool medium, bool high) {

@@ -62,6 +62,11 @@ private:
     void Click();
 };
 
+// The vehicle package's control mode for the control scheme stored by the settings screen
+// ("VehicleControls": 0 arrows, 1 wheel, 2 tilt, counted in another order than the
+// package's), or -1 for a value no choice stores.
+int StoredControlMode();
+
 // The settings panel: graphics quality, control scheme and sound, each stored and applied
 // at once; the current choice of each group is coloured yellow, the others white.
 class MainMenu_SettingsScreen : public eng::Behaviour {

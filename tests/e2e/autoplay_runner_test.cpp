@@ -92,20 +92,23 @@ TEST(AutoplayRunner, ABadLevelChoiceIsRefusedWithTheReason) {
 }
 
 // A player's own save with the control scheme chosen on the settings screen: from the
-// splash the built-in player finishes the first level, steering with that scheme's own
-// controls. The recording of its inputs shows which controls it used.
+// splash, or started straight in a level, the built-in player finishes the first level,
+// steering with that scheme's own controls. The recording of its inputs shows which
+// controls it used.
 TEST(AutoplayRunner, DrivesWithTheControlSchemeTheSettingsStored) {
     struct Case {
         int stored;  // "VehicleControls", as the settings screen stores it
+        std::vector<std::string> start;  // empty: from the splash
         std::vector<const char*> steersWith, never;
     } cases[] = {
-        {0, {"btn_left", "btn_right"}, {" wheel ", " tilt "}},
-        {1, {" grab wheel ", " drag wheel "}, {"btn_left", "btn_right", " tilt "}},
-        {2, {" tilt device "}, {"btn_left", "btn_right", " wheel "}},
+        {0, {}, {"btn_left", "btn_right"}, {" wheel ", " tilt "}},
+        {1, {}, {" grab wheel ", " drag wheel "}, {"btn_left", "btn_right", " tilt "}},
+        {2, {}, {" tilt device "}, {"btn_left", "btn_right", " wheel "}},
+        {1, {"--level", "0"}, {" grab wheel ", " drag wheel "}, {"btn_left", "btn_right", " tilt "}},
     };
     int n = 10;
     for (const Case& c : cases) {
-        SCOPED_TRACE("VehicleControls " + std::to_string(c.stored));
+        SCOPED_TRACE("VehicleControls " + std::to_string(c.stored) + (c.start.empty() ? " from the splash" : " " + c.start[1]));
         DataDir data(++n);
         std::ostringstream setOut, setErr;
         ASSERT_EQ(app::RunPrefsCommand({"--data-dir", data.path.string(), "prefs", "set", "VehicleControls",
@@ -114,10 +117,11 @@ TEST(AutoplayRunner, DrivesWithTheControlSchemeTheSettingsStored) {
                   0)
             << setErr.str();
         const std::string inputs = (data.path / "inputs.txt").string();
+        std::vector<std::string> args{"--headless", "--autoplay", "--content-dir", kContent, "--data-dir",
+                                      data.path.string(), "--record", inputs};
+        args.insert(args.end(), c.start.begin(), c.start.end());
         std::ostringstream out, err;
-        int rc = app::RunHeadless({"--headless", "--autoplay", "--content-dir", kContent, "--data-dir",
-                                   data.path.string(), "--record", inputs},
-                                  out, err);
+        int rc = app::RunHeadless(args, out, err);
         ASSERT_EQ(rc, 0) << err.str() << out.str().substr(out.str().size() > 4000 ? out.str().size() - 4000 : 0);
         EXPECT_THAT(out.str(), HasSubstr("Autopilot finished the level at"));
         std::ifstream in(inputs);
