@@ -9,9 +9,8 @@
 #include "app/all_levels.h"
 #include "app/autopilot.h"
 #include "app/autopilot/input_record.h"
+#include "app/level_choice.h"
 #include "app/setup.h"
-#include "frontend/loading.h"
-#include "levelplay/prefs_keys.h"
 #include "platform/data/content.h"
 #include "platform/services/prefs.h"
 
@@ -31,7 +30,8 @@ const char* kUsage =
     "  (FARMSIM_AUTOPILOT_TRACE=1 also logs the tractor's way every 2 s)\n"
     "       farmsim --headless [--autoplay] --level N [--series normal|cotton] ...\n"
     "  picks level N (0-based) of the series as the level selection does, in the saved progress,\n"
-    "  and starts in that series' gameplay scene unless --scene says otherwise\n"
+    "  and starts in that series' gameplay scene unless --scene says otherwise (with --autoplay\n"
+    "  from the splash, the player picks that series and level in the level selection)\n"
     "       farmsim --headless --autoplay --all [--record FILE | --replay FILE]\n"
     "  from a fresh store, plays every level of both series in order through the front end's\n"
     "  buttons and prints one line per level; --record writes the player's presses frame by\n"
@@ -45,28 +45,6 @@ bool ParseSeconds(const std::string& text, double& out) {
     if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > kMaxSeconds)
         return false;
     out = v;
-    return true;
-}
-
-bool ParseLevel(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 6) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::stoi(text);
-    return true;
-}
-
-// Stores the choice as the level selection does: the series under "Mode", the level under
-// "SELECTEDLEVEL". The cotton series opens level by level, so a locked one is refused.
-bool SelectLevel(int level, bool cotton, std::ostream& err) {
-    using namespace game;
-    if (cotton && level > prefs::Int(keys::CottonUnlocked)) {
-        err << "farmsim: cotton level " << level << " is still locked (the saved progress has levels up to "
-            << prefs::Int(keys::CottonUnlocked) << " open)\n";
-        return false;
-    }
-    eng::PlayerPrefs::SetInt(keys::Mode, cotton ? keys::CottonSeries : keys::NormalSeries);
-    eng::PlayerPrefs::SetInt(keys::SelectedLevel, level);
     return true;
 }
 
@@ -106,8 +84,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string scene;
     double seconds = -1;
     bool autoplay = false;
-    int level = -1;
-    std::string series;
+    LevelChoice choice;
     bool all = false;
     std::string recordFile, replayFile;
     GameOptions options;
@@ -123,7 +100,13 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
             all = true;
             continue;
         }
-        if (a == "--record" && hasValue) {
+        std::string why;
+        if (TakeLevelArgument(args, i, choice, why)) {
+            if (!why.empty()) {
+                err << "farmsim: " << why << "\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--record" && hasValue) {
             recordFile = args[++i];
         } else if (a == "--replay" && hasValue) {
             replayFile = args[++i];
@@ -134,17 +117,6 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
                 err << "farmsim: --seconds wants a number of seconds from 0 to " << kMaxSeconds << ", not \""
                     << args[i] << "\"\n"
                     << kUsage;
-                return 2;
-            }
-        } else if (a == "--level" && hasValue) {
-            if (!ParseLevel(args[++i], level)) {
-                err << "farmsim: --level wants a level number from 0, not \"" << args[i] << "\"\n" << kUsage;
-                return 2;
-            }
-        } else if (a == "--series" && hasValue) {
-            series = args[++i];
-            if (series != "normal" && series != "cotton") {
-                err << "farmsim: --series is normal or cotton, not \"" << series << "\"\n" << kUsage;
                 return 2;
             }
         } else if (a == "--data-dir" && hasValue) {
@@ -163,8 +135,8 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
             return 2;
         }
     }
-    if (!series.empty() && level < 0) {
-        err << "farmsim: --series goes with --level N\n" << kUsage;
+    if (std::string why; !CheckLevelChoice(choice, why)) {
+        err << "farmsim: " << why << "\n" << kUsage;
         return 2;
     }
     if (!recordFile.empty() && !replayFile.empty()) {
@@ -184,16 +156,15 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
         }
     }
     if (all) {
-        if (level >= 0 || !scene.empty() || !options.dataDir.empty()) {
+        if (choice.chosen() || !scene.empty() || !options.dataDir.empty()) {
             err << "farmsim: --all starts at the splash from a fresh store; it takes no --level, --scene or --data-dir\n"
                 << kUsage;
             return 2;
         }
         return RunAll(options, recordFile, replayFile.empty() ? nullptr : &replay, out, err);
     }
-    const bool cotton = series == "cotton";
     if (seconds < 0) seconds = autoplay ? 900 : 10;
-    if (scene.empty() && level >= 0) scene = cotton ? game::scenes::CottonGameplay : game::scenes::Gameplay;
+    if (scene.empty() && choice.chosen()) scene = GameplaySceneOf(choice);
     if (scene.empty() && autoplay) scene = (options.contentDir / "scenes" / "Splash.json").string();
     if (scene.empty()) {
         err << "farmsim: --headless needs --scene FILE\n" << kUsage;
@@ -202,7 +173,10 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
 
     options.logSink = [&out](const eng::LogEntry& e) { out << eng::FormatLogLine(e) << std::endl; };
     auto engine = CreateGame(options);
-    if (level >= 0 && !SelectLevel(level, cotton, err)) return 2;
+    if (std::string why; choice.chosen() && !StoreLevelChoice(choice, why)) {
+        err << "farmsim: " << why << "\n";
+        return 2;
+    }
 
     auto& library = engine->Get<eng::ContentLibrary>();
     std::error_code ec;
@@ -231,6 +205,11 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
 
     auto frames = static_cast<long>(std::ceil(seconds / kFrameTime - 1e-6));
     Autopilot pilot;
+    // Through the menus (from the splash), the player picks the level chosen.
+    if (choice.chosen()) {
+        pilot.level = choice.level;
+        pilot.cottonSeries = choice.cotton;
+    }
     pilot.trace = std::getenv("FARMSIM_AUTOPILOT_TRACE") != nullptr;
     autopilot::InputRecord* record =
         recordFile.empty() ? nullptr : &engine->Add(std::make_unique<autopilot::InputRecord>());

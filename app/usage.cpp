@@ -16,6 +16,7 @@ void PrintHelp(std::ostream& out) {
            "         --screenshot FILE --seconds N   run N seconds of game time, write a PNG, exit\n"
            "         --width W --height H, --fullscreen\n"
            "         --quality N         draw at graphics quality level N, 0 (lowest) to 5 (ultra)\n"
+           "         --level N [--series normal|cotton]   play level N (0-based) of the series\n"
            "       farmsim --headless --scene FILE [--seconds N]   runs a scene without a window\n"
            "       farmsim --headless --autoplay [--seconds N]     the built-in player plays headless;\n"
            "                                                       exit 3 when it did not finish in time\n"

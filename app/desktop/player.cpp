@@ -10,6 +10,7 @@
 
 #include "app/desktop/advert_view.h"
 #include "app/desktop/fault_view.h"
+#include "app/level_choice.h"
 #include "platform/data/content.h"
 #include "platform/media/media_system.h"
 #include "platform/services/application.h"
@@ -32,12 +33,15 @@ constexpr double kMaxSeconds = 24 * 3600.0;
 
 const char* kUsage =
     "usage: farmsim [--scene FILE] [--screenshot FILE --seconds N] [--autoplay] [--data-dir DIR] [--content-dir DIR]\n"
-    "               [--width W --height H] [--fullscreen] [--quality N]\n"
+    "               [--width W --height H] [--fullscreen] [--quality N] [--level N [--series normal|cotton]]\n"
     "  plays the game in a window (the first scene unless --scene names a scene file);\n"
     "  with --screenshot, runs N seconds of game time (default 3), writes a PNG of the window and exits;\n"
     "  with --autoplay, the built-in player plays the level through the on-screen controls;\n"
     "  --quality N draws at graphics quality level N, 0 (lowest: the view at half size) to 5 (ultra),\n"
-    "  whatever the settings choose, and leaves their stored choice as it is\n";
+    "  whatever the settings choose, and leaves their stored choice as it is;\n"
+    "  --level N picks level N (0-based) of the series as the level selection does and starts in that\n"
+    "  series' gameplay scene unless --scene says otherwise (from the splash, the built-in player\n"
+    "  picks that series and level in the level selection)\n";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -476,7 +480,10 @@ bool DesktopPlayer::Frame(float seconds) {
     return running_;
 }
 
-void DesktopPlayer::EnableAutopilot() { autopilot_ = std::make_unique<Autopilot>(); }
+Autopilot& DesktopPlayer::EnableAutopilot() {
+    autopilot_ = std::make_unique<Autopilot>();
+    return *autopilot_;
+}
 
 void DesktopPlayer::Run() {
     auto last = Clock::now();
@@ -513,11 +520,18 @@ int RunDesktop(const std::vector<std::string>& args) {
     double seconds = 3;
     bool dataDirGiven = false;
     bool autoplay = false;
+    LevelChoice choice;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
         double number = 0;
-        if (a == "--scene" && hasValue) {
+        std::string why;
+        if (TakeLevelArgument(args, i, choice, why)) {
+            if (!why.empty()) {
+                std::cerr << "farmsim: " << why << "\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--scene" && hasValue) {
             options.sceneFile = args[++i];
         } else if (a == "--screenshot" && hasValue) {
             screenshot = args[++i];
@@ -555,6 +569,12 @@ int RunDesktop(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    if (std::string why; !CheckLevelChoice(choice, why)) {
+        std::cerr << "farmsim: " << why << "\n" << kUsage;
+        return 2;
+    }
+    if (choice.chosen() && options.sceneFile.empty())
+        options.sceneFile = (options.game.contentDir / "scenes" / (std::string(GameplaySceneOf(choice)) + ".json")).string();
     if (dataDirGiven) {
         // A folder the player named and the game cannot use: say so rather than play a
         // session whose progress goes nowhere.
@@ -582,8 +602,19 @@ int RunDesktop(const std::vector<std::string>& args) {
                   << "Without a display, run the game headless: farmsim --headless --scene FILE\n";
         return 1;
     }
+    if (std::string why; choice.chosen() && !StoreLevelChoice(choice, why)) {
+        std::cerr << "farmsim: " << why << "\n";
+        return 2;
+    }
     if (!player.LoadStartScene()) return 1;
-    if (autoplay) player.EnableAutopilot();
+    if (autoplay) {
+        Autopilot& pilot = player.EnableAutopilot();
+        // Through the menus (from the splash), the player picks the level chosen.
+        if (choice.chosen()) {
+            pilot.level = choice.level;
+            pilot.cottonSeries = choice.cotton;
+        }
+    }
     if (!screenshotRun) {
         player.Run();
         return 0;

@@ -4,6 +4,7 @@
 // in real time or at a fixed step; RunDesktop is the farmsim command line for it:
 //   farmsim [--scene FILE] [--screenshot FILE --seconds N] [--autoplay] [--data-dir DIR]
 //           [--content-dir DIR] [--width W --height H] [--fullscreen] [--quality N]
+//           [--level N [--series normal|cotton]]
 #pragma once
 
 #include <chrono>
@@ -69,8 +70,9 @@ public:
 
     // Writes the next drawn frame to a PNG (F12 names its own file).
     void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
-    // Lets the built-in player play through the on-screen controls, to be watched.
-    void EnableAutopilot();
+    // Lets the built-in player play through the on-screen controls, to be watched; its
+    // settings (what it picks in the menus ...) may be changed before the next frame.
+    Autopilot& EnableAutopilot();
     bool lastScreenshotOk() const { return screenshotOk_; }
     // The built-in player, when EnableAutopilot let it play; null otherwise.
     const Autopilot* autopilot() const { return autopilot_.get(); }
