@@ -19,6 +19,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/controls.h"
 
 namespace app::desktop {
 
@@ -443,6 +444,7 @@ bool DesktopPlayer::Frame(float seconds) {
     auto start = Clock::now();
     drawAccum_ = 0;
     controls_.Apply(*engine_, seconds);
+    if (deviceTilt_) eng::DriveInput::Of(*engine_).touch.tilt = autopilot_ ? 0.0f : *deviceTilt_;
     if (autopilot_) {
         // The built-in player closes a full-screen advert as soon as it may, as a player
         // would with its X; the game under it goes on either way.

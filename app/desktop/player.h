@@ -73,6 +73,10 @@ public:
     // Lets the built-in player play through the on-screen controls, to be watched; its
     // settings (what it picks in the menus ...) may be changed before the next frame.
     Autopilot& EnableAutopilot();
+    // The device's own sideways tilt, -1..1 (a phone's sensor, in the browser), for the tilt
+    // scheme: it steers from the next frame on, but not while the built-in player drives,
+    // which tilts on its own.
+    void DeviceTilt(float tilt) { deviceTilt_ = tilt; }
     bool lastScreenshotOk() const { return screenshotOk_; }
     // The built-in player, when EnableAutopilot let it play; null otherwise.
     const Autopilot* autopilot() const { return autopilot_.get(); }
@@ -117,6 +121,7 @@ private:
     std::vector<SDL_GameController*> pads_;
     float mouseX_ = -1, mouseY_ = -1;
     bool rightHeld_ = false;  // the right mouse button tilts in the tilt scheme
+    std::optional<float> deviceTilt_;  // once the device has told it
     bool running_ = false;
     bool showStats_ = false;
     std::string drawFault_;  // the last drawing fault, logged once

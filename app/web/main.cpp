@@ -23,7 +23,6 @@
 #include "app/web/web_storage.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
-#include "platform/vehicle/controls.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ constexpr double kFullTiltDegrees = 45;  // the device turned this far is a full
 WebGame* instance = nullptr;
 
 void Step(WebGame& game, float dt) {
-    if (game.tilt) eng::DriveInput::Of(game.player.engine()).touch.tilt = *game.tilt;
+    if (game.tilt) game.player.DeviceTilt(*game.tilt);
     game.player.Frame(dt);
     game.storage.Update();
     if (!game.reportedFirstFrame) {

@@ -2,7 +2,7 @@
 // context, no display): SDL events pushed as the window would send them reach the game's
 // on-screen buttons (a mouse click and the Space key press the instruction panel's next
 // button once each), losing focus lets go of held keys, and a resized window keeps the
-// widgets in their corners.
+// widgets in their corners; the device's tilt steers unless the built-in player drives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -146,6 +146,20 @@ TEST_F(DesktopPlayerTest, TheMouseTurnsTheOnScreenWheelAndTiltsWithTheRightButto
     Mouse(SDL_MOUSEBUTTONUP, w * 0.25f, h / 2, SDL_BUTTON_RIGHT);
     player.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(eng::DriveInput::Of(engine).Command(settings).steer, 0) << "let go, the tilt is level";
+}
+
+// The phone's own tilt steers in the tilt scheme; once the built-in player drives, it
+// steers alone, and a phone held askew does not pull its tractor off the way.
+TEST_F(DesktopPlayerTest, TheDevicesTiltSteersUnlessTheBuiltInPlayerDrives) {
+    eng::Engine& engine = player.engine();
+    auto& settings = eng::VehicleSettings::Of(engine);
+    settings.mobileController = eng::MobileControllerMode::Gyro;
+    player.DeviceTilt(-0.5f);
+    player.Frame(1.0f / 60);
+    EXPECT_NEAR(eng::DriveInput::Of(engine).Command(settings).steer, -0.5f, 0.01f);
+    player.EnableAutopilot();
+    player.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(eng::DriveInput::Of(engine).Command(settings).steer, 0) << "the phone steers beside the player";
 }
 
 TEST_F(DesktopPlayerTest, ResizedWindowKeepsTheButtonInItsCornerOfThePanel) {
