@@ -160,7 +160,11 @@ void RegisterFieldIntroAndBriefing(eng::TypeRegistry& registry) {
         .Field("lowPitchRange", &T::lowPitchRange)
         .Field("highPitchRange", &T::highPitchRange)
         .Field("randomSeed", &T::randomSeed);
-    registry.Register<BriefingScreen>("BriefingScreen").Operation("Close", &BriefingScreen::Close);
+    registry.Register<BriefingScreen>("BriefingScreen")
+        .Field("heading", &BriefingScreen::heading)
+        .Field("number", &BriefingScreen::number)
+        .Field("headingText", &BriefingScreen::headingText)
+        .Operation("Close", &BriefingScreen::Close);
 }
 
 void RegisterReadouts(eng::TypeRegistry& registry) {

@@ -73,4 +73,10 @@ void TypeWriterEffects::RandomizeSE(const std::vector<eng::Ref<eng::AudioClip>>&
     efxSource->PlayOneShot(*clips[index]);
 }
 
+void BriefingScreen::LateUpdate() {
+    if (!heading) return;
+    const std::string shown = number && !number->text.empty() ? headingText + " " + number->text : headingText;
+    if (heading->text != shown) heading->text = shown;
+}
+
 }  // namespace game

@@ -53,9 +53,16 @@ private:
 };
 
 // The screen that carries the typed objective, shown over the level's start; its button
-// closes it.
+// closes it. Its heading reads as one line centred as a whole ("LEVEL 3"): `heading` shows
+// `headingText`, a space and the number that `number` (the typewriter's number label, not
+// drawn itself) holds.
 class BriefingScreen : public eng::Behaviour {
 public:
+    eng::Ref<eng::Text> heading;
+    eng::Ref<eng::Text> number;
+    std::string headingText = "LEVEL";
+
+    void LateUpdate() override;
     void Close() { gameObject().SetActive(false); }
 };
 

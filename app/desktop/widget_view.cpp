@@ -143,27 +143,34 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
         fill.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);
         const std::string& sprite = image->sprite;
         bool frame = IsFramePicture(sprite);
-        Kind kind = sprite.empty() ? Kind::Rect : IsRoundPicture(sprite) ? Kind::Circle : Kind::RoundRect;
-        eng::Color body = Tint(image->color, tint);
+        // A picture that is the whole widget (a reward's icon on its day) fills its rectangle
+        // in the image's colour; one on a button, a stick or beside a label sits on a body.
+        const bool bare = !sprite.empty() && !frame && !hasText && !button && !go.GetComponent<eng::Joystick>();
         bool backdrop = r.width >= w - 0.5f && r.height >= h - 0.5f;
         float rounding = backdrop ? 0 : std::min(std::min(fill.width, fill.height) * 0.5f, 26.0f * scale);
-        if (!backdrop && body.a >= 0.6f && fill.width > 0) {
-            WidgetShape shadow;
-            shadow.kind = Kind::Shadow;
-            shadow.rect = {fill.x, fill.y + 6 * scale, fill.width, fill.height};
-            shadow.color = {0, 0, 0, 0.35f * body.a};
-            shadow.rounding = kind == Kind::Circle ? std::min(fill.width, fill.height) * 0.5f : rounding;
-            shadow.source = &go;
-            out.push_back(shadow);
-        }
-        AddRect(out, kind, fill, body, &go);
-        out.back().rounding = rounding;
-        out.back().raised = button != nullptr && !backdrop;
-        if (frame) out.back().picture = sprite;
-        if (!sprite.empty() && !frame) {
-            IconLayout place = PlaceIcon(r, hasText);
-            AddPicture(out, place.icon, sprite, &go);
-            textRect = place.text;
+        if (bare) {
+            AddPicture(out, r, sprite, &go, 0, Tint(image->color, tint));
+        } else {
+            Kind kind = sprite.empty() ? Kind::Rect : IsRoundPicture(sprite) ? Kind::Circle : Kind::RoundRect;
+            eng::Color body = Tint(image->color, tint);
+            if (!backdrop && body.a >= 0.6f && fill.width > 0) {
+                WidgetShape shadow;
+                shadow.kind = Kind::Shadow;
+                shadow.rect = {fill.x, fill.y + 6 * scale, fill.width, fill.height};
+                shadow.color = {0, 0, 0, 0.35f * body.a};
+                shadow.rounding = kind == Kind::Circle ? std::min(fill.width, fill.height) * 0.5f : rounding;
+                shadow.source = &go;
+                out.push_back(shadow);
+            }
+            AddRect(out, kind, fill, body, &go);
+            out.back().rounding = rounding;
+            out.back().raised = button != nullptr && !backdrop;
+            if (frame) out.back().picture = sprite;
+            if (!sprite.empty() && !frame) {
+                IconLayout place = PlaceIcon(r, hasText);
+                AddPicture(out, place.icon, sprite, &go);
+                textRect = place.text;
+            }
         }
         if (outlined) {
             float t = std::max(1.0f, std::max(std::fabs(outline->effectDistance.x), std::fabs(outline->effectDistance.y)) * scale);
