@@ -73,6 +73,7 @@ void LoadingManager::Awake() { instance = this; }
 
 void LoadingManager::LoadScene(std::string Scene) {
     if (!SceneExists(Scene)) return;
+    leaving_ = true;
     SceneName = std::move(Scene);
     eng::Time::SetTimeScale(1);
     if (AdsManager::instance) AdsManager::instance->_ShowCustomBanner();
@@ -92,7 +93,7 @@ void LoadingManager::Update() {
         load_.reset();
         LoadingPanel->SetActive(false);
         sliderBar->gameObject().SetActive(false);
-        loading = loadScene = false;
+        loading = loadScene = leaving_ = false;
     }
     if (!loading || loadScene) return;
     loadScene = true;

@@ -62,6 +62,9 @@ public:
 
     // Leaves the current scene for the named one, after the 5 s banner.
     virtual void LoadScene(std::string Scene);
+    // A scene change asked for here is under way (the banner or the load); false again if
+    // the load fails and the scene stays.
+    bool Leaving() const { return leaving_; }
 
 protected:
     std::string SceneName;  // the scene asked for by the last LoadScene call
@@ -71,6 +74,7 @@ private:
     std::shared_ptr<const eng::SceneLoad> load_;  // the load this screen started
     bool loadScene = false;
     bool loading = false;
+    bool leaving_ = false;
 };
 
 // A row of "loading" dots that appear one by one, one every 0.5 s, and start over.

@@ -43,6 +43,10 @@ void SendAnalytics(const char* name) {
 void ShowInterstitial() {
     if (AdsManager::instance) AdsManager::instance->_ShowInterstitialAd();
 }
+// The player already chose a way out and the loading screen is on its way: a second press of
+// next, restart or home (a double tap, a key held down) must not count again, or next would
+// skip a level.
+bool AlreadyLeaving() { return LoadingManager::instance && LoadingManager::instance->Leaving(); }
 void DestroyLargeBanner() {
     if (AdsManager::instance) AdsManager::instance->_DestroyCustomBannerAd();
 }
@@ -199,17 +203,20 @@ void GameplayManager::Resume() {
 // The loading screen puts the time scale and the sound setting back when it starts loading,
 // so leaving from the pause panel does not carry the pause into the next scene.
 void GameplayManager::Restart() {
+    if (AlreadyLeaving()) return;
     ShowInterstitial();
     LoadingManager::instance->LoadScene(CurrentSeriesScene());
     SendAnalytics("Restart: ");
 }
 
 void GameplayManager::Home() {
+    if (AlreadyLeaving()) return;
     ShowInterstitial();
     LoadingManager::instance->LoadScene(scenes::MainMenu);
 }
 
 void GameplayManager::Next() {
+    if (AlreadyLeaving()) return;
     prefs::Add(keys::SelectedLevel, 1);
     ShowInterstitial();
     LoadingManager::instance->LoadScene(CurrentSeriesScene());

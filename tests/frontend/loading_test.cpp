@@ -127,6 +127,7 @@ TEST_F(LoadingScreenTest, AnUnknownSceneIsRefusedAndThePlayerStaysWhereTheyAre) 
     LoadingManager::instance->LoadScene("Nowhere");
     EXPECT_TRUE(game->log().Contains("Scene \"Nowhere\" does not exist; staying in \"MainMenu\""));
     EXPECT_FALSE(screen.panel->activeSelf()) << "no loading panel for a scene that cannot come";
+    EXPECT_FALSE(LoadingManager::instance->Leaving());
     game.Step(7);
     EXPECT_EQ(game->activeSceneName(), "MainMenu");
     LoadingManager::instance->LoadScene("Garage");
@@ -150,9 +151,11 @@ TEST(LoadingScreenFaults, ASceneFileWithFaultsGivesTheScreenBack) {
 
     LoadingManager::instance->LoadScene("Broken");
     EXPECT_TRUE(screen.panel->activeSelf());
+    EXPECT_TRUE(LoadingManager::instance->Leaving());
     game.Step(6);
     EXPECT_EQ(game->activeSceneName(), "Menu");
     ASSERT_TRUE(bar) << "the scene that was there stays";
+    EXPECT_FALSE(LoadingManager::instance->Leaving()) << "the screen's buttons may ask again";
     EXPECT_FALSE(screen.panel->activeSelf());
     EXPECT_FALSE(bar->activeSelf());
     LoadingManager::instance->LoadScene("Garage");
