@@ -6,6 +6,7 @@
 // collection. Owns its GL objects: Shutdown before the context goes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -49,6 +50,13 @@ public:
     // use before and after. Returns the draw calls; adds the instances drawn to `meshes`.
     int Draw(const Frustum& frustum, eng::Vector3 eye, float reach, const std::array<unsigned, 4>& programs,
              int& meshes);
+    // Calls `add(centre, radius)` with a sphere around each chunk that casts a shadow.
+    template <typename Add>
+    void ForEachCaster(Add&& add) const {
+        for (const auto& [key, chunk] : chunks_)
+            if (std::any_of(chunk.batches.begin(), chunk.batches.end(), [](const Batch& b) { return b.casts; }))
+                add(chunk.centre, chunk.radius);
+    }
     // Draws the chunks' shadow casters that the sun's box sees, with the depth program in use.
     // Returns the draw calls; adds the instances drawn to `casters`.
     int DrawShadows(const Frustum& sunBox, int& casters);

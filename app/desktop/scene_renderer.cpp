@@ -482,11 +482,13 @@ void SceneRenderer::DrawModels(const ModelMeshes::Batches& batches, bool seeThro
 }
 
 // Around every thing that may cast a shadow, a sphere, as far as the sun's picture goes.
-// Models count with their resting bounds and some room, as wheels turn and limbs swing.
+// Models count with their resting bounds and some room, as wheels turn and limbs swing; the
+// fields' still models count by the chunk, so a large field costs a few spheres.
 void SceneRenderer::CollectCasters(eng::Engine& engine, const Mat4& sunViewProj) {
     cover_.sunViewProj = sunViewProj;
     cover_.casters.clear();
-    for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
+    fields_.ForEachCaster([&](eng::Vector3 centre, float radius) { cover_.Add(centre, radius); });
+    for (eng::MeshRenderer* r : fields_.loose()) {
         if (!r->enabled() || r->color.a <= 0) continue;
         Mat4 m = RendererMatrix(*r);
         if (const eng::Model* model = r->model.empty() ? nullptr : ModelOf(engine, *r))
