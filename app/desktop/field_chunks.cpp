@@ -5,28 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <unordered_map>
 
-#include "app/desktop/limb_pose.h"
 #include "app/desktop/scene_renderer.h"
 
 namespace app::desktop {
 
 namespace {
-
-// Whether a model looks the same every frame: no wheels, rotors or limbs that the view
-// turns (ModelMeshes::Pose).
-bool StillModel(const eng::Model& model) {
-    for (const eng::ModelNode& n : model.nodes) {
-        std::string_view name = n.name;
-        for (std::string_view moving : {"wheel_", "rotor_", "arm_", "leg_"})
-            if (name.substr(0, moving.size()) == moving) return false;
-    }
-    for (const Limb& limb : kLimbs)
-        if (model.FindNode(limb.upper) >= 0) return false;
-    return true;
-}
 
 // The model a renderer names, remembering the last name asked (a field's renderers mostly
 // share one).

@@ -126,6 +126,19 @@ const eng::Model* ModelOf(eng::Engine& engine, const eng::MeshRenderer& renderer
     return library->Load(renderer.model, error).get();
 }
 
+// Whether a model looks the same every frame: no wheels, rotors or limbs that the view
+// turns (ModelMeshes::Pose).
+bool StillModel(const eng::Model& model) {
+    for (const eng::ModelNode& n : model.nodes) {
+        std::string_view name = n.name;
+        for (std::string_view moving : {"wheel_", "rotor_", "arm_", "leg_"})
+            if (name.substr(0, moving.size()) == moving) return false;
+    }
+    for (const Limb& limb : kLimbs)
+        if (model.FindNode(limb.upper) >= 0) return false;
+    return true;
+}
+
 void ModelMeshes::Pose(const eng::Model& model, const eng::MeshRenderer& renderer, std::vector<Mat4>& nodes) {
     const eng::GameObject& go = renderer.gameObject();
     MotionInput in;
@@ -157,20 +170,36 @@ const ModelMeshes::Uploaded& ModelMeshes::Upload(const eng::Model& model) {
     if (auto it = models_.find(model.name); it != models_.end()) return it->second;
     Uploaded up;
     up.nodeParts.resize(model.nodes.size());
-    for (std::size_t i = 0; i < model.nodes.size(); ++i)
+    up.nodeCaster.assign(model.nodes.size(), -1);
+    std::vector<float> casterVertices;
+    std::vector<unsigned> casterIndices;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        casterVertices.clear();
+        casterIndices.clear();
         for (const eng::ModelPart& p : model.nodes[i].parts) {
             Part part;
             part.surface = SurfaceOf(p.material);
             BuildMesh(part.mesh, p.vertices, p.indices);
             up.nodeParts[i].push_back(static_cast<int>(parts_.size()));
             parts_.push_back(part);
+            if (part.surface != Surface::Plain) continue;
+            auto first = static_cast<unsigned>(casterVertices.size() / 6);
+            casterVertices.insert(casterVertices.end(), p.vertices.begin(), p.vertices.end());
+            for (unsigned index : p.indices) casterIndices.push_back(first + index);
         }
+        if (casterIndices.empty()) continue;
+        // The node's plain parts in one mesh: the sun's picture takes a call per node, not per part.
+        GlMesh caster;
+        BuildMesh(caster, casterVertices, casterIndices);
+        up.nodeCaster[i] = static_cast<int>(casters_.size());
+        casters_.push_back(caster);
+    }
     return models_.emplace(model.name, std::move(up)).first->second;
 }
 
-void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& out,
-                          const std::vector<eng::MeshRenderer*>* renderers) {
-    for (auto& list : out) list.clear();
+template <typename Add>
+void ModelMeshes::Visit(eng::Engine& engine, const Frustum* frustum, const std::vector<eng::MeshRenderer*>* renderers,
+                        Add&& add) {
     auto visit = [&](eng::MeshRenderer& r) {
         if (!r.enabled() || r.color.a <= 0) return;
         const eng::Model* model = ModelOf(engine, r);
@@ -180,12 +209,31 @@ void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& 
             eng::Vector3 centre = base.TransformPoint(model->bounds.center);
             if (!frustum->Sees(centre, model->bounds.extents.magnitude() * base.LongestAxis())) return;
         }
-        Append(*model, r, base, out);
+        add(*model, r, base);
     };
     if (renderers)
         for (eng::MeshRenderer* r : *renderers) visit(*r);
     else
         engine.ForEachObjectOfType<eng::MeshRenderer>(visit);
+}
+
+void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& out,
+                          const std::vector<eng::MeshRenderer*>* renderers) {
+    for (auto& list : out) list.clear();
+    Visit(engine, frustum, renderers,
+          [&](const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base) { Append(model, r, base, out); });
+}
+
+void ModelMeshes::CollectCasters(eng::Engine& engine, const Frustum* frustum, Batches& out,
+                                 const std::vector<eng::MeshRenderer*>* renderers) {
+    for (auto& list : out) list.clear();
+    Visit(engine, frustum, renderers, [&](const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base) {
+        const Uploaded& up = Upload(model);
+        if (out.size() < casters_.size()) out.resize(casters_.size());
+        Pose(model, r, pose_);
+        for (std::size_t i = 0; i < model.nodes.size(); ++i)
+            if (up.nodeCaster[i] >= 0) out[static_cast<std::size_t>(up.nodeCaster[i])].push_back({base * pose_[i], {1, 1, 1, 1}});
+    });
 }
 
 void ModelMeshes::Append(const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base, Batches& out) {
@@ -207,6 +255,8 @@ void ModelMeshes::Append(const eng::Model& model, const eng::MeshRenderer& r, co
 void ModelMeshes::Shutdown() {
     for (Part& p : parts_) DestroyMesh(p.mesh);
     parts_.clear();
+    for (GlMesh& m : casters_) DestroyMesh(m);
+    casters_.clear();
     models_.clear();
 }
 

@@ -36,6 +36,11 @@ public:
     // `out` (grown to every part), uploading the model's parts the first time.
     void Append(const eng::Model& model, const eng::MeshRenderer& renderer, const Mat4& base, Batches& out);
     const std::vector<Part>& parts() const { return parts_; }
+    // As Collect, for the sun's depth picture: one instance per node of the node's plain
+    // parts in one mesh (other surfaces cast no shadow), indexed like casters().
+    void CollectCasters(eng::Engine& engine, const Frustum* frustum, Batches& out,
+                        const std::vector<eng::MeshRenderer*>* renderers = nullptr);
+    const std::vector<GlMesh>& casters() const { return casters_; }
     void Shutdown();
 
     // The pose of a model's nodes for one renderer: node matrices in the renderer's space
@@ -45,13 +50,21 @@ public:
 private:
     struct Uploaded {
         std::vector<std::vector<int>> nodeParts;  // per node, indices into parts_
+        std::vector<int> nodeCaster;              // per node, an index into casters_ or -1
     };
     const Uploaded& Upload(const eng::Model& model);
+    template <typename Add>
+    void Visit(eng::Engine& engine, const Frustum* frustum, const std::vector<eng::MeshRenderer*>* renderers, Add&& add);
 
     std::unordered_map<std::string, Uploaded> models_;
     std::vector<Part> parts_;
+    std::vector<GlMesh> casters_;
     std::vector<Mat4> pose_;
 };
+
+// Whether a model looks the same every frame: no wheels, rotors or limbs that the view turns
+// (ModelMeshes::Pose).
+bool StillModel(const eng::Model& model);
 
 // Whether a renderer is drawn as its model (the model loads) rather than its shape.
 const eng::Model* ModelOf(eng::Engine& engine, const eng::MeshRenderer& renderer);

@@ -23,6 +23,7 @@ constexpr float kCoarsePixels = 40;  // round shapes smaller than this on screen
 constexpr int kGroundCells = 64;     // grid squares a side of the ground's hills (each one costs vertex work on a software GL)
 constexpr int kGroundChunkCells = 4; // grid squares a side of the chunks the ground is culled in
 constexpr float kShadowReach = 80;   // metres of ground ahead of the camera that take shadows
+constexpr float kShadowStepTexels = 32;  // the sun's box follows the camera by this many texels at a time
 const eng::Color kGroundColor{0.40f, 0.56f, 0.28f, 1};
 
 // Lower quality levels draw round shapes coarse from further up close (level 0: always).
@@ -258,9 +259,7 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::ReleaseTargets() {
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    shadowFbo_ = shadowTex_ = 0;
+    shadows_.Shutdown();
     shadowSize_ = 0;
     if (viewFbo_) glDeleteFramebuffers(1, &viewFbo_);
     unsigned rbs[2] = {viewColor_, viewDepth_};
@@ -301,32 +300,8 @@ constexpr GLenum kWindowColour = GL_RGBA8;
 
 void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
     if (q.shadowMapSize != shadowSize_) {
-        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-        shadowFbo_ = shadowTex_ = 0;
         shadowSize_ = q.shadowMapSize;
-        if (shadowSize_ > 0) {
-            glGenTextures(1, &shadowTex_);
-            glBindTexture(GL_TEXTURE_2D, shadowTex_);
-            // WebGL 2 takes a 24-bit depth texture only with this type.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_INT, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-            glGenFramebuffers(1, &shadowFbo_);
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-            const GLenum noColour = GL_NONE;  // glDrawBuffers: OpenGL ES 3 has no glDrawBuffer
-            glDrawBuffers(1, &noColour);
-            glReadBuffer(GL_NONE);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) shadowSize_ = -1;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
+        if (!shadows_.Resize(shadowSize_)) shadowSize_ = -1;
     }
     // The view is drawn off screen when it is multisampled or smaller than the window.
     bool offscreen = q.samples > 0 || q.scale < 1;
@@ -395,40 +370,74 @@ Mat4 SceneRenderer::SunViewProj(eng::Vector3 cameraPos, eng::Vector3 forward, fl
     ahead = ahead.sqrMagnitude() > 1e-6f ? ahead.normalized() : eng::Vector3{0, 0, 1};
     eng::Vector3 centre = cameraPos + ahead * (reach * 0.35f);
     centre.y = 0;
-    // Whole texels of the map, so shadow edges stand still while the camera moves.
-    float texel = 2 * reach / static_cast<float>(std::max(1, shadowSize_));
-    centre.x = std::round(centre.x / texel) * texel;
-    centre.z = std::round(centre.z / texel) * texel;
+    // Whole texels of the map, so shadow edges stand still while the camera moves, and a
+    // few metres at a time, so the still casters are drawn again only now and then.
+    float step = 2 * reach / static_cast<float>(std::max(1, shadowSize_)) * kShadowStepTexels;
+    centre.x = std::round(centre.x / step) * step;
+    centre.z = std::round(centre.z / step) * step;
     constexpr float kBack = 150;  // metres from the centre back towards the sun
     Mat4 view = ViewMatrix(centre - sun * kBack, eng::Quaternion::LookRotation(sun, eng::Vector3{0, 0, 1}));
     return OrthoMatrix(reach, reach, 1, 2 * kBack + 50) * view;
 }
 
-void SceneRenderer::DrawShadows(eng::Engine& engine, const Mat4& sunViewProj, const ViewQuality& q) {
+// The casters are drawn in two layers (ShadowCache): the still ones again only when they or
+// the sun's box change, the moving ones (under a body, or with wheels, rotors or limbs) only
+// when they moved.
+void SceneRenderer::DrawShadows(eng::Engine& engine, const Mat4& sunViewProj) {
     Frustum sunBox(sunViewProj);
-    CollectMeshes(engine, shadowBatches_, &sunBox, &fields_.loose());
-    models_.Collect(engine, &sunBox, shadowModelBatches_, &fields_.loose());
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    stillCasters_.clear();
+    movingCasters_.clear();
+    for (eng::MeshRenderer* r : fields_.loose()) {
+        const eng::Model* model = r->model.empty() ? nullptr : ModelOf(engine, *r);
+        bool moving = (model && !StillModel(*model)) || r->gameObject().GetComponentInParent<eng::Rigidbody>();
+        (moving ? movingCasters_ : stillCasters_).push_back(r);
+    }
+    CollectMeshes(engine, shadowBatches_, &sunBox, &stillCasters_);
+    models_.CollectCasters(engine, &sunBox, shadowModelBatches_, &stillCasters_);
+    CollectMeshes(engine, movingShadowBatches_, &sunBox, &movingCasters_);
+    models_.CollectCasters(engine, &sunBox, movingShadowModelBatches_, &movingCasters_);
+
+    stillKey_.Clear();
+    stillKey_.Add(sunViewProj);
+    // The fields' chunks cast as they were last uploaded.
+    stillKey_.Add(static_cast<std::uint64_t>(fields_.uploads()));
+    stillKey_.Add(static_cast<std::uint64_t>(fields_.chunkCount()));
+    KeyOf(shadowBatches_, shadowModelBatches_, stillKey_);
+    movingKey_.Clear();
+    KeyOf(movingShadowBatches_, movingShadowModelBatches_, movingKey_);
+    bool anyMoving = std::any_of(movingShadowBatches_.begin(), movingShadowBatches_.end(), [](const auto& l) { return !l.empty(); }) ||
+                     std::any_of(movingShadowModelBatches_.begin(), movingShadowModelBatches_.end(), [](const auto& l) { return !l.empty(); });
+
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, sunViewProj.m.data());
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    if (shadows_.BeginStill(stillKey_)) {
+        CastShadows(shadowBatches_, shadowModelBatches_);
+        stats_.drawCalls += fields_.DrawShadows(sunBox, stats_.shadowCasters);
+    }
+    if (shadows_.BeginMoving(movingKey_, anyMoving)) CastShadows(movingShadowBatches_, movingShadowModelBatches_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Flat sheets (planes) lie on the ground and cast nothing; the models' batches are of their
+// casters (ModelMeshes::CollectCasters).
+void SceneRenderer::CastShadows(const ShapeBatches& shapes, const ModelMeshes::Batches& models) {
     auto cast = [&](const GlMesh& mesh, const std::vector<MeshInstance>& list) {
         if (!DrawInstanced(mesh, list)) return;
         stats_.shadowCasters += static_cast<int>(list.size());
         ++stats_.drawCalls;
     };
-    for (std::size_t s = 0; s < shadowBatches_.size(); ++s)
-        // Flat sheets (planes) lie on the ground and cast nothing.
-        if (s != static_cast<std::size_t>(eng::PrimitiveShape::Plane))
-            cast(farMeshes_[s].vao ? farMeshes_[s] : meshes_[s], shadowBatches_[s]);
-    const auto& parts = models_.parts();
-    for (std::size_t p = 0; p < shadowModelBatches_.size() && p < parts.size(); ++p)
-        if (parts[p].surface == Surface::Plain) cast(parts[p].mesh, shadowModelBatches_[p]);
-    stats_.drawCalls += fields_.DrawShadows(sunBox, stats_.shadowCasters);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    for (std::size_t s = 0; s < shapes.size(); ++s)
+        if (s != static_cast<std::size_t>(eng::PrimitiveShape::Plane)) cast(farMeshes_[s].vao ? farMeshes_[s] : meshes_[s], shapes[s]);
+    const auto& casters = models_.casters();
+    for (std::size_t c = 0; c < models.size() && c < casters.size(); ++c) cast(casters[c], models[c]);
+}
+
+void SceneRenderer::KeyOf(const ShapeBatches& shapes, const ModelMeshes::Batches& models, ShadowKey& key) const {
+    for (std::size_t s = 0; s < shapes.size(); ++s)
+        if (s != static_cast<std::size_t>(eng::PrimitiveShape::Plane)) key.Add(s, shapes[s]);
+    for (std::size_t c = 0; c < models.size(); ++c) key.Add(shapes.size() + c, models[c]);
 }
 
 void SceneRenderer::DrawShapes(const ShapeBatches& batches, bool seeThrough, eng::Vector3 cameraPos,
@@ -560,7 +569,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     fields_.Update(engine, models_);
     UpdateFlatArea(engine);
-    if (quality.shadowMapSize > 0) DrawShadows(engine, sunViewProj, quality);
+    if (quality.shadowMapSize > 0) DrawShadows(engine, sunViewProj);
     PassDone(kShadowPass);
 
     // The view's own size when it is drawn off screen (smaller at low quality levels).
@@ -600,7 +609,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, noise_);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, quality.shadowMapSize > 0 ? shadowTex_ : 0);
+    glBindTexture(GL_TEXTURE_2D, quality.shadowMapSize > 0 ? shadows_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
 
     Frustum frustum(viewProj);

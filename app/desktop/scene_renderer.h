@@ -17,6 +17,7 @@
 #include "app/desktop/field_chunks.h"
 #include "app/desktop/gl_mesh.h"
 #include "app/desktop/model_meshes.h"
+#include "app/desktop/shadow_cache.h"
 #include "app/desktop/terrain.h"
 #include "app/desktop/view_math.h"
 #include "platform/core/color.h"
@@ -68,6 +69,9 @@ public:
     void Shutdown();
     const Stats& stats() const { return stats_; }
     const FieldChunks& fieldChunks() const { return fields_; }
+    const ShadowCache& shadowCache() const { return shadows_; }
+    // Off: the whole shadow map is drawn again every frame (for comparisons).
+    void SetShadowCaching(bool on) { shadows_.SetCaching(on); }
     // For the benchmarks: waits for the GL to finish after each pass and keeps its time.
     // That stalls the pipeline, so frames are slower while it is on.
     void SetPassTiming(bool on) { passTiming_ = on; }
@@ -78,7 +82,10 @@ private:
     void ReleaseTargets();
     void UpdateFlatArea(eng::Engine& engine);
     Mat4 SunViewProj(eng::Vector3 cameraPos, eng::Vector3 cameraForward, float reach) const;
-    void DrawShadows(eng::Engine& engine, const Mat4& sunViewProj, const ViewQuality& q);
+    void DrawShadows(eng::Engine& engine, const Mat4& sunViewProj);
+    // Draws one layer of shadow casters with the depth program in use, and keys it.
+    void CastShadows(const ShapeBatches& shapes, const ModelMeshes::Batches& models);
+    void KeyOf(const ShapeBatches& shapes, const ModelMeshes::Batches& models, ShadowKey& key) const;
     // Opaque instances first, then the see-through ones (each batch is split that way).
     void DrawShapes(const ShapeBatches& batches, bool seeThrough, eng::Vector3 cameraPos, float pixelsPerUnit,
                     float coarsePixels);
@@ -109,7 +116,7 @@ private:
 
     // Shadow map and the off-screen target of the view (multisampled, or smaller than the
     // window), remade when the quality or size changes.
-    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    ShadowCache shadows_;
     int shadowSize_ = 0;
     unsigned viewFbo_ = 0, viewColor_ = 0, viewDepth_ = 0;
     int viewSamples_ = 0, viewWidth_ = 0, viewHeight_ = 0;
@@ -119,8 +126,11 @@ private:
     const void* flatGround_ = nullptr;
     float flat_[4] = {0, 0, 0, 0};
 
-    ShapeBatches batches_, shadowBatches_;
-    ModelMeshes::Batches modelBatches_, shadowModelBatches_;
+    ShapeBatches batches_, shadowBatches_, movingShadowBatches_;
+    ModelMeshes::Batches modelBatches_, shadowModelBatches_, movingShadowModelBatches_;
+    // This frame's casters: those that stand still, and those under a body or with moving parts.
+    std::vector<eng::MeshRenderer*> stillCasters_, movingCasters_;
+    ShadowKey stillKey_, movingKey_;
     std::vector<MeshInstance> nearList_, farList_;
     std::vector<float> pointData_;
     Stats stats_;
