@@ -66,14 +66,26 @@ void RegisterHover(eng::TypeRegistry& registry) {
         .Field("MaxPitchAngle", &MovementEngine::MaxPitchAngle)
         .Field("Body", &MovementEngine::Body)
         .Field("HoverEngines", &MovementEngine::HoverEngines);
-    // Keys written as "x value" texts: ["-1 0.5", "0 1", "1 0.3"].
-    eng::AddCustomField<MovementEngine>(registry, "MovementEngine", "AccelerationBySpeed",
-                                        eng::FieldKind::StringList, [](MovementEngine& m, eng::FieldValue&& v) {
-                                            std::string fault;
-                                            if (!AnimationCurve::Parse(std::get<std::vector<std::string>>(v),
-                                                                       m.AccelerationBySpeed, fault))
-                                                m.curveFault = fault;
-                                        });
+    // Keys written as "x value" texts: ["-1 0.5", "0 1", "1 0.3"]. A file that gives a key
+    // that is not two numbers, or none, is refused when it is read.
+    eng::FieldInfo* curve = eng::AddCustomField<MovementEngine>(
+        registry, "MovementEngine", "AccelerationBySpeed", eng::FieldKind::StringList,
+        [](MovementEngine& m, eng::FieldValue&& v) {
+            std::string fault;
+            if (!AnimationCurve::Parse(std::get<std::vector<std::string>>(v), m.AccelerationBySpeed, fault))
+                m.curveFault = fault;
+        });
+    curve->checkTexts = [](const std::vector<std::string>& texts, std::string& error) {
+        AnimationCurve parsed;
+        std::string fault;
+        if (texts.empty()) {
+            error = "needs at least one key \"<speed / MaxSpeed> <factor>\"";
+            return false;
+        }
+        if (AnimationCurve::Parse(texts, parsed, fault)) return true;
+        error = "key \"" + fault + "\" is not two numbers \"<speed / MaxSpeed> <factor>\"";
+        return false;
+    };
     registry.Register<SideDependentDrag>("SideDependentDrag").Field("DragCoeffs", &SideDependentDrag::DragCoeffs);
 }
 

@@ -561,6 +561,7 @@ bool FileChecker::ReadValue(const FieldInfo& f, const json& v, PendingField& out
                     return true;
                 }))
                 return false;
+            if (f.checkTexts && !f.checkTexts(list, err)) return false;
             out.value = std::move(list);
             return true;
         }

@@ -69,6 +69,9 @@ struct FieldInfo {
     // String fields that name a file of their own (a model): false with `error` when the
     // file's text names something that does not load.
     std::function<bool(const std::string& text, std::string& error)> checkText;
+    // String-list fields whose texts have a form of their own (curve keys): false with
+    // `error` when the list as the file gives it cannot be used.
+    std::function<bool(const std::vector<std::string>& texts, std::string& error)> checkTexts;
 };
 
 struct OperationInfo {
@@ -298,10 +301,10 @@ private:
 
 // Adds a field that cannot be bound by member pointer (a member of a nested struct, a vector
 // kept in another form) to an already registered type: the file's value of `kind` is handed
-// to `assign`.
+// to `assign`. Returns the new field (for its checks), or null when the type is not registered.
 template <class T>
-void AddCustomField(TypeRegistry& registry, const std::string& typeName, const char* name, FieldKind kind,
-                    std::function<void(T&, FieldValue&&)> assign, int enumCount = 0) {
+FieldInfo* AddCustomField(TypeRegistry& registry, const std::string& typeName, const char* name, FieldKind kind,
+                          std::function<void(T&, FieldValue&&)> assign, int enumCount = 0) {
     for (auto& type : registry.types()) {
         if (type->name != typeName) continue;
         FieldInfo& f = type->fields.emplace_back();
@@ -310,8 +313,9 @@ void AddCustomField(TypeRegistry& registry, const std::string& typeName, const c
         f.kind = kind;
         f.enumCount = enumCount;
         f.assign = [assign](Component& c, FieldValue&& v) { assign(static_cast<T&>(c), std::move(v)); };
-        return;
+        return &f;
     }
+    return nullptr;
 }
 
 }  // namespace eng

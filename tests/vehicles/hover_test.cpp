@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drone_fixture.h"
+#include "platform/data/content.h"
 
 namespace {
 
@@ -232,6 +233,40 @@ TEST(AnimationCurveParse, ReadsKeysSortedAndNamesABadOne) {
     EXPECT_FALSE(game::AnimationCurve::Parse({"0 1", "fast"}, c, fault));
     EXPECT_EQ(fault, "fast");
     EXPECT_FALSE(game::AnimationCurve::Parse({"0 1 2"}, c, fault));
+}
+
+// A level file whose acceleration curve cannot be read is refused when it is read, naming
+// the file and the field, instead of giving a drone that never moves.
+TEST(AnimationCurveParse, ALevelFileWithABadCurveIsAFaultNamingTheFileAndTheField) {
+    struct Case {
+        const char* keys;  // the field's JSON value
+        const char* fault;  // a part of the fault, or null for none
+    };
+    const Case cases[] = {
+        {R"(["-1 0.2", "0 1", "1 0.2"])", nullptr},
+        {R"(["-1 0.2", "0 x", "1 0.2"])", "\"0 x\""},
+        {R"(["0 1 2"])", "\"0 1 2\""},
+        {R"([])", "at least one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        testkit::HeadlessGame game;
+        const std::string text = std::string(R"({"format": 1, "objects": [{"id": "drone", "components": [
+            {"type": "Rigidbody"},
+            {"type": "MovementEngine", "fields": {"AccelerationBySpeed": )") + c.keys + "}}]}]}";
+        std::vector<std::string> faults;
+        const bool read = game->Get<eng::ContentLibrary>().Parse(text, "levels/drone.json", faults) != nullptr;
+        if (!c.fault) {
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        EXPECT_FALSE(read);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find("levels/drone.json"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find("AccelerationBySpeed"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
 }
 
 }  // namespace
