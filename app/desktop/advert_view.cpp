@@ -20,13 +20,9 @@ constexpr float kMinCloseSide = 32;
 AdvertBox CloseBox(float w, float h) {
     float side = std::max(kMinCloseSide, 44 * Density(h));
     float margin = 16 * Density(h);
-    AdvertBox b;
-    b.x = w - side - margin, b.y = margin, b.width = side, b.height = side;
-    b.r = 0.1f, b.g = 0.1f, b.b = 0.1f, b.a = 0.9f;
-    b.text = "X";
-    b.fontSize = side * 0.55f;
-    b.round = true;
-    return b;
+    return {.x = w - side - margin, .y = margin, .width = side, .height = side,
+            .r = 0.1f, .g = 0.1f, .b = 0.1f, .a = 0.9f,
+            .text = "X", .fontSize = side * 0.55f, .round = true};
 }
 
 struct FullScreen {

@@ -133,7 +133,8 @@ PictureLibrary::PictureLibrary(std::filesystem::path folder, std::string shownFo
 
 std::shared_ptr<const RgbaImage> PictureLibrary::Load(std::string_view name, std::string& error) {
     if (!IsPictureName(name)) {
-        error = "\"" + std::string(name) + "\" is not a picture name (letters, digits, '_' and '-')";
+        const std::string shown(name);  // a named string: GCC 12 at -O3 warns falsely on "..." + a temporary
+        error = "\"" + shown + "\" is not a picture name (letters, digits, '_' and '-')";
         return nullptr;
     }
     auto [it, fresh] = cache_.try_emplace(std::string(name));

@@ -481,7 +481,7 @@ TEST(Refs, SiblingsDestroyedOneByOneLeaveTheRestInOrderAndHooksSeeTheListAsItSta
     std::vector<eng::GameObject*> t;
     std::vector<Watcher*> w;
     for (int i = 0; i < 8; ++i) {
-        t.push_back(&engine.CreateObject("t" + std::to_string(i), &row.transform()));
+        t.push_back(&engine.CreateObject(std::string("t").append(std::to_string(i)), &row.transform()));
         w.push_back(&t.back()->AddComponent<Watcher>());
         w.back()->ev = &ev;
     }
