@@ -144,8 +144,10 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
         const std::string& sprite = image->sprite;
         bool frame = IsFramePicture(sprite);
         // A picture that is the whole widget (a reward's icon on its day) fills its rectangle
-        // in the image's colour; one on a button, a stick or beside a label sits on a body.
-        const bool bare = !sprite.empty() && !frame && !hasText && !button && !go.GetComponent<eng::Joystick>();
+        // in the image's colour; one on a button (pressed or held), a stick or beside a label
+        // sits on a body.
+        const bool bare = !sprite.empty() && !frame && !hasText && !button && !go.GetComponent<eng::PointerEvents>() &&
+                          !go.GetComponent<eng::Joystick>();
         bool backdrop = r.width >= w - 0.5f && r.height >= h - 0.5f;
         float rounding = backdrop ? 0 : std::min(std::min(fill.width, fill.height) * 0.5f, 26.0f * scale);
         if (bare) {

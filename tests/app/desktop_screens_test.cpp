@@ -1,6 +1,6 @@
 // The shipped screens as the desktop player draws them: the briefing's heading is one line
 // centred over its panel, and the daily reward calendar's icons fill their tiles in their
-// day's colour.
+// day's colour while the controls' symbols stay on their plates.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "levelplay/prefs_keys.h"
 #include "levelplay/typewriter.h"
 #include "platform/services/prefs.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
 #include "testkit/headless.h"
 
@@ -97,6 +98,45 @@ TEST(DesktopScreens, RewardIconsFillTheirTilesInTheirDaysColour) {
         ++days;
     }
     EXPECT_EQ(days, 7);
+}
+
+// The rule behind it: only a picture that is the whole widget loses its plate; the arrows a
+// player holds, a pressed button's symbol and a stick's ring stay on theirs, smaller than it.
+TEST(DesktopScreens, OnlyAPictureOnItsOwnFillsItsWidget) {
+    struct Case {
+        const char* name;
+        bool button, held, stick, bare;
+    } cases[] = {
+        {"icon on its own", false, false, false, true},
+        {"button", true, false, false, false},
+        {"held arrow", false, true, false, false},
+        {"stick", false, false, true, false},
+    };
+    testkit::HeadlessGame game;
+    eng::GameObject& canvas = game->CreateObject("Canvas");
+    canvas.AddComponent<eng::Canvas>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::GameObject& go = game->CreateObject(c.name, &canvas.transform());
+        auto& layout = go.AddComponent<eng::RectLayout>();
+        layout.sizeDelta = {200, 200};
+        go.AddComponent<eng::Image>().sprite = "btn_left";
+        if (c.button) go.AddComponent<eng::Button>();
+        if (c.held) go.AddComponent<eng::PointerEvents>();
+        if (c.stick) go.AddComponent<eng::Joystick>();
+        const eng::ScreenRect r = RectOf(go);
+        const WidgetShape* picture = nullptr;
+        bool plate = false;
+        for (const WidgetShape& s : CollectWidgets(game.engine(), kWidth, kHeight)) {
+            if (s.source != &go) continue;
+            if (s.kind == WidgetShape::Kind::Picture) picture = &s;
+            if (s.kind == WidgetShape::Kind::RoundRect || s.kind == WidgetShape::Kind::Rect) plate = true;
+        }
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(plate, !c.bare);
+        EXPECT_EQ(picture->rect.width >= r.width - 0.5f, c.bare) << "picture " << picture->rect.width << " of " << r.width;
+        go.SetActive(false);
+    }
 }
 
 }  // namespace
