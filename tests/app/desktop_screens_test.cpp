@@ -55,7 +55,8 @@ TEST(DesktopScreens, BriefingHeadingIsOneLineCentredOverThePanel) {
         const eng::GameObject& panel = *briefing->heading->gameObject().parentObject();
         const eng::ScreenRect p = RectOf(panel);
         const WidgetShape* heading = nullptr;
-        for (const WidgetShape& s : CollectWidgets(game.engine(), kWidth, kHeight)) {
+        const auto shapes = CollectWidgets(game.engine(), kWidth, kHeight);
+        for (const WidgetShape& s : shapes) {
             const float middle = s.rect.y + s.rect.height / 2;
             if (s.kind != WidgetShape::Kind::Text || !Within(s.source, panel) || middle > p.y + p.height * 0.25f) continue;
             if (heading && heading->source != s.source)
@@ -127,7 +128,8 @@ TEST(DesktopScreens, OnlyAPictureOnItsOwnFillsItsWidget) {
         const eng::ScreenRect r = RectOf(go);
         const WidgetShape* picture = nullptr;
         bool plate = false;
-        for (const WidgetShape& s : CollectWidgets(game.engine(), kWidth, kHeight)) {
+        const auto shapes = CollectWidgets(game.engine(), kWidth, kHeight);
+        for (const WidgetShape& s : shapes) {
             if (s.source != &go) continue;
             if (s.kind == WidgetShape::Kind::Picture) picture = &s;
             if (s.kind == WidgetShape::Kind::RoundRect || s.kind == WidgetShape::Kind::Rect) plate = true;
