@@ -189,6 +189,8 @@ void GameplayManager::SprayingComplete() {
 // --- pause and leaving ----------------------------------------------------------------------
 
 void GameplayManager::Pause() {
+    // Paused under the loading screen, its banner wait would never end.
+    if (AlreadyLeaving()) return;
     eng::Time::SetTimeScale(0);
     eng::AudioListener::SetPause(true);
     PausePanel->SetActive(true);

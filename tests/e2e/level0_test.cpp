@@ -318,9 +318,9 @@ TEST_F(Level0, RestartFromTheCompletePanelPlaysTheLevelAgainWithTheCashKept) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "Start: 0"), 2) << "the level started twice";
 }
 
-// The player taps the next button again while the loading screen holds the finished level:
-// the game goes on to the next level once, not past it.
-TEST_F(Level0, NextPressedTwiceOnTheCompletePanelGoesOnOneLevel) {
+// The player taps the next button again, or the pause button, while the loading screen holds
+// the finished level: the game goes on to the next level, once, not past it.
+TEST_F(Level0, NextPressedAgainOrPauseDuringTheLoadingScreenGoesOnOneLevel) {
     StartWith(0, 0);
     ASSERT_TRUE(PlayUntil([&] { return Complete(); }, kLevelBound)) << "the level did not finish";
     eng::Ref<game::GameplayManager> first = gm();
@@ -329,8 +329,9 @@ TEST_F(Level0, NextPressedTwiceOnTheCompletePanelGoesOnOneLevel) {
     ASSERT_TRUE(next->Click());
     PlayUntil([] { return false; }, 1);
     ASSERT_TRUE(first) << "the loading screen holds the level for its 5 s";
-    // Whatever the next key reaches now, pressed again.
+    // Whatever the next and pause keys reach now, pressed as well.
     if (eng::Button* again = ButtonFor(game.engine(), "Next")) again->Click();
+    if (eng::Button* pause = ButtonFor(game.engine(), "Pause")) pause->Click();
     ASSERT_TRUE(PlayUntil([&] { return !first && gm() != nullptr; }, 30)) << "the next level was not loaded";
     EXPECT_EQ(game::prefs::Int(game::keys::SelectedLevel), 1);
     PlayUntil([] { return false; }, 0.5);
