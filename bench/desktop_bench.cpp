@@ -11,7 +11,9 @@
 // field of 7000 meshes, the game's first level; FARMSIM_BENCH_SCENE adds a scene file.
 // DesktopPasses waits for the GL after each pass of the 3D view and reports the wall
 // milliseconds of each (shadow, models, shapes, ground, effects, resolve) and of the rest
-// of the drawing (widgets, ImGui, the swap); its frames are slower for the waiting.
+// of the drawing (widgets, ImGui, the swap); its frames are slower for the waiting. Both
+// report the widgets' milliseconds over the 3D view (wall, until the GL has drawn them
+// when the passes are timed) and the main thread's CPU milliseconds for them.
 // DesktopAgainstRawGl: main-thread CPU per frame of the first level (as it is, and with a
 // field of 32,000 tiles) against a raw GL loop drawing the same boxes in the same window.
 #include <benchmark/benchmark.h>
@@ -77,12 +79,14 @@ void RunFrames(benchmark::State& state, const std::string& scene, bool passTimin
     if (!OpenPlayer(state, player, scene, FARMSIM_CONTENT_DIR, static_cast<int>(state.range(0)))) return;
     player.sceneRenderer().SetPassTiming(passTiming);
     using Renderer = app::desktop::SceneRenderer;
-    double game = 0, draw = 0, passes[Renderer::kPassCount] = {};
+    double game = 0, draw = 0, widgets = 0, widgetsCpu = 0, passes[Renderer::kPassCount] = {};
     double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         player.Frame(1.0f / 60.0f);
         game += player.gameMs();
         draw += player.drawMs();
+        widgets += player.widgetMs();
+        widgetsCpu += player.widgetCpuMs();
         for (int p = 0; p < Renderer::kPassCount; ++p) passes[p] += player.drawStats().passMs[p];
     }
     auto n = static_cast<double>(state.iterations());
@@ -98,6 +102,8 @@ void RunFrames(benchmark::State& state, const std::string& scene, bool passTimin
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["game_ms"] = game / n;
     state.counters["draw_ms"] = draw / n;
+    state.counters["widgets_ms"] = widgets / n;
+    state.counters["widgets_cpu_ms"] = widgetsCpu / n;
     state.counters["meshes"] = player.drawStats().meshes;
     state.counters["draw_calls"] = player.drawStats().drawCalls;
 }
@@ -176,10 +182,14 @@ void BM_DesktopAgainstRawGl(benchmark::State& state, int tiles) {
     app::desktop::DesktopPlayer player;
     if (!OpenPlayer(state, player, (content / "scenes" / "Gameplay.json").string(), content)) return;
     constexpr int kFrames = 120;
-    double desktop = 0, raw = 0;
+    double desktop = 0, raw = 0, widgets = 0;
     for (auto _ : state) {
         double t0 = bench::CpuSeconds();
-        for (int i = 0; i < kFrames; ++i) player.Frame(1.0f / 60.0f);
+        widgets = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            player.Frame(1.0f / 60.0f);
+            widgets += player.widgetCpuMs();
+        }
         desktop = (bench::CpuSeconds() - t0) / kFrames;
         std::vector<std::array<float, 6>> boxes;
         player.engine().ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& m) {
@@ -198,6 +208,7 @@ void BM_DesktopAgainstRawGl(benchmark::State& state, int tiles) {
     }
     state.counters["cpu_ms"] = desktop * 1e3;
     state.counters["raw_cpu_ms"] = raw * 1e3;
+    state.counters["widgets_cpu_ms"] = widgets / kFrames;
     state.counters["ratio"] = raw > 0 ? desktop / raw : 0;
     state.counters["meshes"] = player.drawStats().meshes;
     state.counters["draw_calls"] = player.drawStats().drawCalls;

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <iostream>
 
+#include <GL/gl.h>
+
 #include "app/desktop/advert_view.h"
 #include "app/desktop/fault_view.h"
 #include "app/level_choice.h"
@@ -45,6 +47,14 @@ const char* kUsage =
     "  picks that series and level in the level selection)\n";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU milliseconds of the calling thread so far: the main thread's share of a pass, which
+// the software GL's own threads do not stretch.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 PadButton FromSdl(Uint8 button) {
     switch (button) {
@@ -403,9 +413,13 @@ void DesktopPlayer::Draw() {
     if (options_.qualityLevel >= 0)
         if (auto* app = engine_->Find<eng::ApplicationService>()) app->SetQualityLevel(options_.qualityLevel);
     ui_.NewFrame();
+    Clock::time_point widgetStart;
+    double widgetCpuStart = 0;
     // A fault while reading the scene costs this frame's picture, not the game.
     try {
         scene_.Draw(*engine_, w, h);
+        widgetStart = Clock::now();
+        widgetCpuStart = ThreadCpuMs();
         PointerState pointer;
         float fw = static_cast<float>(w), fh = static_cast<float>(h);
         eng::GameObject* hovered = mouseX_ >= 0 ? eng::WidgetAt(*engine_, mouseX_, mouseY_, fw, fh) : nullptr;
@@ -435,6 +449,11 @@ void DesktopPlayer::Draw() {
         ui_.Overlay(line);
     }
     ui_.Render();
+    if (scene_.passTiming()) glFinish();
+    if (widgetCpuStart > 0) {
+        widgetMs_ = Ms(Clock::now() - widgetStart);
+        widgetCpuMs_ = ThreadCpuMs() - widgetCpuStart;
+    }
     drawAccum_ += Ms(Clock::now() - start);
 }
 

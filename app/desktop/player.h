@@ -87,6 +87,11 @@ public:
     double gameMs() const { return gameMs_; }
     double drawMs() const { return drawMs_; }
     const SceneRenderer::Stats& drawStats() const { return scene_.stats(); }
+    // The last frame's widgets, adverts and notices over the 3D view: wall milliseconds
+    // from the end of the 3D view until ImGui has handed its drawing to the GL (until the GL
+    // has drawn it too while pass timing is on), and the main thread's CPU milliseconds.
+    double widgetMs() const { return widgetMs_; }
+    double widgetCpuMs() const { return widgetCpuMs_; }
     SceneRenderer& sceneRenderer() { return scene_; }
 
 private:
@@ -132,7 +137,7 @@ private:
     void CloseNotice();
     std::optional<std::filesystem::path> screenshot_;
     bool screenshotOk_ = false;
-    double gameMs_ = 0, drawMs_ = 0, drawAccum_ = 0;
+    double gameMs_ = 0, drawMs_ = 0, drawAccum_ = 0, widgetMs_ = 0, widgetCpuMs_ = 0;
     float fps_ = 0;
 };
 

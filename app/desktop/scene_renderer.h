@@ -75,6 +75,7 @@ public:
     // For the benchmarks: waits for the GL to finish after each pass and keeps its time.
     // That stalls the pipeline, so frames are slower while it is on.
     void SetPassTiming(bool on) { passTiming_ = on; }
+    bool passTiming() const { return passTiming_; }
 
 private:
     using ShapeBatches = std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>;
