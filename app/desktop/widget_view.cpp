@@ -260,13 +260,26 @@ void CollectToast(std::vector<WidgetShape>& out, eng::Engine& engine, float w, f
     AddText(out, box, toast->text(), eng::Color::white(), size, eng::TextAnchor::MiddleCenter, nullptr);
 }
 
+// The model last looked up for the minimap: renderers one after another mostly name the
+// same one (a field's tiles), so it is looked up again only when the name changes.
+struct LastModel {
+    std::string name;
+    const eng::Model* model = nullptr;
+    bool known = false;
+};
+
 // The map is drawn at its own object's place among the widgets, so whatever the scene puts
 // above the driving screen (a panel's dimmed backdrop, the loading screen) covers it.
 // How a renderer shows on the minimap: a shape in its own colour; a model in the colour its
 // file gives it, tinted like the model, or not at all (scenery: trees, fences, buildings).
-bool MinimapColour(eng::Engine& engine, const eng::MeshRenderer& renderer, eng::Color& out) {
+bool MinimapColour(eng::Engine& engine, const eng::MeshRenderer& renderer, LastModel& last, eng::Color& out) {
     out = renderer.color;
-    if (const eng::Model* model = ModelOf(engine, renderer)) {
+    if (!renderer.model.empty() && (!last.known || renderer.model != last.name)) {
+        last.model = ModelOf(engine, renderer);
+        last.name = renderer.model;
+        last.known = true;
+    }
+    if (const eng::Model* model = renderer.model.empty() ? nullptr : last.model) {
         if (model->minimapColor.a <= 0) return false;
         out = {model->minimapColor.r * out.r, model->minimapColor.g * out.g, model->minimapColor.b * out.b, 1};
     }
@@ -285,21 +298,23 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
     float metres = std::max(1.0f, map->worldSize);
     float px = r.width / metres, pz = r.height / metres;
     std::vector<std::pair<eng::ScreenRect, eng::Color>> dots;
-    for (eng::MeshRenderer* m : engine.FindObjectsOfType<eng::MeshRenderer>()) {
-        if (!m->enabled()) continue;
+    LastModel last;
+    engine.ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& renderer) {
+        const eng::MeshRenderer* m = &renderer;
+        if (!m->enabled()) return;
         eng::Color col;
-        if (!MinimapColour(engine, *m, col)) continue;
+        if (!MinimapColour(engine, *m, last, col)) return;
         eng::Bounds b = m->bounds();
         float dx = b.center.x - c.x, dz = b.center.z - c.z;
-        if (std::fabs(dx) > metres * 0.5f || std::fabs(dz) > metres * 0.5f) continue;
+        if (std::fabs(dx) > metres * 0.5f || std::fabs(dz) > metres * 0.5f) return;
         float sw = std::clamp(b.extents.x * 2 * px, 1.5f, r.width), sh = std::clamp(b.extents.z * 2 * pz, 1.5f, r.height);
         eng::ScreenRect dot{r.x + r.width * 0.5f + dx * px - sw * 0.5f, r.y + r.height * 0.5f - dz * pz - sh * 0.5f, sw, sh};
         // Clip to the map.
         float x0 = std::max(dot.x, r.x), y0 = std::max(dot.y, r.y);
         float x1 = std::min(dot.x + dot.width, r.x + r.width), y1 = std::min(dot.y + dot.height, r.y + r.height);
-        if (x1 <= x0 || y1 <= y0) continue;
+        if (x1 <= x0 || y1 <= y0) return;
         dots.push_back({{x0, y0, x1 - x0, y1 - y0}, col});
-    }
+    });
     // Big things first, so the field and the road lie under its tiles and the tractor.
     std::stable_sort(dots.begin(), dots.end(), [](const auto& a, const auto& b) {
         return a.first.width * a.first.height > b.first.width * b.first.height;

@@ -19,12 +19,17 @@ void Bounds::Encapsulate(const Bounds& other) {
 }
 
 Bounds Renderer::WorldBox(Vector3 localCenter, Vector3 localExtents) const {
+    // Transform::TransformPoint's sum, with the world place, turn and scale read once (each
+    // walks up the parents) rather than once for the centre and each of the eight corners.
     const Transform& t = transform();
-    Bounds b{t.TransformPoint(localCenter), Vector3::zero()};
+    const Vector3 position = t.position(), scale = t.lossyScale();
+    const Quaternion rotation = t.rotation();
+    auto world = [&](Vector3 local) { return position + rotation * Vector3::Scale(scale, local); };
+    Bounds b{world(localCenter), Vector3::zero()};
     for (int i = 0; i < 8; ++i) {
         Vector3 corner{(i & 1) ? localExtents.x : -localExtents.x, (i & 2) ? localExtents.y : -localExtents.y,
                        (i & 4) ? localExtents.z : -localExtents.z};
-        b.Encapsulate(t.TransformPoint(localCenter + corner));
+        b.Encapsulate(world(localCenter + corner));
     }
     return b;
 }
