@@ -20,6 +20,9 @@ namespace app::desktop {
 namespace {
 
 constexpr float kFontPixels = 40;  // the atlas size; texts are scaled from it
+// Screen pixels per texel from which a picture counts as drawn larger than it is: a little
+// over one, so that rounding in the GL's choice of mipmap level never reaches level 1.
+constexpr float kMagnified = 1.01f;
 #ifdef __EMSCRIPTEN__
 constexpr const char* kGlslVersion = "#version 300 es";  // WebGL 2
 #else
@@ -90,6 +93,13 @@ void AddSoftShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float rounding, float s
         index(i), index(n + i), index(n + j);
         index(i), index(n + j), index(j);
     }
+}
+
+bool FramePartsMagnified(ImVec2 a, ImVec2 b, float corner, float width, float height, float cornerTexels) {
+    auto larger = [](float pixels, float texels) { return pixels <= 0 || pixels >= texels * kMagnified; };
+    const float middleX = b.x - a.x - 2 * corner, middleY = b.y - a.y - 2 * corner;
+    return larger(corner, cornerTexels) && larger(middleX, width - 2 * cornerTexels) &&
+           larger(middleY, height - 2 * cornerTexels);
 }
 
 bool UiRenderer::Init(SDL_Window* window, void* glContext, eng::PictureLibrary* pictures, std::string& error) {
@@ -238,9 +248,15 @@ void UiRenderer::DrawBody(const WidgetShape& s, unsigned c) {
         const Texture& t = TextureOf(s.picture);
         auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(t.id));
         float corner = std::min({std::max(rounding * 1.2f, 4.0f), s.rect.width * 0.5f, s.rect.height * 0.5f});
-        float u = 24.0f / t.width, v = 24.0f / t.height;  // the picture's corners (pictures.py)
+        constexpr float kCornerTexels = 24;  // the picture's corners (pictures.py)
+        float u = kCornerTexels / t.width, v = kCornerTexels / t.height;
         const float xs[] = {a.x, a.x + corner, b.x - corner, b.x}, us[] = {0, u, 1 - u, 1};
         const float ys[] = {a.y, a.y + corner, b.y - corner, b.y}, vs[] = {0, v, 1 - v, 1};
+        // Drawn larger than it is (a panel at full size), the picture's mipmaps are never
+        // read, and its copy without them draws the same pixels on a software GL's far
+        // quicker path.
+        if (FramePartsMagnified(a, b, corner, t.width, t.height, kCornerTexels))
+            id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(MagnifiedTexture(s.picture)));
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
                 dl->AddImage(id, ImVec2(xs[col], ys[row]), ImVec2(xs[col + 1], ys[row + 1]), ImVec2(us[col], vs[row]),
@@ -275,25 +291,38 @@ void UiRenderer::DrawPicture(const WidgetShape& s, unsigned c) {
                                                  ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), c);
 }
 
+unsigned UiRenderer::MagnifiedTexture(const std::string& picture) {
+    Texture& t = textures_[picture];
+    if (t.magnified || !pictures_) return t.magnified ? t.magnified : t.id;
+    std::string error;
+    auto image = pictures_->Load(picture, error);
+    if (!image) return t.id;
+    t.magnified = Upload(*image, false);
+    return t.magnified;
+}
+
 const UiRenderer::Texture& UiRenderer::TextureOf(const std::string& picture) {
     auto [it, fresh] = textures_.try_emplace(picture);
     if (!fresh || !pictures_) return it->second;
     std::string error;
     auto image = pictures_->Load(picture, error);
     if (!image) return it->second;  // the scene's check has named it already
+    it->second = {Upload(*image, true), 0, static_cast<float>(image->width), static_cast<float>(image->height)};
+    return it->second;
+}
+
+unsigned UiRenderer::Upload(const eng::RgbaImage& image, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    it->second = {id, static_cast<float>(image->width), static_cast<float>(image->height)};
-    return it->second;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return id;
 }
 
 void UiRenderer::Draw(const std::vector<AdvertBox>& boxes) {
@@ -336,7 +365,8 @@ void UiRenderer::Render() {
 void UiRenderer::Shutdown() {
     if (!ready_) return;
     for (auto& [name, t] : textures_)
-        if (t.id) glDeleteTextures(1, &t.id);
+        for (unsigned id : {t.id, t.magnified})
+            if (id) glDeleteTextures(1, &id);
     textures_.clear();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -18,6 +18,7 @@ struct ImFont;
 
 namespace eng {
 class PictureLibrary;
+struct RgbaImage;
 }
 
 namespace app::desktop {
@@ -28,6 +29,12 @@ namespace app::desktop {
 // blended once: stacked layers would blend a whole panel's pixels six times over, which a
 // software GL pays for. `opacity` 0..255; `uv` a white texel of the list's texture.
 void AddSoftShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float rounding, float spread, unsigned opacity, ImVec2 uv);
+
+// Whether each of the nine parts of a frame picture (`width` x `height` texels, corners
+// `cornerTexels` wide) stretched over corners a and b with corners `corner` pixels wide is
+// drawn larger than its texels, a little over one pixel a texel, so that no part of it
+// reads the picture's mipmaps.
+bool FramePartsMagnified(ImVec2 a, ImVec2 b, float corner, float width, float height, float cornerTexels);
 
 class UiRenderer {
 public:
@@ -55,9 +62,14 @@ private:
     // The texture of a picture (0 when it does not load), with its size in pixels.
     struct Texture {
         unsigned id = 0;
+        unsigned magnified = 0;  // the same without mipmaps, made when first drawn larger
         float width = 0, height = 0;
     };
     const Texture& TextureOf(const std::string& picture);
+    // The copy of a picture without mipmaps, for drawing it larger than it is: the same
+    // pixels as with them, for less work (the picture itself when it does not load).
+    unsigned MagnifiedTexture(const std::string& picture);
+    static unsigned Upload(const eng::RgbaImage& image, bool mipmaps);
 
     ImFont* font_ = nullptr;
     eng::PictureLibrary* pictures_ = nullptr;
