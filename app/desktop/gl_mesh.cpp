@@ -107,6 +107,20 @@ void BuildMesh(GlMesh& mesh, const std::vector<float>& v, const std::vector<unsi
     glBindVertexArray(0);
 }
 
+void BuildTintedMesh(GlMesh& mesh, const std::vector<float>& v, const std::vector<float>& tints,
+                     const std::vector<unsigned>& i) {
+    BuildMesh(mesh, v, i);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.tints);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.tints);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tints.size() * sizeof(float)), tints.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kTintAttribute);
+    glVertexAttribPointer(kTintAttribute, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+}
+
+void SetWhiteTint() { glVertexAttrib4f(kTintAttribute, 1, 1, 1, 1); }
+
 void ShareMesh(GlMesh& mesh, const GlMesh& source) {
     mesh = {};
     if (!source.vao) return;
@@ -153,8 +167,8 @@ bool DrawInstanced(const GlMesh& mesh, const MeshInstance* list, std::size_t cou
 void DestroyMesh(GlMesh& m) {
     if (!m.vao) return;
     glDeleteVertexArrays(1, &m.vao);
-    unsigned buffers[3] = {m.vertices, m.indices, m.instances};
-    glDeleteBuffers(3, buffers);
+    unsigned buffers[4] = {m.vertices, m.indices, m.instances, m.tints};
+    glDeleteBuffers(m.tints ? 4 : 3, buffers);
     m = {};
 }
 

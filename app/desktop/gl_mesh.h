@@ -12,12 +12,19 @@
 namespace app::desktop {
 
 struct GlMesh {
-    unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
+    unsigned vao = 0, vertices = 0, indices = 0, instances = 0, tints = 0;
     int indexCount = 0;
 };
 
 // `vertexData` holds x y z nx ny nz per corner.
 void BuildMesh(GlMesh& mesh, const std::vector<float>& vertexData, const std::vector<unsigned>& indexData);
+// As BuildMesh, with a colour per corner (r g b a in `tintData`) that the lit programs
+// multiply with the instance's; a mesh without reads white (see kWhiteTint).
+void BuildTintedMesh(GlMesh& mesh, const std::vector<float>& vertexData, const std::vector<float>& tintData,
+                     const std::vector<unsigned>& indexData);
+// The vertex attribute of the corners' tint; SetWhiteTint makes it white where a mesh has none.
+constexpr unsigned kTintAttribute = 7;
+void SetWhiteTint();
 // Uploads the instances and draws them in one call; false (nothing drawn) for none.
 bool DrawInstanced(const GlMesh& mesh, const MeshInstance* instances, std::size_t count);
 inline bool DrawInstanced(const GlMesh& mesh, const std::vector<MeshInstance>& instances) {

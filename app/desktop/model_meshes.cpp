@@ -166,6 +166,41 @@ void ModelMeshes::Pose(const eng::Model& model, const eng::MeshRenderer& rendere
     }
 }
 
+void ModelMeshes::UploadPieces(const eng::ModelNode& node, std::vector<std::pair<int, eng::Color>>& out) {
+    struct Shared {
+        Surface surface;
+        std::vector<float> vertices, tints;
+        std::vector<unsigned> indices;
+    };
+    std::vector<Shared> shared;  // by surface, in the order the parts come
+    for (const eng::ModelPart& p : node.parts) {
+        Surface surface = SurfaceOf(p.material);
+        if (p.color.a < 1) {
+            // See-through parts are drawn after the ground, each on its own.
+            Part piece;
+            piece.surface = surface;
+            BuildMesh(piece.mesh, p.vertices, p.indices);
+            out.emplace_back(static_cast<int>(pieces_.size()), p.color);
+            pieces_.push_back(piece);
+            continue;
+        }
+        auto it = std::find_if(shared.begin(), shared.end(), [&](const Shared& s) { return s.surface == surface; });
+        if (it == shared.end()) it = shared.insert(shared.end(), Shared{surface, {}, {}, {}});
+        auto first = static_cast<unsigned>(it->vertices.size() / 6);
+        it->vertices.insert(it->vertices.end(), p.vertices.begin(), p.vertices.end());
+        for (std::size_t v = 0; v < p.vertices.size() / 6; ++v)
+            for (float c : {p.color.r, p.color.g, p.color.b, p.color.a}) it->tints.push_back(c);
+        for (unsigned index : p.indices) it->indices.push_back(first + index);
+    }
+    for (const Shared& s : shared) {
+        Part piece;
+        piece.surface = s.surface;
+        BuildTintedMesh(piece.mesh, s.vertices, s.tints, s.indices);
+        out.emplace_back(static_cast<int>(pieces_.size()), eng::Color{1, 1, 1, 1});
+        pieces_.push_back(piece);
+    }
+}
+
 const ModelMeshes::Uploaded& ModelMeshes::Upload(const eng::Model& model) {
     if (auto it = models_.find(model.name); it != models_.end()) return it->second;
     Uploaded up;
@@ -187,6 +222,7 @@ const ModelMeshes::Uploaded& ModelMeshes::Upload(const eng::Model& model) {
             casterVertices.insert(casterVertices.end(), p.vertices.begin(), p.vertices.end());
             for (unsigned index : p.indices) casterIndices.push_back(first + index);
         }
+        UploadPieces(model.nodes[i], up.nodePieces.emplace_back());
         if (casterIndices.empty()) continue;
         // The node's plain parts in one mesh: the sun's picture takes a call per node, not per part.
         GlMesh caster;
@@ -220,8 +256,17 @@ void ModelMeshes::Visit(eng::Engine& engine, const Frustum* frustum, const std::
 void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& out,
                           const std::vector<eng::MeshRenderer*>* renderers) {
     for (auto& list : out) list.clear();
-    Visit(engine, frustum, renderers,
-          [&](const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base) { Append(model, r, base, out); });
+    Visit(engine, frustum, renderers, [&](const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base) {
+        const Uploaded& up = Upload(model);
+        if (out.size() < pieces_.size()) out.resize(pieces_.size());
+        Pose(model, r, pose_);
+        eng::Color tint = Linear(r.color);
+        for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+            Mat4 m = base * pose_[i];
+            for (const auto& [piece, c] : up.nodePieces[i])
+                out[static_cast<std::size_t>(piece)].push_back({m, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}});
+        }
+    });
 }
 
 void ModelMeshes::CollectCasters(eng::Engine& engine, const Frustum* frustum, Batches& out,
@@ -257,6 +302,8 @@ void ModelMeshes::Shutdown() {
     parts_.clear();
     for (GlMesh& m : casters_) DestroyMesh(m);
     casters_.clear();
+    for (Part& p : pieces_) DestroyMesh(p.mesh);
+    pieces_.clear();
     models_.clear();
 }
 

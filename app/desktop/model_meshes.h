@@ -28,12 +28,12 @@ public:
     };
 
     // Fills `out` with the instances of the model renderers that `frustum` sees (all when
-    // null), of `renderers` or, when null, of the whole scene. Renderers whose model does not
-    // load are left to the primitive shapes.
+    // null), of `renderers` or, when null, of the whole scene, indexed like pieces().
+    // Renderers whose model does not load are left to the primitive shapes.
     void Collect(eng::Engine& engine, const Frustum* frustum, Batches& out,
                  const std::vector<eng::MeshRenderer*>* renderers = nullptr);
     // Adds one renderer's instances, drawn as `model` from `base` (its RendererMatrix), to
-    // `out` (grown to every part), uploading the model's parts the first time.
+    // `out` (grown to every part, indexed like parts()), uploading the model the first time.
     void Append(const eng::Model& model, const eng::MeshRenderer& renderer, const Mat4& base, Batches& out);
     const std::vector<Part>& parts() const { return parts_; }
     // As Collect, for the sun's depth picture: one instance per node of the node's plain
@@ -41,6 +41,10 @@ public:
     void CollectCasters(eng::Engine& engine, const Frustum* frustum, Batches& out,
                         const std::vector<eng::MeshRenderer*>* renderers = nullptr);
     const std::vector<GlMesh>& casters() const { return casters_; }
+    // What Collect draws: a node's opaque parts of one surface in one mesh, their colours in
+    // its corners (a call per node and surface, not per part), and each see-through part on
+    // its own.
+    const std::vector<Part>& pieces() const { return pieces_; }
     void Shutdown();
 
     // The pose of a model's nodes for one renderer: node matrices in the renderer's space
@@ -51,7 +55,11 @@ private:
     struct Uploaded {
         std::vector<std::vector<int>> nodeParts;  // per node, indices into parts_
         std::vector<int> nodeCaster;              // per node, an index into casters_ or -1
+        // per node, indices into pieces_ with the colour their instances take on (white for a
+        // piece of several parts)
+        std::vector<std::vector<std::pair<int, eng::Color>>> nodePieces;
     };
+    void UploadPieces(const eng::ModelNode& node, std::vector<std::pair<int, eng::Color>>& out);
     const Uploaded& Upload(const eng::Model& model);
     template <typename Add>
     void Visit(eng::Engine& engine, const Frustum* frustum, const std::vector<eng::MeshRenderer*>* renderers, Add&& add);
@@ -59,6 +67,7 @@ private:
     std::unordered_map<std::string, Uploaded> models_;
     std::vector<Part> parts_;
     std::vector<GlMesh> casters_;
+    std::vector<Part> pieces_;
     std::vector<Mat4> pose_;
 };
 

@@ -226,6 +226,7 @@ bool SceneRenderer::Init(std::string& error) {
         glUniform1i(glGetUniformLocation(program, "uShadow"), 1);
     }
     glUseProgram(0);
+    SetWhiteTint();
 
     auto build = [&](eng::PrimitiveShape shape, const MeshData& m) {
         BuildMesh(meshes_[static_cast<std::size_t>(shape)], m.v, m.i);
@@ -476,7 +477,7 @@ std::vector<unsigned> SceneRenderer::LitPrograms() const {
 }
 
 void SceneRenderer::DrawModels(const ModelMeshes::Batches& batches, bool seeThrough) {
-    const auto& parts = models_.parts();
+    const auto& parts = models_.pieces();
     int current = -1;
     for (std::size_t p = 0; p < batches.size() && p < parts.size(); ++p) {
         auto [first, count] = Layer(batches[p], seeThrough);

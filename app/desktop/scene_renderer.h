@@ -49,7 +49,7 @@ struct ViewQuality {
 class SceneRenderer {
 public:
     struct Stats {
-        int meshes = 0;      // shapes and model parts drawn
+        int meshes = 0;      // instances drawn of shapes and model pieces (ModelMeshes::pieces)
         int drawCalls = 0;
         int particles = 0;
         int shadowCasters = 0;

@@ -99,6 +99,8 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
+// A model's parts that share a mesh carry their colours in its corners; white elsewhere.
+layout(location = 7) in vec4 aTint;
 out vec2 vPlace;
 out vec4 vColor;
 void main() {
@@ -109,7 +111,7 @@ void main() {
     vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
     Light(world.xyz, m * (aNormal / scale2));
     vPlace = world.xz;
-    vColor = aColor;
+    vColor = aColor * aTint;
 }
 )";
 
