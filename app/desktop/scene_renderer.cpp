@@ -491,6 +491,15 @@ void SceneRenderer::DrawModels(const ModelMeshes::Batches& batches, bool seeThro
     glUseProgram(litPrograms_[filter_][0]);
 }
 
+bool CastsShadow(const eng::MeshRenderer& renderer, const eng::Model* model) {
+    if (!model) return renderer.shape != eng::PrimitiveShape::Plane;
+    // The bounds' height in the world, however the model is turned.
+    Mat4 m = RendererMatrix(renderer);
+    eng::Vector3 e = model->bounds.extents;
+    float height = 2 * (std::fabs(m.at(1, 0)) * e.x + std::fabs(m.at(1, 1)) * e.y + std::fabs(m.at(1, 2)) * e.z);
+    return height >= FieldChunks::kFlatHeight;
+}
+
 // Around every thing that may cast a shadow, a sphere, as far as the sun's picture goes.
 // Models count with their resting bounds and some room, as wheels turn and limbs swing; the
 // fields' still models count by the chunk, so a large field costs a few spheres.
@@ -500,10 +509,12 @@ void SceneRenderer::CollectCasters(eng::Engine& engine, const Mat4& sunViewProj)
     fields_.ForEachCaster([&](eng::Vector3 centre, float radius) { cover_.Add(centre, radius); });
     for (eng::MeshRenderer* r : fields_.loose()) {
         if (!r->enabled() || r->color.a <= 0) continue;
+        const eng::Model* model = r->model.empty() ? nullptr : ModelOf(engine, *r);
+        if (!CastsShadow(*r, model)) continue;
         Mat4 m = RendererMatrix(*r);
-        if (const eng::Model* model = r->model.empty() ? nullptr : ModelOf(engine, *r))
+        if (model)
             cover_.Add(m.TransformPoint(model->bounds.center), model->bounds.extents.magnitude() * m.LongestAxis() * 1.2f + 0.5f);
-        else if (r->shape != eng::PrimitiveShape::Plane)  // flat sheets cast nothing
+        else
             cover_.Add(m.Origin(), eng::MeshRenderer::UnitExtents(r->shape).magnitude() * m.LongestAxis());
     }
 }

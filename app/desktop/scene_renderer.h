@@ -35,6 +35,12 @@ Mat4 RendererMatrix(const eng::MeshRenderer& renderer);
 void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>& out,
                    const Frustum* frustum = nullptr, const std::vector<eng::MeshRenderer*>* renderers = nullptr);
 
+// Whether a renderer, drawn as `model` (null: as its shape), casts a shadow worth looking
+// up: flat sheets and models lying on the ground as placed (roads, marks, furrows, lower
+// than FieldChunks::kFlatHeight) do not, else a road's bounds alone would reach over most
+// of a level and put all its ground under the shadow look-ups.
+bool CastsShadow(const eng::MeshRenderer& renderer, const eng::Model* model);
+
 // What a quality level turns on. The game starts at the highest level (5), which keeps 60
 // frames a second on a software GL at 1280x720; level 4, which no screen offers, adds
 // what costs most.

@@ -1,6 +1,7 @@
 // The 3D view's maths without a window: the camera's view and projection put what is ahead
 // in the middle of the screen (left-handed, z forward), a renderer's matrix covers exactly
-// its bounds, the frustum keeps what the camera can see, and inactive renderers are left out.
+// its bounds, the frustum keeps what the camera can see, inactive renderers are left out,
+// and what lies flat on the ground casts no shadow.
 #include <gtest/gtest.h>
 
 #include "app/desktop/scene_renderer.h"
@@ -90,6 +91,41 @@ TEST(DesktopView, OnlyActiveEnabledVisibleRenderersAreDrawnInTheirShapesBatch) {
     EXPECT_EQ(batches[static_cast<int>(eng::PrimitiveShape::Box)].size(), 2u);
     EXPECT_EQ(batches[static_cast<int>(eng::PrimitiveShape::Sphere)].size(), 1u);
     EXPECT_EQ(batches[static_cast<int>(eng::PrimitiveShape::Plane)].size(), 0u);
+}
+
+struct CasterCase {
+    const char* what;
+    float modelHeight;  // of the model's bounds; 0: drawn as its shape
+    eng::PrimitiveShape shape;
+    eng::Vector3 size, parentScale, angles;
+    bool casts;
+};
+
+TEST(DesktopView, OnlyWhatStandsAboveTheGroundCastsAShadow) {
+    const CasterCase cases[] = {
+        {"a road 150 m long, 2 cm high", 0.02f, eng::PrimitiveShape::Box, {8, 1, 150}, {1, 1, 1}, {0, 0, 0}, false},
+        {"a tree", 6, eng::PrimitiveShape::Box, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}, true},
+        {"furrows just under the flat height", 0.14f, eng::PrimitiveShape::Box, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}, false},
+        {"a flat mark raised by its size", 0.02f, eng::PrimitiveShape::Box, {1, 10, 1}, {1, 1, 1}, {0, 0, 0}, true},
+        {"a flat mark under a parent scaled up", 0.02f, eng::PrimitiveShape::Box, {1, 1, 1}, {1, 20, 1}, {0, 0, 0}, true},
+        {"a flat board stood on its edge", 0.02f, eng::PrimitiveShape::Box, {2, 1, 2}, {1, 1, 1}, {90, 0, 0}, true},
+        {"a low crop shrunk by its parent", 0.5f, eng::PrimitiveShape::Box, {1, 1, 1}, {1, 0.2f, 1}, {0, 0, 0}, false},
+        {"a box shape", 0, eng::PrimitiveShape::Box, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}, true},
+        {"a plane shape", 0, eng::PrimitiveShape::Plane, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}, false},
+    };
+    for (const CasterCase& c : cases) {
+        testkit::HeadlessGame game;
+        eng::GameObject& parent = game->CreateObject("Parent");
+        parent.transform().SetLocalScale(c.parentScale);
+        eng::GameObject& child = game->CreateObject("Thing", &parent.transform());
+        child.transform().SetEulerAngles(c.angles);
+        auto& r = child.AddComponent<eng::MeshRenderer>();
+        r.shape = c.shape;
+        r.size = c.size;
+        eng::Model model;
+        model.bounds = {{0, c.modelHeight / 2, 0}, {0.5f, c.modelHeight / 2, 0.5f}};
+        EXPECT_EQ(app::desktop::CastsShadow(r, c.modelHeight > 0 ? &model : nullptr), c.casts) << c.what;
+    }
 }
 
 }  // namespace
