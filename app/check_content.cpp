@@ -90,13 +90,20 @@ public:
 
         // A tile or a seeding, watering or spraying bush completes on the contact after the
         // target, so such a field needs one more than the target; a harvest completes on the
-        // cut that reaches it.
+        // cut that reaches it. The count starts at CropsCounter, and only a count that meets
+        // the target exactly completes the field.
         if (field) {
             const int reachable = tiles + bushes + harvest;
-            const int needed = ls.MaxSliderValue + (tiles + bushes > 0 ? 1 : 0);
-            if (reachable < needed)
-                Fault(at_ + "field \"MaxSliderValue\" is " + std::to_string(ls.MaxSliderValue) + " but the field has only " +
-                      std::to_string(reachable) + " tiles or bushes (it needs " + std::to_string(needed) + ")");
+            const int start = ls.CropsCounter;
+            const int needed = ls.MaxSliderValue - start + (tiles + bushes > 0 ? 1 : 0);
+            const std::string from = start == 0 ? "" : " with \"CropsCounter\" starting at " + std::to_string(start);
+            if (start > ls.MaxSliderValue)
+                Fault(at_ + "field \"CropsCounter\" starts at " + std::to_string(start) + ", above \"MaxSliderValue\" " +
+                      std::to_string(ls.MaxSliderValue) + ": the count never meets the target and the field never completes");
+            else if (reachable < needed)
+                Fault(at_ + "field \"MaxSliderValue\" is " + std::to_string(ls.MaxSliderValue) + from +
+                      " but the field has only " + std::to_string(reachable) + " tiles or bushes (it needs " +
+                      std::to_string(needed) + ")");
             else if (ls.MaxSliderValue * 2 < reachable)
                 report_.warnings.push_back(file_ + ": " + at_ + "field \"MaxSliderValue\" is " +
                                            std::to_string(ls.MaxSliderValue) + ", under half of the field's " +

@@ -178,6 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 70 seeding bushes: a target of 70 is never declared complete.
         FaultCase{"TargetOutOfReach", [](json& l) { LevelScript(l)["MaxSliderValue"] = 70; },
                   "field \"MaxSliderValue\" is 70 but the field has only 70"},
+        // The count starts above the target and only ever rises past it.
+        FaultCase{"CounterStartsAboveTheTarget", [](json& l) { LevelScript(l)["CropsCounter"] = 65; },
+                  "field \"CropsCounter\" starts at 65, above \"MaxSliderValue\" 64"},
+        // From -10, a target of 64 needs 75 bushes; the field has 70.
+        FaultCase{"CounterStartsBelowZero", [](json& l) { LevelScript(l)["CropsCounter"] = -10; },
+                  "field \"MaxSliderValue\" is 64 with \"CropsCounter\" starting at -10 but the field has only 70"},
         FaultCase{"MachineNameMisspelt",
                   [](json& l) { Object(l, "coupling_point")["components"][1]["fields"]["Machine"] = "seeding"; },
                   "field \"Machine\" is \"seeding\""},
