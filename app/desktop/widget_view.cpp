@@ -304,6 +304,11 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
         if (!m->enabled()) return;
         eng::Color col;
         if (!MinimapColour(engine, *m, last, col)) return;
+        // Far off the map by its middle, a renderer is left out before its box's corners
+        // are worked out; the slack covers the rounding between the two middles.
+        eng::Vector3 mid = m->boundsCentre();
+        float slack = 0.05f + 1e-5f * (std::fabs(mid.x) + std::fabs(mid.z) + std::fabs(c.x) + std::fabs(c.z));
+        if (std::fabs(mid.x - c.x) > metres * 0.5f + slack || std::fabs(mid.z - c.z) > metres * 0.5f + slack) return;
         eng::Bounds b = m->bounds();
         float dx = b.center.x - c.x, dz = b.center.z - c.z;
         if (std::fabs(dx) > metres * 0.5f || std::fabs(dz) > metres * 0.5f) return;

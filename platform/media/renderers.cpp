@@ -45,13 +45,29 @@ Vector3 MeshRenderer::UnitExtents(PrimitiveShape shape) {
     return {0.5f, 0.5f, 0.5f};
 }
 
-Bounds MeshRenderer::bounds() const {
+void MeshRenderer::LocalBox(Vector3& centre, Vector3& extents) const {
     if (!model.empty())
         if (Engine* engine = Engine::Current())
             if (auto* models = engine->Find<ModelLibrary>())
-                if (const Model* m = models->Loaded(model))
-                    return WorldBox(center + Vector3::Scale(m->bounds.center, size), Vector3::Scale(m->bounds.extents, size));
-    return WorldBox(center, Vector3::Scale(UnitExtents(shape), size));
+                if (const Model* m = models->Loaded(model)) {
+                    centre = center + Vector3::Scale(m->bounds.center, size);
+                    extents = Vector3::Scale(m->bounds.extents, size);
+                    return;
+                }
+    centre = center;
+    extents = Vector3::Scale(UnitExtents(shape), size);
+}
+
+Bounds MeshRenderer::bounds() const {
+    Vector3 centre, extents;
+    LocalBox(centre, extents);
+    return WorldBox(centre, extents);
+}
+
+Vector3 MeshRenderer::boundsCentre() const {
+    Vector3 centre, extents;
+    LocalBox(centre, extents);
+    return transform().TransformPoint(centre);
 }
 
 // --- trails ------------------------------------------------------------------------------

@@ -47,8 +47,14 @@ public:
     Vector3 center;                 // local offset
     Vector3 size = Vector3::one();  // local scale of the primitive
     Bounds bounds() const override;
+    // The middle of bounds(), up to rounding, without working out the box's corners.
+    Vector3 boundsCentre() const;
     // Half-size of the primitive before scaling.
     static Vector3 UnitExtents(PrimitiveShape shape);
+
+private:
+    // The box bounds() turns into the world: its middle and half-size in local space.
+    void LocalBox(Vector3& centre, Vector3& extents) const;
 };
 
 // A ribbon left behind a moving object; its bounds enclose the points it still shows.

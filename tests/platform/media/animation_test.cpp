@@ -191,6 +191,17 @@ TEST_F(AnimationTest, RendererBoundsFollowTheTransform) {
     go.transform().SetEulerAngles({0, 45, 0});
     b = body.bounds();
     EXPECT_NEAR(b.extents.x, std::sqrt(0.5), 1e-3) << "a turned box has wider axis-aligned bounds";
+    // The middle alone, off the object's own place, turned and scaled with it.
+    body.center = {1, 0.5f, 0};
+    go.transform().SetLocalScale({2, 1, 1});
+    b = body.bounds();
+    eng::Vector3 mid = body.boundsCentre();
+    EXPECT_NEAR(mid.x, b.center.x, 1e-4);
+    EXPECT_NEAR(mid.y, b.center.y, 1e-4);
+    EXPECT_NEAR(mid.z, b.center.z, 1e-4);
+    EXPECT_GT(std::fabs(mid.z - 5), 1) << "the offset turns with the object";
+    body.center = {};
+    go.transform().SetLocalScale({1, 1, 1});
 
     auto& wheel = game->CreateObject("Wheel").AddComponent<eng::MeshRenderer>();
     wheel.shape = eng::PrimitiveShape::Cylinder;

@@ -107,6 +107,7 @@ TEST_F(ModelFaults, ANamedModelThatReadsLoadsAndSizesTheRenderer) {
     EXPECT_NEAR(renderer.bounds().size().x, 1.0f, 1e-3);
     EXPECT_NEAR(renderer.bounds().size().y, 0.06f, 1e-3);
     EXPECT_NEAR(renderer.bounds().min().y, 0.0f, 1e-3);
+    EXPECT_NEAR(renderer.boundsCentre().y, renderer.bounds().center.y, 1e-4) << "the model's own middle counts";
 }
 
 }  // namespace
