@@ -24,6 +24,7 @@ constexpr int kGroundCells = 64;     // grid squares a side of the ground's hill
 constexpr int kGroundChunkCells = 4; // grid squares a side of the chunks the ground is culled in
 constexpr float kShadowReach = 80;   // metres of ground ahead of the camera that take shadows
 constexpr float kShadowStepTexels = 32;  // the sun's box follows the camera by this many texels at a time
+constexpr float kLeastCastingAlpha = 0.5f;  // fainter see-through things cast no shadow
 const eng::Color kGroundColor{0.40f, 0.56f, 0.28f, 1};
 
 // Lower quality levels draw round shapes coarse from further up close (level 0: always).
@@ -389,6 +390,8 @@ void SceneRenderer::DrawShadows(eng::Engine& engine, const Mat4& sunViewProj) {
     stillCasters_.clear();
     movingCasters_.clear();
     for (eng::MeshRenderer* r : fields_.loose()) {
+        // Faint see-through things (the drone area's walls) let the sun through.
+        if (r->color.a < kLeastCastingAlpha) continue;
         const eng::Model* model = r->model.empty() ? nullptr : ModelOf(engine, *r);
         bool moving = (model && !StillModel(*model)) || r->gameObject().GetComponentInParent<eng::Rigidbody>();
         (moving ? movingCasters_ : stillCasters_).push_back(r);

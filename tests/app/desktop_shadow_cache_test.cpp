@@ -1,7 +1,8 @@
 // The sun's shadow map kept between frames holds, texel for texel, the depths of a map drawn
 // whole in the same frame: at rest, after a moving thing moved, after a still thing moved,
 // went or changed only its colour, and after the camera carried the sun's box along; and
-// the still things are drawn again only when one of them or the box changed. Runs the whole
+// the still things are drawn again only when one of them or the box changed; a faint
+// see-through wall casts nothing. Runs the whole
 // desktop player in this process on SDL's offscreen video driver.
 #include <gtest/gtest.h>
 
@@ -74,6 +75,16 @@ TEST(DesktopShadowCache, HoldsTheDepthsOfAWholeMapWhateverChanges) {
         {"the camera moves on",
          [&] { camera->transform().SetPosition(camera->transform().position() + eng::Vector3{9, 0, 4}); }, true, true},
         {"the tractor goes", [&] { tractor.SetActive(false); }, true, false},
+        // The drone area's pale walls let the sun through.
+        {"a faint wall goes up",
+         [&] {
+             eng::GameObject& wall = engine.CreateObject("wall");
+             wall.transform().SetPosition(camera->transform().position() + eng::Vector3{0, 0, 8});
+             auto& look = wall.AddComponent<eng::MeshRenderer>();
+             look.size = {12, 8, 0.5f};
+             look.color = {0.6f, 0.8f, 1, 0.18f};
+         },
+         false, false},
     };
     std::vector<std::uint32_t> last = before;
     for (const Step& step : steps) {
