@@ -1,8 +1,11 @@
 // Every scene, level and template shipped in content/ loads without a fault against the
-// game's own type registry.
+// game's own type registry, and each series' levels brief the player with that series' texts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/data/content.h"
 #include "testkit/headless.h"
@@ -27,6 +30,41 @@ TEST(ContentFiles, EveryShippedFileLoadsWithoutFaults) {
         }
     }
     EXPECT_GT(files, 0);
+}
+
+// A level copied from the other series keeps that series' briefing, whose objectives are
+// read by the level's number: the player would read another level's task.
+TEST(ContentFiles, EachSeriesLevelsUseThatSeriesBriefing) {
+    testkit::HeadlessGame game;
+    const std::filesystem::path dir = game->Get<eng::ContentLibrary>().contentDir();
+    auto read = [&](const std::string& file) {
+        std::ifstream in(dir / file);
+        return nlohmann::json::parse(in);
+    };
+    struct Series {
+        const char* scene;
+        const char* briefing;
+    } series[] = {{"scenes/Gameplay.json", "templates/briefing_normal.json"},
+                  {"scenes/C_Gameplay.json", "templates/briefing_cotton.json"}};
+    for (const Series& s : series) {
+        int levels = 0, briefed = 0;
+        const nlohmann::json scene = read(s.scene);
+        for (auto& object : scene["objects"])
+            for (auto& component : object.value("components", nlohmann::json::array()))
+                if (component["type"] == "LevelsManager")
+                    for (auto& level : component["fields"]["Levels"]) {
+                        ++levels;
+                        const nlohmann::json file = read(level.get<std::string>());
+                        for (auto& o : file["objects"]) {
+                            std::string used = o.value("template", "");
+                            if (used.rfind("templates/briefing_", 0) != 0) continue;
+                            ++briefed;
+                            EXPECT_EQ(used, s.briefing) << level << " in " << s.scene;
+                        }
+                    }
+        EXPECT_GT(levels, 5) << s.scene;
+        EXPECT_GE(briefed, levels - 1) << s.scene << ": every level but the first has a briefing";
+    }
 }
 
 TEST(ContentFiles, DemoSceneRunsThroughTheEngine) {
