@@ -133,11 +133,12 @@ void LevelScript::StartFarmingCompleteInstruction() {
     gm.SetTractorKinematic(false);
     if (DirectionsTowardsGarage) DirectionsTowardsGarage->SetActive(true);
     if (SUVScript::instance) {
-        // Drone level: the drone is put away and the car comes back.
+        // Drone level: the drone is back on the car's roof and the car comes back.
         SUVScript& suv = *SUVScript::instance;
         gm.Drive_Camera->SetActive(true);
         suv.DroneCamera->SetActive(false);
         suv.FlyingDrone->SetActive(false);
+        if (suv.StaticDrone) suv.StaticDrone->SetActive(true);
         gm.CurrentTractor->SetActive(true);
         gm.Drive_PlayingButtons->SetActive(true);
     }

@@ -85,6 +85,7 @@ TEST_P(DroneLevel, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
     EXPECT_GT(lowest, 0.5f) << "the drone hovers, it never lands on the field";
     EXPECT_LT(highest, 6.0f);
     EXPECT_FALSE(Visible(game::SUVScript::instance->FlyingDrone)) << "the drone is put away after the field";
+    EXPECT_TRUE(Visible(game::SUVScript::instance->StaticDrone)) << "the drone rides home on the car's roof";
     EXPECT_TRUE(Visible(gm->CurrentTractor)) << "the car is back and parked";
 }
 

@@ -231,18 +231,21 @@ TEST_F(LevelScriptTest, FarmingCompleteMarksTheFieldDoneAtTheFirstCall) {
     EXPECT_EQ(text->text, "x");
 }
 
-TEST_F(LevelScriptTest, FarmingCompleteInADroneLevelPutsTheDroneAwayAndBringsTheCarBack) {
+TEST_F(LevelScriptTest, FarmingCompleteInADroneLevelPutsTheDroneBackOnTheCarAndBringsTheCarBack) {
     eng::GameObject* car = nullptr;
     eng::GameObject* droneCamera = nullptr;
     eng::GameObject* drone = nullptr;
+    eng::GameObject* parkedDrone = nullptr;
     LevelScript& script = StartLevel([&](LevelScript&, eng::GameObject& level) {
         auto& suv = level.AddComponent<game::SUVScript>();
         car = tractor;  // the level's own car is the vehicle in play
         suv.SUV = car;
         droneCamera = &Make("DroneCamera");
         drone = &Make("FlyingDrone");
+        parkedDrone = &Make("StaticDrone", false);  // put away at take-off
         suv.DroneCamera = droneCamera;
         suv.FlyingDrone = drone;
+        suv.StaticDrone = parkedDrone;
     });
     Next();
     car->SetActive(false);
@@ -251,6 +254,7 @@ TEST_F(LevelScriptTest, FarmingCompleteInADroneLevelPutsTheDroneAwayAndBringsThe
     EXPECT_TRUE(gm->Drive_Camera->activeSelf());
     EXPECT_FALSE(droneCamera->activeSelf());
     EXPECT_FALSE(drone->activeSelf());
+    EXPECT_TRUE(parkedDrone->activeSelf()) << "the drone rides home on the roof";
     EXPECT_TRUE(car->activeSelf());
     EXPECT_TRUE(gm->Drive_PlayingButtons->activeSelf());
     EXPECT_EQ(game->log().Count("MissingReference"), 0);
