@@ -50,6 +50,35 @@ eng::GameObject* Topmost(eng::Engine& engine, const std::vector<eng::GameObject*
     return best;
 }
 
+// A panel drawn over a button's middle (the pause panel over the instruction panel) keeps
+// a finger off it, and so its key too. Only a panel clearly larger than the button hides
+// it: buttons of about one size side by side or stacked do not. Laid out on a screen of
+// the reference size, since only what lies over what matters.
+bool UnderAPanel(const std::vector<eng::GameObject*>& order, const eng::GameObject& button) {
+    constexpr float kWidth = 1280, kHeight = 720, kPanelArea = 2;
+    auto at = std::find(order.begin(), order.end(), &button);
+    const auto* layout = button.GetComponent<eng::RectLayout>();
+    if (at == order.end() || !layout) return false;
+    eng::ScreenRect own = layout->ScreenRectangle(kWidth, kHeight);
+    float midX = own.x + own.width * 0.5f, midY = own.y + own.height * 0.5f;
+    for (auto it = std::next(at); it != order.end(); ++it) {
+        const eng::GameObject& over = **it;
+        const auto* image = over.GetComponent<eng::Image>();
+        const auto* rect = over.GetComponent<eng::RectLayout>();
+        if (!image || !image->enabled() || !image->raycastTarget || !rect) continue;
+        if (over.transform().IsChildOf(button.transform())) continue;  // the button's own face
+        eng::ScreenRect r = rect->ScreenRectangle(kWidth, kHeight);
+        if (r.width * r.height >= kPanelArea * own.width * own.height && r.Contains(midX, midY)) return true;
+    }
+    return false;
+}
+
+void LeaveOutCovered(eng::Engine& engine, std::vector<eng::GameObject*>& found) {
+    if (found.empty()) return;
+    std::vector<eng::GameObject*> order = eng::WidgetDrawOrder(engine);
+    std::erase_if(found, [&](const eng::GameObject* go) { return UnderAPanel(order, *go); });
+}
+
 }  // namespace
 
 const std::vector<ShortcutBinding>& ShortcutTable() {
@@ -83,6 +112,7 @@ eng::GameObject* FindShortcutTarget(eng::Engine& engine, std::string_view action
     if (found.empty() && action == "Engine")
         for (eng::EngineStartButton* e : engine.FindObjectsOfType<eng::EngineStartButton>())
             if (Reachable(e->gameObject())) found.push_back(&e->gameObject());
+    LeaveOutCovered(engine, found);
     return Topmost(engine, found);
 }
 
@@ -92,6 +122,7 @@ eng::GameObject* FindCustomKeyTarget(eng::Engine& engine, SDL_Keycode key) {
         if (s->enabled() && !s->key.empty() && SDL_GetKeyFromName(s->key.c_str()) == key &&
             Reachable(s->gameObject()))
             found.push_back(&s->gameObject());
+    LeaveOutCovered(engine, found);
     return Topmost(engine, found);
 }
 

@@ -142,6 +142,35 @@ TEST_F(DesktopInputTest, TopmostButtonOfAnActionTakesTheKey) {
     EXPECT_EQ(over, 1);
 }
 
+// The pause panel laid over the instruction panel and the engine button: their keys wait
+// until it is closed, as a finger would, while the panel's own buttons answer.
+TEST_F(DesktopInputTest, ButtonsUnderAPanelDoNotTakeTheirKeys) {
+    int next = 0, engine = 0, resume = 0;
+    ShortcutButton("Instruction next", "Next", next);
+    ShortcutButton("Engine", "Engine", engine);
+    GameObject& panel = game->CreateObject("Pause panel", &canvas.transform());
+    panel.AddComponent<eng::RectLayout>().sizeDelta = {800, 600};
+    panel.AddComponent<eng::Image>();
+    GameObject& back = ShortcutButton("Resume", "Back", resume);
+    back.transform().SetParent(&panel.transform(), false);
+    game.Frames(1);
+    Tap(SDLK_SPACE);
+    Tap(SDLK_e);
+    Tap(SDLK_BACKSPACE);
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(engine, 0);
+    EXPECT_EQ(resume, 1);
+
+    // A panel that only shows a picture (nothing a finger stops on) hides nothing.
+    panel.GetComponent<eng::Image>()->raycastTarget = false;
+    Tap(SDLK_SPACE);
+    EXPECT_EQ(next, 1);
+    panel.GetComponent<eng::Image>()->raycastTarget = true;
+    panel.SetActive(false);
+    Tap(SDLK_e);
+    EXPECT_EQ(engine, 1);
+}
+
 TEST_F(DesktopInputTest, PadAServesTheInstructionPanelBeforeTheEngine) {
     int next = 0, engine = 0;
     GameObject& panelButton = ShortcutButton("Next", "Next", next);
