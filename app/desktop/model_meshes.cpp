@@ -113,6 +113,17 @@ void BendLimbs(const eng::Model& model, const eng::MeshRenderer& renderer, const
     if (bent) Place(model, turns, nodes);
 }
 
+// Adds a part's corners and triangles to the lists of a mesh that merges several parts.
+void MergePart(const eng::ModelPart& p, std::vector<float>& vertices, std::vector<unsigned>& indices) {
+    auto first = static_cast<unsigned>(vertices.size() / 6);
+    vertices.insert(vertices.end(), p.vertices.begin(), p.vertices.end());
+    for (unsigned index : p.indices) indices.push_back(first + index);
+}
+
+eng::Color Tinted(const eng::Color& c, const eng::Color& tint) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+}
+
 }  // namespace
 
 const eng::Model* ModelOf(eng::Engine& engine, const eng::MeshRenderer& renderer) {
@@ -186,11 +197,9 @@ void ModelMeshes::UploadPieces(const eng::ModelNode& node, std::vector<std::pair
         }
         auto it = std::find_if(shared.begin(), shared.end(), [&](const Shared& s) { return s.surface == surface; });
         if (it == shared.end()) it = shared.insert(shared.end(), Shared{surface, {}, {}, {}});
-        auto first = static_cast<unsigned>(it->vertices.size() / 6);
-        it->vertices.insert(it->vertices.end(), p.vertices.begin(), p.vertices.end());
+        MergePart(p, it->vertices, it->indices);
         for (std::size_t v = 0; v < p.vertices.size() / 6; ++v)
             for (float c : {p.color.r, p.color.g, p.color.b, p.color.a}) it->tints.push_back(c);
-        for (unsigned index : p.indices) it->indices.push_back(first + index);
     }
     for (const Shared& s : shared) {
         Part piece;
@@ -217,10 +226,7 @@ const ModelMeshes::Uploaded& ModelMeshes::Upload(const eng::Model& model) {
             BuildMesh(part.mesh, p.vertices, p.indices);
             up.nodeParts[i].push_back(static_cast<int>(parts_.size()));
             parts_.push_back(part);
-            if (part.surface != Surface::Plain) continue;
-            auto first = static_cast<unsigned>(casterVertices.size() / 6);
-            casterVertices.insert(casterVertices.end(), p.vertices.begin(), p.vertices.end());
-            for (unsigned index : p.indices) casterIndices.push_back(first + index);
+            if (part.surface == Surface::Plain) MergePart(p, casterVertices, casterIndices);
         }
         UploadPieces(model.nodes[i], up.nodePieces.emplace_back());
         if (casterIndices.empty()) continue;
@@ -264,7 +270,7 @@ void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& 
         for (std::size_t i = 0; i < model.nodes.size(); ++i) {
             Mat4 m = base * pose_[i];
             for (const auto& [piece, c] : up.nodePieces[i])
-                out[static_cast<std::size_t>(piece)].push_back({m, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}});
+                out[static_cast<std::size_t>(piece)].push_back({m, Tinted(c, tint)});
         }
     });
 }
@@ -291,8 +297,7 @@ void ModelMeshes::Append(const eng::Model& model, const eng::MeshRenderer& r, co
         if (partIds.empty()) continue;
         Mat4 m = base * pose_[i];
         for (std::size_t k = 0; k < partIds.size(); ++k) {
-            const eng::Color& c = model.nodes[i].parts[k].color;
-            out[static_cast<std::size_t>(partIds[k])].push_back({m, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}});
+            out[static_cast<std::size_t>(partIds[k])].push_back({m, Tinted(model.nodes[i].parts[k].color, tint)});
         }
     }
 }
