@@ -1,8 +1,12 @@
 #include "fieldwork/arrows.h"
 
+#include "fieldwork/row_guide.h"
+
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
+#include "platform/core/time.h"
+#include "platform/services/minimap.h"
 #include "platform/services/prefs.h"
 
 namespace game {
@@ -27,7 +31,32 @@ void TractorArrow::Start() {
 }
 
 void TractorArrow::Update() {
-    if (target) PointAt(transform(), *target);
+    const GameplayManager* gm = GameplayManager::instance.get();
+    const bool onField = target && gm && gm->Field && target.get() == &gm->Field->transform() && gm->CurrentTractor;
+    if (!onField) {
+        piece_.reset();
+        nextLookUp_ = 0;
+    } else if (eng::Time::time() >= nextLookUp_) {
+        const eng::Transform& tractor = gm->CurrentTractor->transform();
+        piece_ = NextUnworkedPiece(gameObject().engine(), tractor.position(), tractor.forward());
+        nextLookUp_ = eng::Time::time() + 0.25f;
+    }
+    const std::optional<eng::Vector3> at = aim();
+    if (at) transform().LookAt(*at, eng::Vector3::up());
+    if (eng::Minimap* map = eng::Minimap::instance.get()) {
+        map->pinned = at.has_value();
+        if (at) map->pin = *at;
+    }
+}
+
+void TractorArrow::OnDisable() {
+    if (eng::Minimap* map = eng::Minimap::instance.get()) map->pinned = false;
+}
+
+std::optional<eng::Vector3> TractorArrow::aim() const {
+    if (!target) return std::nullopt;
+    if (piece_) return piece_;
+    return target->position();
 }
 
 void PlayerNavigation::Update() {

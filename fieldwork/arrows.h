@@ -3,12 +3,17 @@
 // farmer or the tractor, and the holder of the tractor arrow's object.
 #pragma once
 
+#include <optional>
+
 #include "platform/core/engine.h"
 
 namespace game {
 
-// The tractor's arrow: looks straight at `target` every frame; other level components
-// move `target` from objective to objective.
+// The tractor's arrow: looks at `target` every frame; other level components move `target`
+// from objective to objective. While the target is the field and pieces of it are left to
+// work, the arrow looks at the next unworked piece instead (looked up again four times a
+// second), so it leads down the rows rather than to the field's middle. It pins the place
+// it looks at on the minimap, and takes the pin off when it is switched off.
 class TractorArrow : public eng::Behaviour {
 public:
     static inline eng::Ref<TractorArrow> instance;  // set when the arrow starts
@@ -17,6 +22,15 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
+
+    // Where the arrow looks now: the target's position, or the next unworked piece of the
+    // field; none without a target.
+    std::optional<eng::Vector3> aim() const;
+
+private:
+    std::optional<eng::Vector3> piece_;  // the next unworked piece while the target is the field
+    float nextLookUp_ = 0;               // game time of the next look-up
 };
 
 // The farmer's arrow: points at the level's boarding point once the level script exists.

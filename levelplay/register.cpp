@@ -3,6 +3,7 @@
 #include "frontend/sounds.h"
 #include "levelplay/cash_label.h"
 #include "levelplay/coupling.h"
+#include "levelplay/covers_play.h"
 #include "levelplay/field_intro.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/handover.h"
@@ -160,6 +161,7 @@ void RegisterFieldIntroAndBriefing(eng::TypeRegistry& registry) {
         .Field("lowPitchRange", &T::lowPitchRange)
         .Field("highPitchRange", &T::highPitchRange)
         .Field("randomSeed", &T::randomSeed);
+    registry.Register<CoversPlay>("CoversPlay");
     registry.Register<BriefingScreen>("BriefingScreen")
         .Field("heading", &BriefingScreen::heading)
         .Field("number", &BriefingScreen::number)

@@ -50,6 +50,14 @@ eng::GameObject* Topmost(eng::Engine& engine, const std::vector<eng::GameObject*
     return best;
 }
 
+void LeaveOutCovered(eng::Engine& engine, std::vector<eng::GameObject*>& found) {
+    if (found.empty()) return;
+    std::vector<eng::GameObject*> order = eng::WidgetDrawOrder(engine);
+    std::erase_if(found, [&](const eng::GameObject* go) { return UnderAPanel(order, *go); });
+}
+
+}  // namespace
+
 // A panel drawn over a button's middle (the pause panel over the instruction panel) keeps
 // a finger off it, and so its key too. Only a panel clearly larger than the button hides
 // it: buttons of about one size side by side or stacked do not. Laid out on a screen of
@@ -72,14 +80,6 @@ bool UnderAPanel(const std::vector<eng::GameObject*>& order, const eng::GameObje
     }
     return false;
 }
-
-void LeaveOutCovered(eng::Engine& engine, std::vector<eng::GameObject*>& found) {
-    if (found.empty()) return;
-    std::vector<eng::GameObject*> order = eng::WidgetDrawOrder(engine);
-    std::erase_if(found, [&](const eng::GameObject* go) { return UnderAPanel(order, *go); });
-}
-
-}  // namespace
 
 const std::vector<ShortcutBinding>& ShortcutTable() {
     static const std::vector<ShortcutBinding> table = {

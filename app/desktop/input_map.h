@@ -49,6 +49,9 @@ const ShortcutBinding* FindBinding(std::string_view action);
 eng::GameObject* FindShortcutTarget(eng::Engine& engine, std::string_view action);
 // Same for a ShortcutKey whose own `key` names this SDL key ("M", "Tab").
 eng::GameObject* FindCustomKeyTarget(eng::Engine& engine, SDL_Keycode key);
+// Whether a panel drawn later in `order` (eng::WidgetDrawOrder) lies over the button's
+// middle: a finger cannot reach it, so neither its key nor its key's hint is offered.
+bool UnderAPanel(const std::vector<eng::GameObject*>& order, const eng::GameObject& button);
 // What to draw beside a button with a shortcut; empty when it has none.
 std::string HintFor(const eng::GameObject& button);
 

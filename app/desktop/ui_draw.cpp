@@ -214,7 +214,14 @@ void UiRenderer::Draw(const std::vector<WidgetShape>& shapes) {
                     return ImVec2(centre.x + (std::sin(rad) * along + std::cos(rad) * side) * radius,
                                   centre.y + (-std::cos(rad) * along + std::sin(rad) * side) * radius);
                 };
-                dl->AddTriangleFilled(point(1, 0), point(-0.7f, 0.6f), point(-0.7f, -0.6f), c);
+                // A dart, long and notched at the back, so its heading reads at a glance; a
+                // dark rim keeps it clear over bright ground.
+                const ImVec2 tip = point(1.1f, 0), left = point(-0.8f, -0.55f), right = point(-0.8f, 0.55f),
+                             notch = point(-0.35f, 0);
+                const ImVec2 rim[] = {tip, right, notch, left};
+                dl->AddTriangleFilled(tip, notch, left, c);
+                dl->AddTriangleFilled(tip, right, notch, c);
+                dl->AddPolyline(rim, 4, IM_COL32(20, 20, 20, 230), ImDrawFlags_Closed, std::max(1.5f, radius * 0.12f));
                 break;
             }
         }

@@ -111,7 +111,7 @@ void AddRect(std::vector<WidgetShape>& out, Kind kind, const eng::ScreenRect& r,
 }
 
 void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, float w, float h,
-                   const PointerState& pointer, bool keyHints) {
+                   const PointerState& pointer, bool keyHints, const std::vector<eng::GameObject*>& order) {
     auto* layout = go.GetComponent<eng::RectLayout>();
     if (!layout) return;  // a bare canvas draws nothing itself
     eng::ScreenRect r = layout->ScreenRectangle(w, h);
@@ -230,7 +230,8 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
     // The key that presses this button, as a small keycap in its top-right corner: inside
     // the button, so it never covers a neighbour in a row of buttons, and scaled with the
     // screen like the label, so that in a small window it stays clear of the label too.
-    if (keyHints && (button || go.GetComponent<eng::PointerEvents>())) {
+    // A button under a panel wears none: its key waits, and one hint shows per key.
+    if (keyHints && (button || go.GetComponent<eng::PointerEvents>()) && !UnderAPanel(order, go)) {
         std::string hint = HintFor(go);
         if (!hint.empty()) {
             float size = std::max(8.0f, 14.0f * h / 720.0f);
@@ -295,7 +296,7 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
     AddRect(out, Kind::Rect, r, {0.16f, 0.3f, 0.14f, 0.85f}, &map->gameObject());
 
     eng::Vector3 c = map->centre();
-    float metres = std::max(1.0f, map->worldSize);
+    float metres = std::max(1.0f, map->range());
     float px = r.width / metres, pz = r.height / metres;
     std::vector<std::pair<eng::ScreenRect, eng::Color>> dots;
     LastModel last;
@@ -334,7 +335,33 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
     marker.color = {1, 0.85f, 0.1f, 1};
     marker.angle = map->heading();
     marker.source = &map->gameObject();
+    marker.role = "player";
     out.push_back(marker);
+
+    // The place the player is led to: a round pin on the map, or, while it is off the map, a
+    // pointer on the edge in its direction.
+    if (map->pinned) {
+        const eng::Minimap::PinPlace place = map->PinOnMap();
+        const float px0 = r.x + r.width * 0.5f * (1 + place.x), py0 = r.y + r.height * 0.5f * (1 - place.y);
+        WidgetShape pin;
+        pin.source = &map->gameObject();
+        pin.role = "pin";
+        pin.color = {1, 0.2f, 0.15f, 1};
+        if (place.atEdge) {
+            const float ps = side * 0.075f;
+            // Just inside the edge, so the whole pointer shows.
+            const float ex = std::clamp(px0, r.x + ps, r.x + r.width - ps), ey = std::clamp(py0, r.y + ps, r.y + r.height - ps);
+            pin.kind = Kind::Marker;
+            pin.rect = {ex - ps, ey - ps, 2 * ps, 2 * ps};
+            float deg = std::atan2(place.x, place.y) * 57.29577951308232f;
+            pin.angle = deg < 0 ? deg + 360 : deg;
+        } else {
+            const float ps = side * 0.045f;
+            pin.kind = Kind::Circle;
+            pin.rect = {px0 - ps, py0 - ps, 2 * ps, 2 * ps};
+        }
+        out.push_back(pin);
+    }
 
     eng::MinimapCompass* compass = eng::MinimapCompass::instance.get();
     if (!compass || !compass->isActiveAndEnabled()) return;
@@ -418,8 +445,9 @@ std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, c
     std::vector<WidgetShape> out;
     const auto* device = engine.Find<ScreenDevice>();
     const bool touchScreen = device && device->touchScreen;
-    for (eng::GameObject* go : eng::WidgetDrawOrder(engine)) {
-        CollectWidget(out, *go, w, h, pointer, !touchScreen);
+    const std::vector<eng::GameObject*> order = eng::WidgetDrawOrder(engine);
+    for (eng::GameObject* go : order) {
+        CollectWidget(out, *go, w, h, pointer, !touchScreen, order);
         if (auto* controls = go->GetComponent<eng::MobileDriveControls>();
             controls && controls->enabled() &&
             eng::VehicleSettings::Of(engine).mobileController == eng::MobileControllerMode::Gyro)

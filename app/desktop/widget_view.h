@@ -39,6 +39,9 @@ struct WidgetShape {
     bool raised = false;  // buttons: a darker lip below and a lighter top, a key to press
     std::string picture;  // Picture: its name; RoundRect: a frame picture stretched over it
     const eng::GameObject* source = nullptr;  // the widget object it was made from
+    // What a shape on the minimap stands for: "player" (the followed vehicle), "pin" (the
+    // place the player is led to; at the edge while off the map), empty for the rest.
+    std::string role;
 };
 
 // Pictures drawn as a widget's whole body, stretched (corners kept) and tinted by its

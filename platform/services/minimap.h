@@ -1,7 +1,9 @@
-// The minimap: one map that follows a target (the vehicle the player is in) and one
-// compass that shows the heading of the target it last read from the map. Both are
-// components placed in the driving screen; each publishes itself as `instance` when it
-// wakes. The desktop player draws them from centre() and heading().
+// The minimap: one map that follows a target (the vehicle the player is in), shows more
+// ground the faster the target moves and pins the place the player is led to (at the map's
+// edge while it is off the map), and one compass that shows the heading of the target it
+// last read from the map. Both are components placed in the driving screen; each publishes
+// itself as `instance` when it wakes. The desktop player draws them from centre(),
+// range(), PinOnMap() and heading().
 #pragma once
 
 #include "platform/core/object.h"
@@ -13,9 +15,18 @@ public:
     static inline Ref<Minimap> instance;
 
     Ref<Transform> target;     // followed object; designer-set or SetTarget
-    float worldSize = 120.0f;  // metres of ground shown across the map
+    float worldSize = 120.0f;  // metres of ground shown across the map at rest
+    // Metres more across the map for each metre a second the target moves, up to
+    // maxWorldSize: at driving speed the next turn is on the map before it is reached.
+    float sizePerSpeed = 9.0f;
+    float maxWorldSize = 260.0f;
+
+    // The place the player is led to now, set by the game each frame; none without one.
+    bool pinned = false;
+    Vector3 pin;
 
     void Awake() override { instance = this; }
+    void Update() override;
 
     void SetTarget(const Ref<Transform>& followed) { target = followed; }
     void SetTarget(GameObject& followed) { target = &followed.transform(); }
@@ -25,6 +36,24 @@ public:
     Vector3 centre() const;
     // Heading of the target, read the same way as the compass reads it (0 without one).
     float heading() const;
+    // Metres of ground across the map now: worldSize, widened by the target's speed.
+    float range() const { return range_ > 0 ? range_ : worldSize; }
+    // The target's ground speed in metres a second, smoothed over about half a second.
+    float speed() const { return speed_; }
+
+    // Where the pin is drawn, as offsets from the map's middle in half-sides (x east, y
+    // north, each -1..1), and whether it is held at the edge because it is off the map.
+    struct PinPlace {
+        float x = 0, y = 0;
+        bool atEdge = false;
+    };
+    PinPlace PinOnMap() const;
+
+private:
+    float range_ = 0;  // 0 until the first frame: range() then reads worldSize
+    float speed_ = 0;
+    bool seen_ = false;
+    Vector3 last_;
 };
 
 // Heading of a transform's forward on the ground, degrees 0..360: 0 along +z (north), 90

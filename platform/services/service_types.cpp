@@ -6,7 +6,9 @@
 namespace eng {
 
 void RegisterServiceTypes(TypeRegistry& registry) {
-    registry.Register<Minimap>("Minimap").Field("target", &Minimap::target).Field("worldSize", &Minimap::worldSize);
+    registry.Register<Minimap>("Minimap").Field("target", &Minimap::target).Field("worldSize", &Minimap::worldSize)
+        .Field("sizePerSpeed", &Minimap::sizePerSpeed)
+        .Field("maxWorldSize", &Minimap::maxWorldSize);
     registry.Register<MinimapCompass>("MinimapCompass")
         .Field("target", &MinimapCompass::target)
         .Operation("RefreshTarget", &MinimapCompass::RefreshTarget);
