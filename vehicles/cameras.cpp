@@ -110,11 +110,17 @@ void DragMouseOrbitAutomated::Start() {
 void DragMouseOrbitAutomated::FixedUpdate() {
     if (!target) return;
     bool noSelection = eng::CurrentSelectedGameObject() == nullptr;
-    if (eng::Input::GetMouseButtonDown(0) && noSelection) {
+    // A press or release is taken from the frame's edge or, when the frame that had it ran
+    // no physics step (a fast screen), from the button having changed since the last step.
+    const bool held = eng::Input::GetMouseButton(0);
+    const bool pressed = eng::Input::GetMouseButtonDown(0) || (held && !heldAtLastStep_);
+    const bool released = eng::Input::GetMouseButtonUp(0) || (!held && heldAtLastStep_);
+    heldAtLastStep_ = held;
+    if (pressed && noSelection) {
         dragging = true;
-    } else if (eng::Input::GetMouseButtonUp(0) && noSelection) {
+    } else if (released && noSelection) {
         dragging = false;
-    } else if (eng::Input::GetMouseButton(0) && dragging && noSelection) {
+    } else if (held && dragging && noSelection) {
         velocityX += dragSpeed * eng::Input::GetAxis("Mouse X") * distance * 0.02f;
         ClockwiseRotation = velocityX > 0;
         velocityY += dragSpeed * eng::Input::GetAxis("Mouse Y") * 0.02f;

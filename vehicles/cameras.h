@@ -90,6 +90,7 @@ private:
     float velocityY = 0;      // degrees per step
     bool ClockwiseRotation = true;  // true turns towards increasing yaw
     bool dragging = false;
+    bool heldAtLastStep_ = false;  // pointer button 0 as the last physics step saw it
 };
 
 }  // namespace game

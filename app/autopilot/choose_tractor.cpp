@@ -17,7 +17,48 @@ int NumberIn(const std::string& text) {
     return at == std::string::npos ? 0 : std::atoi(text.c_str() + at);
 }
 
+constexpr double kDragSeconds = 0.5;   // how long the finger moves across the view
+constexpr double kWatchSeconds = 1.5;  // then how long the view is watched turning on
+constexpr float kDragAxis = 0.6f;      // "Mouse X" per frame while it moves
+
 }  // namespace
+
+bool ChooseTractor::DragView(Pilot& pilot) {
+    eng::InputState& input = pilot.engine().input();
+    switch (drag_) {
+        case Drag::NotYet:
+            pilot.Say("drags the view round the tractor");
+            input.SetMouseButton(0, true);
+            dragFrom_ = pilot.now();
+            drag_ = Drag::Held;
+            return true;
+        case Drag::Held:
+            if (pilot.now() < dragFrom_ + kDragSeconds) {
+                input.SetAxis("Mouse X", kDragAxis);
+                return true;
+            }
+            input.SetAxis("Mouse X", 0);
+            input.SetMouseButton(0, false);
+            pilot.Say("lets go of the view");
+            dragFrom_ = pilot.now();
+            drag_ = Drag::LetGo;
+            return true;
+        case Drag::LetGo:
+            if (pilot.now() < dragFrom_ + kWatchSeconds) return true;
+            drag_ = Drag::Done;
+            return false;
+        case Drag::Done: return false;
+    }
+    return false;
+}
+
+bool ChooseTractor::LookedAtPanel(Pilot& pilot, const eng::Button* answer) {
+    if (answer != panel_) {
+        panel_ = answer;
+        panelLook_.Forget();
+    }
+    return panelLook_.Over(pilot);
+}
 
 bool ChooseTractor::Step(Pilot& pilot) {
     game::VehicleSelection* garage = game::VehicleSelection::instance.get();
@@ -32,6 +73,17 @@ bool ChooseTractor::Step(Pilot& pilot) {
         look_.Forget();
     }
     if (!look_.Over(pilot)) return true;
+    if (DragView(pilot)) return true;
+    // The confirmation and the unlock panel of a purchase, answered as they come up.
+    if (eng::Button* yes = FindBoundButton(engine, "UnlockYes")) {
+        if (LookedAtPanel(pilot, yes) && TapPaced(pilot, *yes))
+            pilot.Say("confirms buying tractor " + std::to_string(shown_));
+        return true;
+    }
+    if (eng::Button* ok = FindBoundButton(engine, "InfoPanelOkButton")) {
+        if (LookedAtPanel(pilot, ok) && TapPaced(pilot, *ok)) pilot.Say("closes the unlock panel");
+        return true;
+    }
     const int wanted = gaveUp_ ? 0 : pilot.settings().tractor;
 
     if (shown_ < wanted) {
@@ -43,7 +95,7 @@ bool ChooseTractor::Step(Pilot& pilot) {
         if (eng::Button* left = FindBoundButton(engine, "LeftBtnFun"); left && TapPaced(pilot, *left)) --shown_;
         return true;
     }
-    if (eng::Button* buy = FindBoundButton(engine, "BuyBtn")) {
+    if (eng::Button* buy = Visible(garage->buyBtn) ? garage->buyBtn->GetComponent<eng::Button>() : nullptr) {
         const int cash = NumberIn(garage->EarningText ? garage->EarningText->text : "");
         const int price = NumberIn(garage->PriceText ? garage->PriceText->text : "");
         if (cash < price) {

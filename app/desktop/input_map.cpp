@@ -335,4 +335,18 @@ void DesktopControls::ReleaseAll(eng::Engine& engine) {
     engine.input().ReleaseAll();
 }
 
+void TouchGestures::Move(long long finger, eng::Vector2 at, DesktopControls& controls) {
+    auto it = at_.find(finger);
+    if (it == at_.end()) return;
+    const eng::Vector2 was = it->second;
+    it->second = at;
+    if (at_.size() == 1) {
+        controls.MouseMotion(at.x - was.x, at.y - was.y);
+    } else if (at_.size() == 2) {
+        const eng::Vector2 other = (it == at_.begin() ? std::next(it) : at_.begin())->second;
+        const float spread = (at - other).magnitude() - (was - other).magnitude();
+        controls.MouseWheel(spread / kPointsPerNotch);
+    }
+}
+
 }  // namespace app::desktop

@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -100,6 +101,22 @@ private:
     bool mouseTilting_ = false;
     float mouseTilt_ = 0;
     bool walking_ = false;  // the last walking input was not zero
+};
+
+// Fingers that went down on the 3D view, read as the mouse: one finger moving drags the
+// camera axes, two moving apart or together turn the wheel (a pinch zooms). Positions are
+// window points, as SDL gives the mouse's.
+class TouchGestures {
+public:
+    static constexpr float kPointsPerNotch = 40;  // pinch travel of one wheel notch
+
+    void Down(long long finger, eng::Vector2 at) { at_[finger] = at; }
+    void Move(long long finger, eng::Vector2 at, DesktopControls& controls);
+    void Up(long long finger) { at_.erase(finger); }
+    void Clear() { at_.clear(); }
+
+private:
+    std::map<long long, eng::Vector2> at_;
 };
 
 }  // namespace app::desktop

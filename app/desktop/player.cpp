@@ -272,6 +272,7 @@ void DesktopPlayer::ReleasePointers() {
         if (eng::SteeringWheel* wheel = finger.wheel.get()) wheel->Release();
     }
     fingers_.clear();
+    gestures_.Clear();
     mouse_.router.Up(*engine_, -1e6f, -1e6f);
     if (eng::SteeringWheel* wheel = mouse_.wheel.get()) wheel->Release();
     mouse_.pressedButton = nullptr;
@@ -341,14 +342,23 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
             if (!options_.fingers) break;
             float x = event.tfinger.x * static_cast<float>(window_.width());
             float y = event.tfinger.y * static_cast<float>(window_.height());
+            const eng::Vector2 points{x / ppp, y / ppp};
             if (event.type == SDL_FINGERDOWN) {
-                PointerDown(fingers_[event.tfinger.fingerId], x, y);
+                HeldPointer& finger = fingers_[event.tfinger.fingerId];
+                PointerDown(finger, x, y);
+                // Only a finger on the 3D view drags or pinches the camera, not one on a widget.
+                if (finger.down && !finger.stick && !finger.wheel &&
+                    !eng::WidgetAt(*engine_, x, y, static_cast<float>(window_.width()),
+                                   static_cast<float>(window_.height())))
+                    gestures_.Down(event.tfinger.fingerId, points);
             } else if (auto it = fingers_.find(event.tfinger.fingerId); it != fingers_.end()) {
                 if (event.type == SDL_FINGERMOTION) {
                     PointerMove(it->second, x, y);
+                    gestures_.Move(event.tfinger.fingerId, points, controls_);
                 } else {
                     PointerUp(it->second, x, y);
                     fingers_.erase(it);
+                    gestures_.Up(event.tfinger.fingerId);
                 }
             }
             break;

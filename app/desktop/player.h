@@ -123,6 +123,7 @@ private:
     DesktopControls controls_;
     HeldPointer mouse_;
     std::map<SDL_FingerID, HeldPointer> fingers_;
+    TouchGestures gestures_;  // the fingers on the 3D view, as the mouse
     std::vector<SDL_GameController*> pads_;
     float mouseX_ = -1, mouseY_ = -1;
     bool rightHeld_ = false;  // the right mouse button tilts in the tilt scheme

@@ -64,6 +64,10 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("effectDistance", &Outline::effectDistance);
 
     registry.Register<EventSystem>("EventSystem");
+    registry.Register<PanelSwitch>("PanelSwitch")
+        .Field("show", &PanelSwitch::show)
+        .Field("hide", &PanelSwitch::hide)
+        .Operation("Switch", &PanelSwitch::Switch);
 }
 
 }  // namespace eng

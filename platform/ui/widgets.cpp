@@ -150,6 +150,15 @@ bool PointerEvents::Release() {
     return true;
 }
 
+// --- panel switch ------------------------------------------------------------------------
+
+void PanelSwitch::Switch() {
+    for (const Ref<GameObject>& o : hide)
+        if (o) o->SetActive(false);
+    for (const Ref<GameObject>& o : show)
+        if (o) o->SetActive(true);
+}
+
 // --- event system ------------------------------------------------------------------------
 
 GameObject* CurrentSelectedGameObject() {

@@ -194,6 +194,16 @@ public:
     Vector2 effectDistance{1, -1};  // layout units
 };
 
+// A button's way to move between panels: Switch hides the `hide` objects, then shows the
+// `show` ones (a confirmation opening over the screen it came from, and closing again).
+class PanelSwitch final : public Behaviour {
+public:
+    std::vector<Ref<GameObject>> show;
+    std::vector<Ref<GameObject>> hide;
+
+    void Switch();
+};
+
 // The scene's event system: which widget is selected (focused) now. The desktop player sets
 // it while a pointer is pressed on a widget; cameras skip dragging while something is.
 class EventSystem final : public Behaviour {

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/desktop/input_map.h"
 #include "platform/physics/character.h"
@@ -399,6 +401,38 @@ TEST_F(DesktopInputTest, MouseMotionAndWheelFeedTheCameraAxesForOneFrame) {
     Frame();
     EXPECT_FLOAT_EQ(game->input().Axis("Mouse X"), 0);
     EXPECT_FLOAT_EQ(game->input().Axis("Mouse ScrollWheel"), 0);
+}
+
+TEST_F(DesktopInputTest, FingersOnTheViewDragAndPinchAsTheMouseDoes) {
+    using Touch = app::desktop::TouchGestures;
+    struct Move {
+        long long finger;
+        eng::Vector2 to;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<long long, eng::Vector2>> down;
+        std::vector<Move> moves;
+        float mouseX, mouseY;  // points dragged (the axes take a tenth of a unit a point)
+        float wheel;           // the wheel axis of the frame after the moves
+    } cases[] = {
+        {"one finger drags right and up", {{1, {100, 100}}}, {{1, {130, 90}}}, 30, 10, 0},
+        {"a finger that went down on a widget does nothing", {}, {{1, {160, 100}}}, 0, 0, 0},
+        {"two fingers spreading by two notches zoom in", {{1, {100, 100}}, {2, {200, 100}}},
+         {{2, {200 + 2 * Touch::kPointsPerNotch, 100}}}, 0, 0, 0.2f},
+        {"two fingers closing zoom out and do not drag", {{1, {100, 100}}, {2, {200, 100}}},
+         {{1, {100 + Touch::kPointsPerNotch, 100}}}, 0, 0, -0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Touch touch;
+        for (auto [finger, at] : c.down) touch.Down(finger, at);
+        for (const Move& m : c.moves) touch.Move(m.finger, m.to, controls);
+        Frame();
+        EXPECT_NEAR(game->input().Axis("Mouse X"), c.mouseX * 0.1f, 1e-4f);
+        EXPECT_NEAR(game->input().Axis("Mouse Y"), c.mouseY * 0.1f, 1e-4f);
+        EXPECT_NEAR(game->input().Axis("Mouse ScrollWheel"), c.wheel, 1e-4f);
+    }
 }
 
 TEST(ShortcutTable, EveryActionHasARowAndAHint) {

@@ -1,16 +1,21 @@
 // The garage in the shipped scene: ownership, the price label in each of its forms, buying
-// with cash (exactly enough included), browsing without wrapping, selecting, and the
-// gameplay placing the selected tractor.
+// with cash (exactly enough included) through the confirmation, the unlock panel and the
+// warning, browsing without wrapping, selecting, the camera orbiting the tractor on
+// display, and the gameplay placing the selected tractor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "frontend/garage.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/services/toast.h"
+#include "platform/ui/pointer.h"
 #include "platform/vehicle/car_controller.h"
 #include "screens.h"
+#include "vehicles/cameras.h"
 
 namespace {
 
@@ -80,7 +85,8 @@ TEST_F(Garage, BuyingTakesThePriceWhenTheCashCoversIt) {
         OpenWithCash(c.cash);
         eng::PlayerPrefs::SetInt(game::keys::Car(c.tractor), 0);
         BrowseTo(c.tractor);
-        Press("btn_buy");
+        garage().BuyBtn();
+        game().Frames(1);
         EXPECT_EQ(Stored(game::keys::Car(c.tractor)), c.bought ? 1 : 0);
         EXPECT_EQ(Stored(Earning), c.cashAfter);
         EXPECT_EQ(TextOf("earning_text"), std::to_string(c.cashAfter));
@@ -91,6 +97,91 @@ TEST_F(Garage, BuyingTakesThePriceWhenTheCashCoversIt) {
             EXPECT_EQ(TextOf("price_text"), "OWNED");
         }
     }
+}
+
+TEST_F(Garage, BuyAsksFirstYesBuysAndTooLittleCashWarns) {
+    struct Case {
+        int cash, tractor;
+        bool bought;
+        const char* priceAfter;  // once the last panel is closed
+    } cases[] = {{1500, 1, true, "OWNED"},
+                 {1499, 1, false, "BUY: 1500 $"},
+                 {12000, 3, true, "OWNED"},
+                 {0, 2, false, "BUY: 5000 $"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cash);
+        OpenWithCash(c.cash);
+        eng::PlayerPrefs::SetInt(game::keys::Car(c.tractor), 0);
+        BrowseTo(c.tractor);
+        Press("btn_buy");
+        EXPECT_TRUE(Shown("confirm_panel"));
+        EXPECT_FALSE(Shown("main_panel"));
+        EXPECT_EQ(Stored(game::keys::Car(c.tractor)), 0) << "BUY alone buys nothing";
+        EXPECT_EQ(Stored(Earning), c.cash);
+
+        Press("btn_confirm_yes");
+        EXPECT_FALSE(Shown("confirm_panel"));
+        EXPECT_EQ(Stored(game::keys::Car(c.tractor)), c.bought ? 1 : 0);
+        EXPECT_EQ(Stored(Earning), c.bought ? c.cash - garage().Price[c.tractor] : c.cash);
+        EXPECT_EQ(engine().Get<eng::ToastService>().text(), "") << "the panels speak, not toasts";
+        if (c.bought) {
+            EXPECT_TRUE(Shown("unlock_info"));
+            EXPECT_FALSE(Shown("warning_panel"));
+            Press("btn_unlock_ok");
+        } else {
+            EXPECT_TRUE(Shown("warning_panel"));
+            const auto order = eng::WidgetDrawOrder(engine());
+            EXPECT_GT(std::find(order.begin(), order.end(), &Object("warning_panel")),
+                      std::find(order.begin(), order.end(), &Object("unlock_info")))
+                << "the warning is drawn over the unlock panel";
+            Press("btn_warning_ok");
+        }
+        EXPECT_FALSE(Shown("unlock_info"));
+        EXPECT_FALSE(Shown("warning_panel"));
+        EXPECT_TRUE(Shown("main_panel"));
+        EXPECT_EQ(TextOf("price_text"), c.priceAfter);
+        EXPECT_EQ(Shown("btn_select"), c.bought);
+        EXPECT_EQ(Shown("btn_buy"), !c.bought);
+    }
+}
+
+TEST_F(Garage, NoOnTheConfirmationGoesBackWithoutBuying) {
+    OpenWithCash(20000);
+    BrowseTo(1);
+    Press("btn_buy");
+    Press("btn_confirm_no");
+    EXPECT_FALSE(Shown("confirm_panel"));
+    EXPECT_TRUE(Shown("main_panel"));
+    EXPECT_TRUE(Shown("btn_buy"));
+    EXPECT_EQ(Stored(game::keys::Car(1)), 0);
+    EXPECT_EQ(Stored(Earning), 20000);
+}
+
+TEST_F(Garage, TheCameraCirclesTheTractorAndTurnsOnAfterADrag) {
+    OpenWithCash(0);
+    auto& orbit = Object("camera").GetRequiredComponent<game::DragMouseOrbitAutomated>();
+    const eng::Vector3 centre = orbit.target->position();
+    auto yaw = [&] { return Object("camera").transform().eulerAngles().y; };
+    game().Step(0.5);
+    float before = yaw();
+    // A drag to the left turns the view that way ...
+    engine().input().SetMouseButton(0, true);
+    game().Frames(1);
+    engine().input().SetAxis("Mouse X", -1);
+    game().Step(0.3);
+    engine().input().SetAxis("Mouse X", 0);
+    engine().input().SetMouseButton(0, false);
+    game().Frames(1);
+    EXPECT_LT(eng::Mathf::DeltaAngle(before, yaw()), -10.0f);
+    // ... and once it has died away the view goes on turning left on its own, round the
+    // tractor and inside the shed's walls.
+    game().Step(3);
+    before = yaw();
+    game().Step(2);
+    EXPECT_LT(eng::Mathf::DeltaAngle(before, yaw()), -1.0f);
+    const eng::Vector3 at = Object("camera").transform().position();
+    EXPECT_NEAR(eng::Vector3::Distance(at, centre), orbit.distance, 1e-3f);
+    EXPECT_LT(std::hypot(at.x, at.z), 9.5f) << "inside the walls, 10 m out";
 }
 
 TEST_F(Garage, UnlockYesShowsTheWarningInsteadOfAToast) {
@@ -127,6 +218,8 @@ TEST_F(Garage, BoughtTractorIsOwnedOnTheNextVisitAndSelectOpensTheLevelSelection
     OpenWithCash(5000);
     BrowseTo(2);
     Press("btn_buy");
+    Press("btn_confirm_yes");
+    Press("btn_unlock_ok");
     Open("MainMenu");
     Open("Garage");
     EXPECT_EQ(garage().carindex, 0) << "the garage opens on the first tractor";

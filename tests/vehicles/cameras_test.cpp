@@ -333,6 +333,25 @@ TEST_F(OrbitTest, NoDragStartsOrEndsWhileAWidgetIsSelected) {
     EXPECT_GT(TurnOver(50), 0.1f);
 }
 
+TEST_F(OrbitTest, APressInAFrameWithoutAPhysicsStepStillStartsTheDrag) {
+    // A fast screen: most frames run no physics step, so the press's own frame may not.
+    game.frameTime = 0.008f;
+    orbit->isAuomated = false;
+    game.Frames(1);
+    float start = Yaw();
+    game->input().SetMouseButton(0, true);
+    game.Frames(1);
+    game->input().SetAxis("Mouse X", 1);
+    game.Frames(30);
+    EXPECT_GT(eng::Mathf::DeltaAngle(start, Yaw()), 5.0f) << "the drag orbits";
+    game->input().SetAxis("Mouse X", 0);
+    game->input().SetMouseButton(0, false);
+    game.Frames(1);
+    orbit->isAuomated = true;
+    game.Frames(200);
+    EXPECT_GT(TurnOver(50), 0.1f) << "the release ended the drag, so the view turns on its own";
+}
+
 TEST_F(OrbitTest, ScrollZoomsWithinItsRange) {
     orbit->isAuomated = false;
     game->input().SetAxis("Mouse ScrollWheel", 1);

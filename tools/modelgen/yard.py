@@ -232,44 +232,51 @@ def soil_heap():
 
 
 def tractor_shed():
-    """The garage where the tractors are shown: three wooden walls 14 m wide and 12 m deep,
-    open towards -z and to the sky, with a workbench, a stack of tyres and a window in the back wall. Its floor
-    lies just under the ground's level, so the turntable stands on it."""
+    """The garage where the tractors are shown: four wooden walls round a floor 20 m square,
+    open to the sky, the wall towards -z with a wide doorway, and a workbench, a stack of
+    tyres and a window in the back wall. The garage's camera circles the tractor inside the
+    walls, 9 m out at most. Its floor lies just under the ground's level, so the turntable
+    stands on it."""
+    half = 10.0
     root = Node("tractor_shed")
     s = root.child("shed")
-    s.box("concrete", (0, -0.09, 0), (14.4, 0.06, 12.4))
-    # The back and side walls of planks, posts at the corners and a beam under the roof.
-    s.box("wood", (0, 2.6, 6.0), (14.0, 5.2, 0.2))
+    s.box("concrete", (0, -0.09, 0), (2 * half + 0.4, 0.06, 2 * half + 0.4))
+    # The back and side walls of planks, posts at the corners and a beam along the top.
+    s.box("wood", (0, 2.6, half), (2 * half, 5.2, 0.2))
     for side in (-1, 1):
-        s.box("wood", (side * 7.0, 2.6, 0), (0.2, 5.2, 12.0))
-        s.box("wood_light", (side * 6.9, 2.6, -5.9), (0.4, 5.2, 0.4))
-        s.box("wood_light", (side * 6.9, 2.6, 5.9), (0.4, 5.2, 0.4))
-    for k in range(13):
-        x = -6.0 + k
-        s.box("wood_light", (x, 2.6, 5.88), (0.06, 5.2, 0.04))
+        s.box("wood", (side * half, 2.6, 0), (0.2, 5.2, 2 * half))
+        s.box("wood_light", (side * (half - 0.1), 2.6, -(half - 0.1)), (0.4, 5.2, 0.4))
+        s.box("wood_light", (side * (half - 0.1), 2.6, half - 0.1), (0.4, 5.2, 0.4))
+        # The front wall either side of the doorway, and its door posts.
+        s.box("wood", (side * (half + 4.0) / 2, 2.6, -half), (half - 4.0, 5.2, 0.2))
+        s.box("wood_light", (side * 4.0, 2.6, -half + 0.12), (0.4, 5.2, 0.4))
+    s.box("wood", (0, 4.7, -half), (8.0, 1.0, 0.2))
+    for k in range(19):
+        s.box("wood_light", (-9.0 + k, 2.6, half - 0.12), (0.06, 5.2, 0.04))
     for side in (-1, 1):
-        for k in range(11):
-            s.box("wood_light", (side * 6.88, 2.6, -5.0 + k), (0.04, 5.2, 0.06))
-    # No roof: the sun comes in over the walls.
-    s.box("wood_light", (0, 5.3, 6.0), (14.4, 0.3, 0.3))
+        for k in range(19):
+            s.box("wood_light", (side * (half - 0.12), 2.6, -9.0 + k), (0.04, 5.2, 0.06))
+    for side in (-1, 1):
+        s.box("wood_light", (0, 5.3, side * half), (2 * half + 0.4, 0.3, 0.3))
+        s.box("wood_light", (side * half, 5.3, 0), (0.3, 0.3, 2 * half + 0.4))
     # A window with light coming in.
-    s.box("white", (3.5, 3.0, 5.86), (2.6, 1.6, 0.06))
-    s.box("light", (3.5, 3.0, 5.84), (2.3, 1.3, 0.04))
-    s.box("white", (3.5, 3.0, 5.82), (0.1, 1.3, 0.04))
+    s.box("white", (3.5, 3.0, half - 0.14), (2.6, 1.6, 0.06))
+    s.box("light", (3.5, 3.0, half - 0.16), (2.3, 1.3, 0.04))
+    s.box("white", (3.5, 3.0, half - 0.18), (0.1, 1.3, 0.04))
     # The workbench with a toolbox and tools on the wall.
-    s.box("wood", (-3.5, 0.9, 5.3), (3.2, 0.1, 0.9))
+    s.box("wood", (-3.5, 0.9, half - 0.7), (3.2, 0.1, 0.9))
     for x in (-4.95, -2.05):
-        s.box("dark_metal", (x, 0.45, 5.3), (0.1, 0.9, 0.8))
-    s.box("red", (-4.2, 1.1, 5.3), (0.7, 0.3, 0.35))
-    s.box("dark_metal", (-3.5, 2.0, 5.86), (2.4, 1.2, 0.04))
+        s.box("dark_metal", (x, 0.45, half - 0.7), (0.1, 0.9, 0.8))
+    s.box("red", (-4.2, 1.1, half - 0.7), (0.7, 0.3, 0.35))
+    s.box("dark_metal", (-3.5, 2.0, half - 0.14), (2.4, 1.2, 0.04))
     for k in range(5):
-        s.box("metal", (-4.4 + 0.45 * k, 2.0, 5.82), (0.06, 0.7, 0.04))
+        s.box("metal", (-4.4 + 0.45 * k, 2.0, half - 0.18), (0.06, 0.7, 0.04))
     # Spare tyres stacked in the corner.
     for k in range(4):
-        s.cylinder("tyre", (5.6, 0.15 + 0.3 * k, 4.6), 0.55, 0.28, "y", 12)
-        s.cylinder("dark_metal", (5.6, 0.15 + 0.3 * k, 4.6), 0.3, 0.3, "y", 8)
+        s.cylinder("tyre", (half - 1.4, 0.15 + 0.3 * k, half - 1.4), 0.55, 0.28, "y", 12)
+        s.cylinder("dark_metal", (half - 1.4, 0.15 + 0.3 * k, half - 1.4), 0.3, 0.3, "y", 8)
     # Oil drums.
-    for x, z in ((-6.0, 3.2), (-5.3, 3.6)):
+    for x, z in ((-(half - 1.0), half - 2.8), (-(half - 1.7), half - 2.4)):
         s.cylinder("blue", (x, 0.45, z), 0.3, 0.9, "y", 10)
         s.cylinder("dark_metal", (x, 0.6, z), 0.31, 0.05, "y", 10)
     return root
