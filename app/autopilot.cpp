@@ -1,12 +1,21 @@
 #include "app/autopilot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "app/autopilot/controls.h"
 #include "app/autopilot/plans.h"
 
 namespace app {
+
+int AutopilotTractorFromEnvironment() {
+    const char* text = std::getenv("FARMSIM_AUTOPILOT_TRACTOR");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    return *end == '\0' && n >= 0 && n < 1000 ? static_cast<int>(n) : 0;
+}
 
 void Autopilot::Update(eng::Engine& engine) {
     pilot_.Begin(engine, *this);

@@ -39,4 +39,8 @@ private:
     std::optional<autopilot::Plan> plan_;
 };
 
+// The garage's tractor the built-in player is to take, from FARMSIM_AUTOPILOT_TRACTOR (a
+// number from 0; bought on the way when the cash covers it); 0 when unset or not a number.
+int AutopilotTractorFromEnvironment();
+
 }  // namespace app

@@ -27,7 +27,8 @@ const char* kUsage =
     "       farmsim --headless --autoplay [--scene FILE] [--seconds N] ...\n"
     "  the autopilot plays from the splash (default) to the level-complete panel, for at most\n"
     "  N seconds of game time (default 900); exit 3 when it did not get there in time\n"
-    "  (FARMSIM_AUTOPILOT_TRACE=1 also logs the tractor's way every 2 s)\n"
+    "  (FARMSIM_AUTOPILOT_TRACE=1 also logs the tractor's way every 2 s; FARMSIM_AUTOPILOT_TRACTOR=N\n"
+    "  takes the garage's tractor N, bought on the way when the cash covers it)\n"
     "       farmsim --headless [--autoplay] --level N [--series normal|cotton] ...\n"
     "  picks level N (0-based) of the series as the level selection does, in the saved progress,\n"
     "  and starts in that series' gameplay scene unless --scene says otherwise (with --autoplay\n"
@@ -211,6 +212,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
         pilot.cottonSeries = choice.cotton;
     }
     pilot.trace = std::getenv("FARMSIM_AUTOPILOT_TRACE") != nullptr;
+    pilot.tractor = AutopilotTractorFromEnvironment();
     autopilot::InputRecord* record =
         recordFile.empty() ? nullptr : &engine->Add(std::make_unique<autopilot::InputRecord>());
     const bool replaying = !replayFile.empty();

@@ -67,7 +67,8 @@ bool ChooseTractor::Step(Pilot& pilot) {
         return false;
     eng::Engine& engine = pilot.engine();
     pilot.SetActivity("choosing a tractor");
-    if (!Visible(garage->LeftBtn)) shown_ = 0;  // the first tractor: nothing to its left
+    // The first tractor: nothing to its left (while the browsing panel is up at all).
+    if (Visible(garage->MainSelectionPanel) && !Visible(garage->LeftBtn)) shown_ = 0;
     if (shown_ != lookedAt_) {
         lookedAt_ = shown_;
         look_.Forget();

@@ -640,6 +640,7 @@ int RunDesktop(const std::vector<std::string>& args) {
     if (!player.LoadStartScene()) return 1;
     if (autoplay) {
         Autopilot& pilot = player.EnableAutopilot();
+        pilot.tractor = AutopilotTractorFromEnvironment();
         // Through the menus (from the splash), the player picks the level chosen.
         if (choice.chosen()) {
             pilot.level = choice.level;
