@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "frontend/level_badges.h"
 #include "frontend/loading.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/media/audio.h"
@@ -41,8 +42,14 @@ void MissionsManager::Awake() {
     TotalUnlockedLevels =
         std::min(std::max(kAlwaysOpenNormalLevels, prefs::Int(keys::TotalUnlockedLevels)), normalButtons);
     Total_Cotton_Unlocked = std::min(prefs::Int(keys::CottonUnlocked), static_cast<int>(Cotton_Lvls.size()));
-    Paint(Levels, TotalUnlockedLevels);
-    Paint(Cotton_Lvls, Total_Cotton_Unlocked);
+    Paint(Levels, TotalUnlockedLevels, prefs::Int(keys::TotalUnlockedLevels), LevelFiles, WheatPages.get());
+    Paint(Cotton_Lvls, Total_Cotton_Unlocked, prefs::Int(keys::CottonUnlocked), Cotton_LevelFiles,
+          CottonPages.get());
+}
+
+int MissionsManager::NextToPlay(int storedProgress, int buttons) {
+    const int next = std::max(0, storedProgress);
+    return next < buttons ? next : -1;
 }
 
 // The cotton series opens with its own progress, or once five normal levels have been
@@ -52,14 +59,28 @@ bool MissionsManager::CottonOpen() const {
     return Total_Cotton_Unlocked >= kCottonOpensAt || prefs::Int(keys::TotalUnlockedLevels) >= kCottonOpensAt;
 }
 
-void MissionsManager::Paint(const std::vector<eng::Ref<eng::GameObject>>& buttons, int unlocked) {
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto& button = buttons[i]->GetRequiredComponent<ButtonScript>();
-        const bool locked = static_cast<int>(i) > unlocked;
+// Besides locked and unlocked, each button shows its level's kind of work, whether the
+// stored progress has passed it, and whether it is the one to play next; the progress is the
+// stored count itself (the normal series opens its first eight levels whatever was done).
+void MissionsManager::Paint(const std::vector<eng::Ref<eng::GameObject>>& buttons, int unlocked, int progress,
+                            const std::vector<eng::TemplateRef>& files, LevelPages* pages) {
+    const int count = static_cast<int>(buttons.size());
+    const int next = NextToPlay(progress, count);
+    for (int i = 0; i < count; ++i) {
+        auto& button = buttons[static_cast<std::size_t>(i)]->GetRequiredComponent<ButtonScript>();
+        const bool locked = i > unlocked;
         button.Btn->interactable = !locked;
         button.img->color = locked ? LockedColor : UnlockedColor;
         button.txt->color = locked ? LockedColor : UnlockedColor;
+        if (button.kindIcon && i < static_cast<int>(files.size()) && files[static_cast<std::size_t>(i)]) {
+            button.kindIcon->sprite = KindPicture(KindOfLevelFile(*files[static_cast<std::size_t>(i)]));
+            button.kindIcon->color = locked ? eng::Color{0.55f, 0.55f, 0.55f, 0.8f} : eng::Color::white();
+        }
+        if (button.doneMark) button.doneMark->SetActive(Completed(i, progress));
+        if (button.lockMark) button.lockMark->SetActive(locked);
+        if (button.nextMark) button.nextMark->SetActive(i == next && !locked);
     }
+    if (pages) pages->ShowPageOf(next >= 0 ? next : 0);
 }
 
 void MissionsManager::SelectMode(int modevalue) {
@@ -109,6 +130,28 @@ void MissionsManager::Next_Cotton() {
     if (AdsManager::instance) AdsManager::instance->_ShowInterstitialAd();
     LoadingManager::instance->LoadScene(scenes::CottonGameplay);
 }
+
+// --- LevelPages -----------------------------------------------------------------------------
+
+int LevelPages::pages() const {
+    const int per = std::max(1, perPage);
+    return std::max(1, (static_cast<int>(buttons.size()) + per - 1) / per);
+}
+
+void LevelPages::Show(int page) {
+    page_ = std::clamp(page, 0, pages() - 1);
+    const int per = std::max(1, perPage);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i]) buttons[i]->SetActive(static_cast<int>(i) / per == page_);
+    if (previous) previous->SetActive(page_ > 0);
+    if (next) next->SetActive(page_ < pages() - 1);
+    if (label)
+        label->text = pages() > 1 ? "PAGE " + std::to_string(page_ + 1) + " / " + std::to_string(pages()) : "";
+}
+
+void LevelPages::NextPage() { Show(page_ + 1); }
+void LevelPages::PreviousPage() { Show(page_ - 1); }
+void LevelPages::ShowPageOf(int index) { Show(std::max(0, index) / std::max(1, perPage)); }
 
 void MissionsManager::BackToGarage() { LoadingManager::instance->LoadScene(scenes::Garage); }
 

@@ -113,7 +113,20 @@ void RegisterLevelSelectionTypes(eng::TypeRegistry& registry) {
     registry.Register<ButtonScript>("ButtonScript")
         .Field("Btn", &ButtonScript::Btn)
         .Field("img", &ButtonScript::img)
-        .Field("txt", &ButtonScript::txt);
+        .Field("txt", &ButtonScript::txt)
+        .Field("kindIcon", &ButtonScript::kindIcon)
+        .Field("doneMark", &ButtonScript::doneMark)
+        .Field("lockMark", &ButtonScript::lockMark)
+        .Field("nextMark", &ButtonScript::nextMark);
+    using P = LevelPages;
+    registry.Register<P>("LevelPages")
+        .Field("buttons", &P::buttons)
+        .Field("perPage", &P::perPage)
+        .Field("previous", &P::previous)
+        .Field("next", &P::next)
+        .Field("label", &P::label)
+        .Operation("NextPage", &P::NextPage)
+        .Operation("PreviousPage", &P::PreviousPage);
     using M = MissionsManager;
     registry.Register<M>("MissionsManager")
         .Field("NextBtn", &M::NextBtn)
@@ -128,6 +141,10 @@ void RegisterLevelSelectionTypes(eng::TypeRegistry& registry) {
         .Field("SelectedColor", &M::SelectedColor)
         .Field("Clear_Lvl_screen", &M::Clear_Lvl_screen)
         .Field("lockedicon", &M::lockedicon)
+        .Field("LevelFiles", &M::LevelFiles)
+        .Field("Cotton_LevelFiles", &M::Cotton_LevelFiles)
+        .Field("WheatPages", &M::WheatPages)
+        .Field("CottonPages", &M::CottonPages)
         .Operation("SelectMode", &M::SelectMode)
         .Operation("SelectLevel", &M::SelectLevel)
         .Operation("Select_Cotton_Level", &M::Select_Cotton_Level)

@@ -11,6 +11,17 @@ bool ChooseLevel::Step(Pilot& pilot) {
     const char* play = cotton ? "Next_Cotton" : "Next";
     eng::Button* mode = FindBoundButton(engine, "SelectMode", cotton ? 1 : 0);
     eng::Button* level = FindBoundButton(engine, pick, pilot.settings().level);
+    if (!level && !picked_) {
+        // The level may be on a later page of the grid: turn on until it shows; past the
+        // last page (it is locked) turn back to the first level's page.
+        eng::Button* on = turningBack_ ? nullptr : FindBoundButton(engine, "NextPage");
+        eng::Button* back = FindBoundButton(engine, "PreviousPage");
+        if (on || (back && !FindBoundButton(engine, pick, 0))) {
+            if (!on) turningBack_ = true;
+            if (look_.Over(pilot)) TapPaced(pilot, on ? *on : *back);
+            return true;
+        }
+    }
     if (!level) level = FindBoundButton(engine, pick, 0);
     eng::Button* next = FindBoundButton(engine, play);
     if (!mode && !level && !next) {

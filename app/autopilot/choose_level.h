@@ -1,5 +1,6 @@
 // Strategy: on the level selection, pick the series and the level the settings ask for and
-// press play; a level still locked gives way to the first one. Each list the screen opens
+// press play, turning the grid's pages to find it; a level still locked gives way to the
+// first one. Each list the screen opens
 // (the series, the levels, the picked level's play button) is looked at before the press.
 #pragma once
 
@@ -14,6 +15,7 @@ public:
 
 private:
     bool picked_ = false;
+    bool turningBack_ = false;  // past the last page without finding the level
     enum class Choice { None, Series, Level, Play };
     Choice looking_ = Choice::None;  // what the look is at
     MenuLook look_;

@@ -19,6 +19,12 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("pivot", &RectLayout::pivot)
         .Field("anchoredPosition", &RectLayout::anchoredPosition)
         .Field("sizeDelta", &RectLayout::sizeDelta);
+    registry.Register<PortraitLayout>("PortraitLayout")
+        .Field("anchorMin", &PortraitLayout::anchorMin)
+        .Field("anchorMax", &PortraitLayout::anchorMax)
+        .Field("pivot", &PortraitLayout::pivot)
+        .Field("anchoredPosition", &PortraitLayout::anchoredPosition)
+        .Field("sizeDelta", &PortraitLayout::sizeDelta);
 
     registry.Register<Text>("Text")
         .Field("text", &Text::text)

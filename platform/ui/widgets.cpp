@@ -18,7 +18,10 @@ float Canvas::ScaleFactor(float screenWidth, float screenHeight) const {
     return std::exp2(logW + (logH - logW) * match);
 }
 
-ScreenRect LayoutInside(const RectLayout& l, const ScreenRect& parent, float scale) {
+namespace {
+
+template <class L>
+ScreenRect Place(const L& l, const ScreenRect& parent, float scale) {
     // Worked out with y upwards from the parent's bottom edge, then turned to y downwards.
     float minX = l.anchorMin.x * parent.width, maxX = l.anchorMax.x * parent.width;
     float minY = l.anchorMin.y * parent.height, maxY = l.anchorMax.y * parent.height;
@@ -31,20 +34,31 @@ ScreenRect LayoutInside(const RectLayout& l, const ScreenRect& parent, float sca
     return ScreenRect{parent.x + left, parent.y + parent.height - (bottom + h), w, h};
 }
 
+}  // namespace
+
+ScreenRect LayoutInside(const RectLayout& l, const ScreenRect& parent, float scale) { return Place(l, parent, scale); }
+ScreenRect LayoutInside(const PortraitLayout& l, const ScreenRect& parent, float scale) {
+    return Place(l, parent, scale);
+}
+
 ScreenRect RectLayout::ScreenRectangle(float screenWidth, float screenHeight) const {
     ScreenRect screen{0, 0, screenWidth, screenHeight};
     // The chain of layouts from the canvas down to this widget; objects without a layout
     // stretch over their parent.
-    std::vector<const RectLayout*> chain;
+    // An upright screen takes each widget's portrait place where it has one.
+    const bool upright = screenHeight > screenWidth;
+    std::vector<std::pair<const RectLayout*, const PortraitLayout*>> chain;
     const Canvas* canvas = nullptr;
     for (const Transform* t = &transform(); t; t = t->parent()) {
         const GameObject& go = t->gameObject();
         if ((canvas = go.GetComponent<Canvas>())) break;
-        if (const auto* layout = go.GetComponent<RectLayout>()) chain.push_back(layout);
+        if (const auto* layout = go.GetComponent<RectLayout>())
+            chain.emplace_back(layout, upright ? go.GetComponent<PortraitLayout>() : nullptr);
     }
     float scale = canvas ? canvas->ScaleFactor(screenWidth, screenHeight) : 1.0f;
     ScreenRect rect = screen;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = LayoutInside(**it, rect, scale);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        rect = it->second ? LayoutInside(*it->second, rect, scale) : LayoutInside(*it->first, rect, scale);
     return rect;
 }
 

@@ -58,8 +58,21 @@ public:
     ScreenRect ScreenRectangle(float screenWidth, float screenHeight) const;
 };
 
+// Where the widget sits instead of its RectLayout's place while the screen is taller than
+// wide (a phone held upright): the same five values, read the same way. Menus lay out a
+// row of buttons as a column this way, with nothing of the landscape layout changed.
+class PortraitLayout final : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+};
+
 // The rectangle of `layout` within a parent rectangle, at `scale` screen pixels per unit.
 ScreenRect LayoutInside(const RectLayout& layout, const ScreenRect& parent, float scale);
+ScreenRect LayoutInside(const PortraitLayout& layout, const ScreenRect& parent, float scale);
 
 enum class TextAnchor {
     UpperLeft,

@@ -1,9 +1,12 @@
 // Level and mode selection: which levels each series opens for the store's progress, the
-// locked and unlocked colours, the picked level's outline, when the cotton series opens, and
-// the shipped scene's way into the gameplay of each series.
+// locked and unlocked colours, the picked level's outline, the done, locked and play-next
+// marks, the grid's pages, when the cotton series opens, each button's kind of work, and the
+// shipped scene's way into the gameplay of each series.
 #include <gtest/gtest.h>
 
+#include "frontend/level_badges.h"
 #include "frontend/levels.h"
+#include "platform/data/content.h"
 #include "screens.h"
 
 namespace {
@@ -45,6 +48,14 @@ protected:
                     GameObject& label = e.CreateObject("Label", &b.transform());
                     script.txt = label.AddComponent<eng::Text>();
                     label.AddComponent<eng::Outline>();
+                    auto mark = [&](const char* what) {
+                        GameObject& m = e.CreateObject(what, &b.transform());
+                        m.SetActive(false);
+                        return eng::Ref<GameObject>(&m);
+                    };
+                    script.doneMark = mark("Done");
+                    script.lockMark = mark("Locked");
+                    script.nextMark = mark("PlayNext");
                     out.push_back(&script);
                     refs.emplace_back(&b);
                 }
@@ -60,6 +71,16 @@ protected:
         });
         EXPECT_TRUE(game->LoadSceneImmediate("Selection"));
         return *game->FindObjectsOfType<MissionsManager>().front();
+    }
+    // Each button's marks: 'd' done, 'n' play next, 'l' locked, '.' none.
+    std::string Marks(const std::vector<game::ButtonScript*>& buttons) {
+        std::string s;
+        for (auto* b : buttons) {
+            const int shown = b->doneMark->activeSelf() + b->nextMark->activeSelf() + b->lockMark->activeSelf();
+            EXPECT_LE(shown, 1) << "one mark a button";
+            s += b->doneMark->activeSelf() ? 'd' : b->nextMark->activeSelf() ? 'n' : b->lockMark->activeSelf() ? 'l' : '.';
+        }
+        return s;
     }
     std::string Openings(const std::vector<game::ButtonScript*>& buttons) {
         std::string s;
@@ -96,6 +117,38 @@ TEST_F(Selection, EachSeriesOpensUpToItsProgress) {
     }
 }
 
+// A level is done when the series' stored progress has passed it, and the level it stands
+// at is the one to play next; the normal series' first eight are open whatever is stored,
+// and opening them marks none done.
+TEST_F(Selection, DoneAndPlayNextMarksFollowEachSeriesStoredProgress) {
+    struct Case {
+        int total, cotton;
+        const char* normalMarks;
+        const char* cottonMarks;
+    } cases[] = {
+        {0, 0, "n.......llll", "nlllll"},    // a fresh store: the first level of each is next
+        {3, 2, "dddn....llll", "ddnlll"},
+        {8, 0, "ddddddddnlll", "nlllll"},    // past the always-open ones, the ninth opens and is next
+        {11, 5, "dddddddddddn", "dddddn"},  // the last level of each is next
+        {12, 6, "dddddddddddd", "dddddd"},  // everything done: nothing left to play next
+        {40, 40, "dddddddddddd", "dddddd"},
+        {-3, -1, "n.......llll", "llllll"},  // a damaged store: no progress, no cotton level open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " normal, " << c.cotton << " cotton");
+        Open(c.total, c.cotton);
+        EXPECT_EQ(Marks(normal), c.normalMarks);
+        EXPECT_EQ(Marks(cotton), c.cottonMarks);
+    }
+}
+
+TEST_F(Selection, PickingALevelLeavesTheMarksAsTheProgressSays) {
+    MissionsManager& m = Open(2, 0);
+    m.SelectLevel(6);
+    m.SelectLevel(0);
+    EXPECT_EQ(Marks(normal), "ddn.....llll");
+}
+
 TEST_F(Selection, PickedLevelIsHighlightedWithoutOutlineAndTheOthersGetTheirsBack) {
     MissionsManager& m = Open(0, 0);
     m.SelectLevel(3);
@@ -127,7 +180,112 @@ TEST_F(Selection, CottonSeriesOpensWithProgressInEitherSeries) {
     }
 }
 
+// A series longer than a page: a page's buttons show, the others hide; the arrows show only
+// where there is a page to turn to; the label counts the pages.
+TEST(LevelPages, ShowsOnePageOfButtonsAndTurnsToTheOthers) {
+    testkit::HeadlessGame game;
+    eng::Engine& e = game.engine();
+    auto& pages = e.CreateObject("Pages").AddComponent<game::LevelPages>();
+    for (int i = 0; i < 34; ++i) pages.buttons.emplace_back(&e.CreateObject("Level" + std::to_string(i)));
+    pages.perPage = 12;
+    pages.previous = e.CreateObject("Previous");
+    pages.next = e.CreateObject("Next");
+    pages.label = e.CreateObject("Label").AddComponent<eng::Text>();
+    auto shown = [&] {
+        std::string s;
+        for (auto& b : pages.buttons) s += b->activeSelf() ? 'x' : '.';
+        return s;
+    };
+    struct Case {
+        const char* step;
+        int index;  // ShowPageOf(index) when "show"
+        int page;
+        bool previous, next;
+        const char* label;
+    } cases[] = {
+        {"show", 0, 0, false, true, "PAGE 1 / 3"},
+        {"on", 0, 1, true, true, "PAGE 2 / 3"},
+        {"on", 0, 2, true, false, "PAGE 3 / 3"},
+        {"on", 0, 2, true, false, "PAGE 3 / 3"},  // no page past the last
+        {"back", 0, 1, true, true, "PAGE 2 / 3"},
+        {"show", 11, 0, false, true, "PAGE 1 / 3"},
+        {"show", 12, 1, true, true, "PAGE 2 / 3"},
+        {"show", 33, 2, true, false, "PAGE 3 / 3"},
+        {"show", 99, 2, true, false, "PAGE 3 / 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " " << c.index);
+        std::string step = c.step;
+        if (step == "show") pages.ShowPageOf(c.index);
+        if (step == "on") pages.NextPage();
+        if (step == "back") pages.PreviousPage();
+        EXPECT_EQ(pages.page(), c.page);
+        std::string want(34, '.');
+        for (int i = c.page * 12; i < std::min(34, c.page * 12 + 12); ++i) want[static_cast<std::size_t>(i)] = 'x';
+        EXPECT_EQ(shown(), want);
+        EXPECT_EQ(pages.previous->activeSelf(), c.previous);
+        EXPECT_EQ(pages.next->activeSelf(), c.next);
+        EXPECT_EQ(pages.label->text, c.label);
+    }
+    pages.buttons.resize(12);
+    pages.ShowPageOf(5);
+    EXPECT_EQ(pages.label->text, "") << "a single page needs no page label";
+    EXPECT_FALSE(pages.next->activeSelf());
+}
+
 class ShippedSelection : public screens::ScreenTest {};
+
+// The grid reads each level's kind of work from the same files the gameplay scenes play, in
+// the same order, and shows its picture.
+TEST_F(ShippedSelection, EachLevelButtonShowsTheKindOfWorkOfTheLevelItStarts) {
+    Open("LevelSelection");
+    auto& missions = *engine().FindObjectsOfType<MissionsManager>().front();
+    const auto normalFiles = missions.LevelFiles, cottonFiles = missions.Cotton_LevelFiles;
+    auto names = [](const std::vector<eng::TemplateRef>& files) {
+        std::vector<std::string> out;
+        for (const auto& f : files) out.push_back(f ? f->name() : "");
+        return out;
+    };
+    struct Case {
+        const char* scene;
+        std::vector<eng::TemplateRef> files;
+        const char* button;
+    } cases[] = {{"Gameplay", normalFiles, "level_"}, {"C_Gameplay", cottonFiles, "cotton_level_"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            auto& script = Object(c.button + std::to_string(i)).GetRequiredComponent<game::ButtonScript>();
+            ASSERT_TRUE(script.kindIcon);
+            EXPECT_EQ(script.kindIcon->sprite, game::KindPicture(game::KindOfLevelFile(*c.files[i]))) << i;
+            EXPECT_FALSE(script.kindIcon->sprite.empty()) << i;
+        }
+        Open(c.scene);
+        ASSERT_TRUE(game::LevelsManager::instance);
+        EXPECT_EQ(names(c.files), names(game::LevelsManager::instance->Levels));
+        Open("LevelSelection");
+    }
+}
+
+TEST_F(ShippedSelection, TheKindOfALevelComesFromWhatItsFileHolds) {
+    struct Case {
+        const char* file;
+        const char* kind;
+    } cases[] = {{"levels/normal_00.json", "ploughing"},   {"levels/normal_01.json", "seeding"},
+                 {"levels/normal_02.json", "transport"},   {"levels/normal_03.json", "watering"},
+                 {"levels/normal_04.json", "harvesting"},  {"levels/normal_05_drone.json", "drone"},
+                 {"levels/normal_08.json", "plaining"},    {"levels/cotton_05_drone.json", "drone"},
+                 {"templates/tractor_red.json", ""}};
+    Open("LevelSelection");
+    auto& library = engine().Get<eng::ContentLibrary>();
+    for (const Case& c : cases) {
+        std::vector<std::string> faults;
+        auto file = library.LoadTemplate(c.file, faults);
+        ASSERT_TRUE(file) << c.file;
+        EXPECT_EQ(game::KindOfLevelFile(*file), c.kind) << c.file;
+    }
+    const eng::CodeTemplate made("made", [](eng::Engine& e) -> eng::GameObject& { return e.CreateObject("x"); });
+    EXPECT_EQ(game::KindOfLevelFile(made), "") << "a level made in code has no file to read";
+}
 
 TEST_F(ShippedSelection, EverySeriesLevelCanBeStartedThroughItsButtonOnceUnlocked) {
     struct Case {

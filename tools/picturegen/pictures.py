@@ -95,16 +95,32 @@ def star_points(cx, cy, outer, inner, n=5):
 # --- painting ------------------------------------------------------------------------------
 
 
+BLOCK = 8  # pixels a side of the blocks `fill` skips where a shape is far off
+
+
 class Picture:
-    def __init__(self, size=SIZE):
-        self.size = size
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
+    def __init__(self, size=SIZE, height=None):
+        self.size = size  # the width
+        self.height = size if height is None else height
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * self.height)]
 
     def fill(self, shape, colour, soft=1.0):
-        """Paints `colour` over the picture where `shape` is, edges smoothed over `soft` px."""
+        """Paints `colour` over the picture where `shape` is, edges smoothed over `soft` px.
+        The shapes are distances that change by at most a pixel per pixel, so a block whose
+        middle is further off than half its diagonal and the soft edge is left as it is."""
         r, g, b, a = colour
-        for y in range(self.size):
-            for x in range(self.size):
+        reach = BLOCK * 0.7072 + 0.5 * soft
+        for by in range(0, self.height, BLOCK):
+            for bx in range(0, self.size, BLOCK):
+                if shape(bx + BLOCK / 2, by + BLOCK / 2) > reach:
+                    continue
+                self.fill_block(shape, (r, g, b, a), soft, bx, by)
+        return self
+
+    def fill_block(self, shape, colour, soft, bx, by):
+        r, g, b, a = colour
+        for y in range(by, min(by + BLOCK, self.height)):
+            for x in range(bx, min(bx + BLOCK, self.size)):
                 cover = 0.5 - shape(x + 0.5, y + 0.5) / soft
                 if cover <= 0:
                     continue
@@ -116,7 +132,6 @@ class Picture:
                 p[1] = (g * sa + p[1] * da) / out
                 p[2] = (b * sa + p[2] * da) / out
                 p[3] = out
-        return self
 
     def shadow(self, shape, blur=6.0, alpha=0.35, dy=4.0):
         moved = lambda x, y: shape(x, y - dy)
@@ -129,14 +144,15 @@ class Picture:
         return bytes(out)
 
 
-def encode_png(size, rgba):
+def encode_png(size, rgba, height=None):
+    height = size if height is None else height
     row = size * 4
-    raw = b"".join(b"\x00" + rgba[y * row:(y + 1) * row] for y in range(size))
+    raw = b"".join(b"\x00" + rgba[y * row:(y + 1) * row] for y in range(height))
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
             chunk(b"IEND", b""))
 
@@ -345,6 +361,207 @@ def panel():
     return p
 
 
+# --- the kinds of work on the level buttons -------------------------------------------------
+
+STEEL, STEEL_DARK, WOOD, SOIL = hex_colour("#B0BEC5"), hex_colour("#546E7A"), hex_colour("#8D5A2B"), hex_colour("#6D4C41")
+
+
+def kind_plough():
+    # A plough seen from the side: the beam, three curved shares under it and a land wheel.
+    p = Picture()
+    beam = segment(18, 40, 110, 40, 6)
+    p.shadow(beam)
+    p.fill(beam, hex_colour("#E53935"))
+    for x in (34, 60, 86):
+        p.fill(segment(x, 40, x + 6, 76, 4), STEEL_DARK)
+        share = polygon([(x + 2, 74), (x + 22, 92), (x + 6, 96), (x - 4, 84)], 1.5)
+        p.fill(share, STEEL)
+    p.fill(circle(104, 78, 16), hex_colour("#37474F"))
+    p.fill(circle(104, 78, 7), STEEL)
+    p.fill(box(10, 100, 118, 110, 4), SOIL)
+    return p
+
+
+def kind_leveller():
+    # A levelling blade pushing a heap of soil flat.
+    p = Picture()
+    p.fill(polygon([(62, 96), (96, 58), (122, 96)], 2), hex_colour("#A1887F"))
+    blade = box(28, 44, 54, 100, 5)
+    p.shadow(blade)
+    p.fill(segment(8, 70, 36, 70, 6), STEEL_DARK)
+    p.fill(blade, hex_colour("#FFB300"))
+    p.fill(box(28, 92, 54, 100, 2), STEEL_DARK)
+    p.fill(box(6, 100, 122, 110, 4), SOIL)
+    return p
+
+
+def kind_seeder():
+    # A sack of seed and a seedling coming up out of the soil beside it.
+    p = Picture()
+    sack = polygon([(22, 50), (62, 50), (70, 104), (14, 104)], 8)
+    p.shadow(sack)
+    p.fill(sack, hex_colour("#D7B98E"))
+    p.fill(box(26, 38, 58, 52, 4), hex_colour("#B89464"))
+    for x, y in ((32, 76), (44, 84), (52, 72), (38, 94)):
+        p.fill(circle(x, y, 3.5), hex_colour("#8D6E36"))
+    p.fill(box(72, 100, 122, 110, 4), SOIL)
+    p.fill(segment(96, 100, 96, 66, 3.5), hex_colour("#388E3C"))
+    p.fill(polygon([(96, 72), (78, 56), (82, 46), (98, 64)], 3), hex_colour("#66BB6A"))
+    p.fill(polygon([(96, 66), (114, 46), (120, 54), (98, 74)], 3), hex_colour("#43A047"))
+    return p
+
+
+def kind_watering():
+    # A watering can with water falling from its rose.
+    p = Picture()
+    body = box(28, 50, 82, 104, 10)
+    p.shadow(body)
+    p.fill(ring(55, 48, 20, 5), hex_colour("#1565C0"))
+    p.fill(segment(80, 86, 108, 56, 6), hex_colour("#1E88E5"))
+    p.fill(polygon([(102, 50), (116, 44), (120, 58), (110, 62)], 2), hex_colour("#1565C0"))
+    p.fill(body, hex_colour("#42A5F5"))
+    p.fill(box(34, 58, 44, 96, 4), (1, 1, 1, 0.35))
+    for x, y in ((114, 74), (122, 88), (108, 92), (118, 104)):
+        p.fill(polygon([(x, y - 7), (x + 4, y), (x, y + 4), (x - 4, y)], 1.5), hex_colour("#81D4FA"))
+    return p
+
+
+def kind_sickle():
+    # A sickle's curved blade on its wooden grip, beside an ear of wheat.
+    p = Picture()
+    blade = cut(ring(70, 54, 34, 7), polygon([(70, 54), (20, 120), (128, 128), (128, 80)]))
+    p.shadow(blade)
+    p.fill(blade, STEEL)
+    p.fill(cut(ring(70, 54, 38, 2.5), polygon([(70, 54), (20, 120), (128, 128), (128, 80)])), hex_colour("#ECEFF1"))
+    p.fill(segment(40, 80, 22, 110, 7), WOOD)
+    p.fill(segment(104, 112, 104, 40, 2.5), hex_colour("#C8A23C"))
+    for k in range(4):
+        y = 44 + k * 12
+        p.fill(polygon([(104, y), (96, y + 6), (98, y + 14), (104, y + 10)], 1.5), hex_colour("#F2C14E"))
+        p.fill(polygon([(104, y), (112, y + 6), (110, y + 14), (104, y + 10)], 1.5), hex_colour("#E0A82E"))
+    return p
+
+
+def kind_sprayer():
+    # A spray boom's tank and the mist it lays over the crop.
+    p = Picture()
+    tank = box(34, 24, 94, 64, 14)
+    p.shadow(tank)
+    p.fill(tank, hex_colour("#FFCA28"))
+    p.fill(box(14, 64, 114, 72, 3), STEEL_DARK)
+    for x in (22, 46, 70, 94):
+        p.fill(polygon([(x, 72), (x - 10, 98), (x + 10, 98)], 2), (0.7, 0.9, 1.0, 0.7))
+    p.fill(box(8, 100, 120, 112, 4), hex_colour("#43A047"))
+    return p
+
+
+def kind_trolley():
+    # A farm trolley heaped with a load, on two wheels with its drawbar.
+    p = Picture()
+    p.fill(polygon([(26, 56), (44, 30), (84, 26), (104, 56)], 6), hex_colour("#F2C14E"))
+    bed = box(18, 54, 110, 84, 5)
+    p.shadow(bed)
+    p.fill(bed, hex_colour("#E53935"))
+    p.fill(box(18, 54, 110, 60, 2), hex_colour("#EF5350"))
+    p.fill(segment(4, 80, 20, 78, 4), STEEL_DARK)
+    for x in (44, 84):
+        p.fill(circle(x, 94, 16), hex_colour("#263238"))
+        p.fill(circle(x, 94, 7), STEEL)
+    return p
+
+
+def kind_drone():
+    # A spraying drone from above: four rotors on arms round its body.
+    p = Picture()
+    arms = union(segment(30, 30, 98, 98, 5), segment(98, 30, 30, 98, 5))
+    p.shadow(arms)
+    for x, y in ((30, 30), (98, 30), (30, 98), (98, 98)):
+        p.fill(circle(x, y, 22), (0.75, 0.8, 0.85, 0.55))
+        p.fill(ring(x, y, 22, 2), hex_colour("#546E7A"))
+    p.fill(arms, hex_colour("#37474F"))
+    for x, y in ((30, 30), (98, 30), (30, 98), (98, 98)):
+        p.fill(circle(x, y, 7), hex_colour("#263238"))
+    p.fill(box(46, 46, 82, 82, 10), hex_colour("#ECEFF1"))
+    p.fill(circle(64, 64, 9), hex_colour("#43A047"))
+    return p
+
+
+def done_mark():
+    # A completed level: a green disc with a white tick.
+    p = Picture()
+    p.shadow(circle(64, 62, 54))
+    p.fill(circle(64, 62, 54), hex_colour("#2E7D32"))
+    p.fill(circle(64, 60, 48), hex_colour("#43A047"))
+    p.fill(union(segment(38, 62, 56, 80, 9), segment(56, 80, 92, 42, 9)), WHITE)
+    return p
+
+
+# --- the game's name ------------------------------------------------------------------------
+
+# Stroke letters on a box 1 wide and 1 tall, y downwards: polylines.
+def _arc(cx, cy, rx, ry, a0, a1, n=14):
+    return [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * k / n)),
+             cy + ry * math.sin(math.radians(a0 + (a1 - a0) * k / n))) for k in range(n + 1)]
+
+
+LETTERS = {
+    "F": [[(0, 1), (0, 0), (0.9, 0)], [(0, 0.48), (0.72, 0.48)]],
+    "A": [[(0, 1), (0.5, 0), (1, 1)], [(0.22, 0.62), (0.78, 0.62)]],
+    "R": [[(0, 1), (0, 0)] + _arc(0.52, 0.25, 0.42, 0.25, -90, 90, 8) + [(0, 0.5)], [(0.48, 0.5), (0.98, 1)]],
+    "M": [[(0, 1), (0, 0), (0.5, 0.62), (1, 0), (1, 1)]],
+    "T": [[(0, 0), (1, 0)], [(0.5, 0), (0.5, 1)]],
+    "C": [_arc(0.55, 0.5, 0.5, 0.5, -50, -310, 16)],
+    "O": [_arc(0.5, 0.5, 0.5, 0.5, 0, 360, 20)],
+}
+
+
+def word(text, x, y, height, width, gap, stroke):
+    """Each letter of `text` as one shape, from (x, y) at the top-left, `height` tall."""
+    shapes = []
+    for ch in text:
+        strokes = []
+        for line in LETTERS[ch]:
+            pts = [(x + px * width, y + py * height) for px, py in line]
+            strokes += [segment(ax, ay, bx, by, stroke) for (ax, ay), (bx, by) in zip(pts, pts[1:])]
+        shapes.append(union(*strokes))
+        x += width + gap
+    return shapes
+
+
+def logo():
+    # The title plate: a green field badge with a wheat ear each side, FARM in yellow over
+    # TRACTOR in white, each letter outlined dark so it reads over any scene.
+    w, h = 512, 232
+    p = Picture(w, h)
+    plate = box(6, 10, w - 6, h - 12, 36)
+    p.shadow(plate, blur=10, alpha=0.4, dy=6)
+    p.fill(plate, hex_colour("#2E5E1E"))
+    p.fill(box(12, 16, w - 12, h - 18, 30), hex_colour("#5FA83A"))
+    p.fill(cut(box(12, 16, w - 12, h - 18, 30), box(0, 58, w, h)), (1, 1, 1, 0.18))
+    p.fill(box(12, h - 62, w - 12, h - 18, 30), hex_colour("#4E8F2E"))
+    for side in (-1, 1):
+        cx = w / 2 + side * 226
+        p.fill(segment(cx, 190, cx - side * 6, 60, 3), hex_colour("#C8A23C"))
+        for k in range(5):
+            yy = 66 + k * 22
+            p.fill(polygon([(cx - side * 4, yy), (cx - 16, yy + 10), (cx - 12, yy + 22), (cx - side * 2, yy + 16)], 2),
+                   hex_colour("#F2C14E"))
+            p.fill(polygon([(cx - side * 4, yy), (cx + 16, yy + 10), (cx + 12, yy + 22), (cx - side * 2, yy + 16)], 2),
+                   hex_colour("#E0A82E"))
+    letters_big = word("FARM", w / 2 - (4 * 66 + 3 * 18) / 2, 30, 84, 66, 18, 9)
+    letters_small = word("TRACTOR", w / 2 - (7 * 40 + 6 * 12) / 2, 138, 56, 40, 12, 7)
+    for shape in letters_big:
+        p.fill(grow(shape, 7), hex_colour("#1B3A10"))
+    for shape in letters_small:
+        p.fill(grow(shape, 6), hex_colour("#1B3A10"))
+    for shape in letters_big:
+        p.fill(shape, hex_colour("#FFD43B"))
+        p.fill(cut(shape, box(0, 74, w, h)), hex_colour("#FFE88A"))
+    for shape in letters_small:
+        p.fill(shape, WHITE)
+    return p
+
+
 PICTURES = {
     "coin": coin,
     "fuel": fuel,
@@ -366,6 +583,16 @@ PICTURES = {
     "icon_special": icon_special,
     "joystick": joystick,
     "panel": panel,
+    "kind_plough": kind_plough,
+    "kind_leveller": kind_leveller,
+    "kind_seeder": kind_seeder,
+    "kind_watering": kind_watering,
+    "kind_sickle": kind_sickle,
+    "kind_sprayer": kind_sprayer,
+    "kind_trolley": kind_trolley,
+    "kind_drone": kind_drone,
+    "done": done_mark,
+    "logo": logo,
 }
 
 
@@ -375,7 +602,7 @@ def main():
     wrong = []
     for name, draw in sorted(PICTURES.items()):
         picture = draw()
-        png = encode_png(picture.size, picture.rgba())
+        png = encode_png(picture.size, picture.rgba(), picture.height)
         path = os.path.join(OUT, name + ".png")
         if check:
             try:

@@ -228,9 +228,49 @@ TEST_F(WidgetsTest, StretchedPanelFollowsItsParentWithMargins) {
     EXPECT_NEAR(r.height, 30, 1e-3);
 }
 
+// A widget with a portrait place takes it on a screen taller than wide, and so do the
+// widgets inside it, laid out in the portrait rectangle; a square or wide screen keeps the
+// landscape place.
+TEST_F(WidgetsTest, PortraitPlaceIsTakenOnlyOnAnUprightScreen) {
+    GameObject& root = game->CreateObject("Canvas");
+    root.AddComponent<eng::Canvas>().matchWidthOrHeight = 0;
+    root.GetComponent<eng::Canvas>()->referenceWidth = 1000;
+    GameObject& row = game->CreateObject("Row", &root.transform());
+    auto& wide = row.AddComponent<eng::RectLayout>();
+    wide.anchoredPosition = {-300, 0};
+    wide.sizeDelta = {200, 100};
+    auto& upright = row.AddComponent<eng::PortraitLayout>();
+    upright.anchorMin = upright.anchorMax = upright.pivot = {0.5f, 1};
+    upright.anchoredPosition = {0, -50};
+    upright.sizeDelta = {800, 100};
+    GameObject& label = game->CreateObject("Label", &row.transform());
+    auto& inner = label.AddComponent<eng::RectLayout>();  // the left half of its row
+    inner.anchorMin = {0, 0};
+    inner.anchorMax = {0.5f, 1};
+    inner.sizeDelta = {0, 0};
+    struct Case {
+        float w, h;
+        eng::ScreenRect row, label;
+    } cases[] = {
+        {1000, 600, {100, 250, 200, 100}, {100, 250, 100, 100}},  // landscape: scale 1
+        {1000, 1000, {100, 450, 200, 100}, {100, 450, 100, 100}},  // square: still the landscape place
+        {500, 1000, {50, 25, 400, 50}, {50, 25, 200, 50}},      // upright: scale 0.5, the portrait place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        for (auto [layout, want] : {std::pair{&wide, c.row}, std::pair{&inner, c.label}}) {
+            eng::ScreenRect r = layout->ScreenRectangle(c.w, c.h);
+            EXPECT_NEAR(r.x, want.x, 1e-3);
+            EXPECT_NEAR(r.y, want.y, 1e-3);
+            EXPECT_NEAR(r.width, want.width, 1e-3);
+            EXPECT_NEAR(r.height, want.height, 1e-3);
+        }
+    }
+}
+
 TEST_F(WidgetsTest, WidgetTypesAreRegisteredForSceneFiles) {
-    for (const char* name : {"Canvas", "RectLayout", "Text", "Image", "Slider", "Button", "PointerEvents", "Outline",
-                             "EventSystem"})
+    for (const char* name : {"Canvas", "RectLayout", "PortraitLayout", "Text", "Image", "Slider", "Button",
+                             "PointerEvents", "Outline", "EventSystem"})
         EXPECT_NE(types.Find(name), nullptr) << name;
     const eng::ComponentType* button = types.Find("Button");
     ASSERT_NE(button, nullptr);
