@@ -6,6 +6,26 @@
 
 namespace eng::detail {
 
+const TypeRecord::CastAnswer& TypeRecord::Learn(const void* key, std::ptrdiff_t (*probe)(Component&), Component& c) {
+    if ((castCount + 1) * 2 > casts.size()) {
+        std::vector<CastAnswer> old(casts.size() * 2);
+        old.swap(casts);
+        const std::size_t mask = casts.size() - 1;
+        for (const CastAnswer& a : old) {
+            if (!a.key) continue;
+            std::size_t i = SlotOf(a.key) & mask;
+            while (casts[i].key) i = (i + 1) & mask;
+            casts[i] = a;
+        }
+    }
+    const std::size_t mask = casts.size() - 1;
+    std::size_t i = SlotOf(key) & mask;
+    while (casts[i].key && casts[i].key != key) i = (i + 1) & mask;
+    if (!casts[i].key) ++castCount;
+    casts[i] = {key, probe(c)};
+    return casts[i];
+}
+
 // A dynamic type is tried against each asked-for type once, with its first component.
 void ComponentLists::Add(Component& c) {
     auto& slot = types_[std::type_index(typeid(c))];

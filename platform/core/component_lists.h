@@ -4,7 +4,7 @@
 // seen as), so that neither a lookup by type nor GetComponent needs a dynamic_cast.
 #pragma once
 
-#include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,18 +49,32 @@ struct TypeRecord {
     std::vector<ComponentList*> lists;  // the lists its components go in
     std::size_t listsChecked = 0;       // how many lists this type has been tried against
     std::uint8_t hooks = kHooksAll | kHooksUnknown;
-    // Whether this type is a T, by T's key: each answer is found with one dynamic_cast and
-    // kept in a slot picked from the key (a key that lands on a taken slot asks again).
+    // Whether this type is a T, by T's key, and where in the component the T sits: each
+    // answer is found with one dynamic_cast, the first time it is asked, and kept for every
+    // later component of the type (an open-addressed table that grows, so no answer is
+    // ever asked again).
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
     struct CastAnswer {
         const void* key = nullptr;
-        bool is = false;
+        std::ptrdiff_t offset = kNotA;  // from the Component to the T; kNotA: not a T
     };
-    static constexpr std::size_t kCastSlots = 64;
-    std::array<CastAnswer, kCastSlots> casts{};
+    std::vector<CastAnswer> casts = std::vector<CastAnswer>(16);
+    std::size_t castCount = 0;
+
+    // The kept answer for `key`, or null when it has not been asked yet.
+    const CastAnswer* Answer(const void* key) const {
+        const std::size_t mask = casts.size() - 1;
+        for (std::size_t i = SlotOf(key) & mask;; i = (i + 1) & mask) {
+            if (casts[i].key == key) return &casts[i];
+            if (!casts[i].key) return nullptr;
+        }
+    }
+    // Keeps the answer for `key`, asked of `c` (a component of this type) through `probe`.
+    const CastAnswer& Learn(const void* key, std::ptrdiff_t (*probe)(Component&), Component& c);
 
     static std::size_t SlotOf(const void* key) {
         auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40);
     }
 };
 

@@ -186,13 +186,13 @@ public:
     T& Add(std::unique_ptr<T> service) {
         T& ref = *service;
         if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(&ref);
-        services_.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service))});
+        services_.push_back({&detail::typeKey<std::remove_cv_t<T>>, std::shared_ptr<void>(std::move(service))});
         return ref;
     }
     template <class T>
     T* Find() const {
         for (auto& s : services_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+            if (s.type == &detail::typeKey<std::remove_cv_t<T>>) return static_cast<T*>(s.object.get());
         return nullptr;
     }
     template <class T>
@@ -232,7 +232,7 @@ private:
         bool cancelled = false;
     };
     struct ServiceEntry {
-        std::type_index type;
+        const void* type;  // the type's key: found by address, with no type name compared
         std::shared_ptr<void> object;
     };
     struct PendingStart {

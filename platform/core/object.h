@@ -65,9 +65,15 @@ public:
 
     const Handle& handle() const { return handle_; }
 
+protected:
+    explicit Object(bool isComponent) : isComponent_(isComponent) {}
+
 private:
     friend class Engine;
+    template <class T>
+    friend T* detail::ObjectAs(Object* o);
     Handle handle_;
+    const bool isComponent_ = false;  // a Component (else a GameObject): Refs resolve without a dynamic_cast
 };
 
 class Component : public Object {
@@ -109,7 +115,7 @@ public:
     bool IsInvoking() const;
 
 protected:
-    Component() = default;
+    Component() : Object(true) {}
 
 private:
     friend class Engine;
@@ -317,19 +323,37 @@ private:
 };
 
 namespace detail {
+// Where a T sits in `c` (kNotA when c is no T); asked once per component type and T.
+template <class T>
+std::ptrdiff_t ProbeAs(Component& c) {
+    T* t = dynamic_cast<T*>(&c);
+    if (!t) return TypeRecord::kNotA;
+    return reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c);
+}
+
 template <class T>
 T* ComponentAs(Component& c) {
     if (!c.type_) return dynamic_cast<T*>(&c);
-    TypeRecord::CastAnswer& answer = c.type_->casts[TypeRecord::SlotOf(&typeKey<T>)];
-    if (answer.key != &typeKey<T>) {
-        answer.key = &typeKey<T>;
-        answer.is = dynamic_cast<T*>(&c) != nullptr;
-    }
-    if (!answer.is) return nullptr;
+    const void* key = &typeKey<std::remove_cv_t<T>>;
+    const TypeRecord::CastAnswer* answer = c.type_->Answer(key);
+    if (!answer) answer = &c.type_->Learn(key, &ProbeAs<T>, c);
+    if (answer->offset == TypeRecord::kNotA) return nullptr;
     if constexpr (requires(Component* p) { static_cast<T*>(p); })
         return static_cast<T*>(&c);
-    else
-        return dynamic_cast<T*>(&c);
+    else  // an interface beside Component: at the same place in every component of the type
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + answer->offset);
+}
+
+template <class T>
+T* ObjectAs(Object* o) {
+    if (!o) return nullptr;
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, GameObject>) {
+        return o->isComponent_ ? nullptr : static_cast<GameObject*>(o);
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        return o->isComponent_ ? ComponentAs<T>(*static_cast<Component*>(o)) : nullptr;
+    } else {
+        return o->isComponent_ ? ComponentAs<T>(*static_cast<Component*>(o)) : dynamic_cast<T*>(o);
+    }
 }
 }  // namespace detail
 

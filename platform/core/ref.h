@@ -34,6 +34,9 @@ namespace detail {
 Object* Resolve(const Handle& h);
 Handle HandleOf(const Object* o);
 [[noreturn]] void ThrowMissing(const char* label, const std::type_info& type);
+// The object as a T, or null; defined with the object model (object.h).
+template <class T>
+T* ObjectAs(Object* o);
 }  // namespace detail
 
 template <class T>
@@ -51,7 +54,7 @@ public:
         if constexpr (std::is_same_v<T, Object>) {
             return detail::Resolve(handle_);
         } else {
-            return dynamic_cast<T*>(detail::Resolve(handle_));
+            return detail::ObjectAs<T>(detail::Resolve(handle_));
         }
     }
     explicit operator bool() const { return get() != nullptr; }
@@ -65,7 +68,7 @@ public:
     // The target viewed as a related type; absent when it is not one.
     template <class U>
     Ref<U> As() const {
-        return Ref<U>(dynamic_cast<U*>(get()));
+        return Ref<U>(detail::ObjectAs<U>(get()));
     }
 
     void Reset() { handle_ = {}; }

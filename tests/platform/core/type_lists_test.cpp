@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -148,4 +149,54 @@ TEST(TypeLists, GetComponentFindsBasesAndInterfacesOfEachObject) {
         EXPECT_EQ(second.GetComponents<Animal>(), (std::vector<Animal*>{&cat, &dog2}));
         EXPECT_EQ(second.GetComponent<eng::Transform>(), &second.transform());
     }
+}
+
+namespace {
+template <int N>
+class Numbered final : public eng::Behaviour {};
+
+template <int... N>
+std::vector<bool> HasEach(const eng::GameObject& go, std::integer_sequence<int, N...>) {
+    return {(go.GetComponent<Numbered<N>>() != nullptr)...};
+}
+}  // namespace
+
+// One component type asked about by many types keeps every answer: the record of what a
+// type is grows as it is asked, so an answer is never lost to a later one.
+TEST(TypeLists, GetComponentKeepsAnswersForManyAskedTypes) {
+    eng::Engine engine;
+    auto& go = engine.CreateObject("numbered");
+    go.AddComponent<Numbered<7>>();
+    go.AddComponent<Numbered<90>>();
+    constexpr auto asked = std::make_integer_sequence<int, 100>{};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<bool> has = HasEach(go, asked);
+        for (int n = 0; n < 100; ++n) EXPECT_EQ(has[static_cast<std::size_t>(n)], n == 7 || n == 90) << n;
+    }
+}
+
+// A reference resolves to its target only as a type the target is: bases and interfaces
+// through the same record, a component never as its object and an object never as a
+// component, and nothing once the target is destroyed.
+TEST(TypeLists, RefsResolveAsTheTypesTheirTargetIs) {
+    eng::Engine engine;
+    auto& go = engine.CreateObject("dog");
+    Dog& dog = go.AddComponent<Dog>();
+    eng::Ref<Animal> animal(dog);
+    eng::Ref<eng::Object> any(static_cast<eng::Object*>(&dog));
+    eng::Ref<eng::Object> object(static_cast<eng::Object*>(&go));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(animal.get(), &dog);
+        EXPECT_EQ(animal.As<Dog>().get(), &dog);
+        EXPECT_EQ(animal.As<Cat>().get(), nullptr);
+        EXPECT_EQ(any.As<eng::GameObject>().get(), nullptr);
+        EXPECT_EQ(object.As<eng::GameObject>().get(), &go);
+        EXPECT_EQ(object.As<Animal>().get(), nullptr);
+    }
+    eng::Destroy(go);
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(animal);
+    EXPECT_FALSE(object.As<eng::GameObject>());
 }
