@@ -134,7 +134,9 @@ void WorldImpl::AddBody(Rigidbody& rb) {
         b.body->setLinearVelocity(B(rb.pendingVelocity_));
         b.body->setAngularVelocity(B(rb.pendingAngularVelocity_));
     }
-    world->addRigidBody(b.body.get());
+    // The body joins Bullet's world at the next sync (before any step or query), once the
+    // colliders listed after it in the same creation pass are part of its shape: joining
+    // and then being rebuilt would cost a pass over every pair a pile of bodies makes.
 }
 
 void WorldImpl::RemoveBody(Rigidbody& rb) {
@@ -142,7 +144,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     if (!b) return;
     rb.pendingVelocity_ = {};
     rb.pendingAngularVelocity_ = {};
-    world->removeRigidBody(b->body.get());
+    if (b->body->isInWorld()) world->removeRigidBody(b->body.get());
     rb.rec_ = nullptr;
     for (auto& j : joints)
         if (j->a == b || j->b == b) DropConstraint(*j);
@@ -151,6 +153,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     b->colliders.clear();
     for (ColliderRec* r : orphans) {
         PurgePairs(*r);
+        DropLeaf(*r);
         r->body = nullptr;
         BodyRec* up = NearestBody(*r->c);
         if (up) Attach(*r, up);
@@ -334,6 +337,7 @@ void WorldImpl::SyncBody(BodyRec& b) {
     }
     if (teleported) Teleport(b, WorldPose(bt), true);
     if (b.shapeDirty) RebuildShape(b);
+    if (!b.body->isInWorld()) world->addRigidBody(b.body.get());
     if (b.moveTarget && b.kinematic) {
         // Reached during the step, pushing what is in the way (Bullet takes the velocity
         // from the change of pose).

@@ -317,6 +317,7 @@ void WorldImpl::Detach(ColliderRec& r) {
     if (BodyRec* b = r.body) {
         auto& list = b->colliders;
         list.erase(std::remove(list.begin(), list.end(), &r), list.end());
+        DropLeaf(r);
         if (!r.trigger() || b->single == &r ||
             std::find(b->children.begin(), b->children.end(), &r) != b->children.end())
             b->shapeDirty = true;

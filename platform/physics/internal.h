@@ -4,9 +4,12 @@
 //
 // Bullet simulates the solid (non-trigger) shapes only: one rigid body per Rigidbody
 // (bodies.cpp), one sleeping collision object per static solid collider (static_grid.cpp).
-// Trigger pairs are found by us after each step (step.cpp), from the moving bodies only.
+// Trigger pairs are found by us after each step (step.cpp), from the moving bodies only:
+// their colliders stand in a tree of bounds of their own (Bullet's dynamic bounds tree, as
+// its broadphase keeps), so each moving collider meets only those near it.
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -107,6 +110,9 @@ struct ColliderRec {
     std::uint32_t queryMark = 0;
     std::uint32_t checkMark = 0;  // the overlap search that last re-read it
     bool resting = false;  // its body has not moved since the last search
+    btDbvtNode* leaf = nullptr;   // in one of WorldImpl::moverTrees while it moves with a body
+    bool leafIsTrigger = false;   // which of them: triggers' or solids'
+    std::size_t moverIndex = 0;   // in WorldImpl::movers during a search
     // Its Rigidbody is switched on later in the same creation pass: neither static nor on
     // a body until then, so the body is built once with it.
     bool waiting = false;
@@ -191,6 +197,12 @@ struct WorldImpl {
 
     std::vector<Pair> pairs, next;
     std::vector<ColliderRec*> movers, scratch;
+    // The bounds of every collider on a body, a little larger than they are, so that a
+    // small move does not re-file them: solids in one tree, triggers in the other (a solid
+    // looks only among the triggers). The search reads them through `nearby`.
+    btDbvt moverTrees[2];  // [0] solids, [1] triggers
+    btNodeStack treeStack;
+    std::vector<ColliderRec*> nearby;
     struct Event {
         ColliderRec* a;
         ColliderRec* b;
@@ -210,6 +222,7 @@ struct WorldImpl {
     void Attach(ColliderRec& r, BodyRec* body);
     void Detach(ColliderRec& r);
     void PurgePairs(const ColliderRec& r);
+    void DropLeaf(ColliderRec& r);
     // Static colliders and their grid (static_grid.cpp).
     void AddStatic(ColliderRec& r);
     void RemoveStatic(ColliderRec& r);
@@ -237,6 +250,10 @@ struct WorldImpl {
     // The step, its trigger pairs and their calls (step.cpp).
     void Step(float step);
     void FindOverlaps();
+    // Puts in `nearby` the colliders on bodies whose bounds touch `w`'s and that could make
+    // a trigger pair with a collider that is (or is not) a trigger itself.
+    void NearbyMovers(const WorldShape& w, bool trigger);
+    void FileLeaf(ColliderRec& r);
     void Deliver();
     // Casts (casts.cpp).
     bool Ray(Vector3 origin, Vector3 dir, float maxDistance, std::uint32_t mask, RaycastHit* hit,

@@ -27,7 +27,7 @@ WorldImpl::~WorldImpl() {
         j->j->rec_ = nullptr;
     }
     for (auto& b : bodies)
-        if (b->body) world->removeRigidBody(b->body.get());
+        if (b->body && b->body->isInWorld()) world->removeRigidBody(b->body.get());
     for (auto& r : colliders)
         if (r->object) world->removeCollisionObject(r->object.get());
     for (auto& b : bodies) b->rb->rec_ = nullptr;
@@ -61,15 +61,72 @@ void WorldImpl::Step(float step) {
     FindOverlaps();
 }
 
+namespace {
+
+// How much larger than a collider its bounds in the tree are, all round and ahead along its
+// body's velocity for some steps: moves within them keep the leaf where it is.
+constexpr btScalar kLeafMargin = 0.5f;
+constexpr btScalar kLeafStepsAhead = 10;
+
+btDbvtVolume Fatten(btDbvtVolume v, const btVector3& ahead) {
+    v.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+    v.SignedExpand(ahead);
+    return v;
+}
+
+// Gathers the leaves a bounds query meets.
+struct Gather final : btDbvt::ICollide {
+    std::vector<ColliderRec*>* out;
+    explicit Gather(std::vector<ColliderRec*>& o) : out(&o) {}
+    using btDbvt::ICollide::Process;
+    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<ColliderRec*>(leaf->data)); }
+};
+
+}  // namespace
+
+void WorldImpl::NearbyMovers(const WorldShape& w, bool trigger) {
+    nearby.clear();
+    Gather gather(nearby);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(B(w.min), B(w.max));
+    for (int tree = trigger ? 0 : 1; tree < 2; ++tree)
+        moverTrees[tree].collideTVNoStackAlloc(moverTrees[tree].m_root, bounds, treeStack, gather);
+}
+
+// Places a moving collider's bounds in its tree, where it has moved to.
+void WorldImpl::FileLeaf(ColliderRec& r) {
+    if (r.leaf && r.leafIsTrigger != r.trigger()) DropLeaf(r);
+    btDbvtVolume bounds = btDbvtVolume::FromMM(B(r.world.min), B(r.world.max));
+    btDbvt& tree = moverTrees[r.trigger() ? 1 : 0];
+    const btVector3 ahead = r.body->body->getLinearVelocity() * (dt * kLeafStepsAhead);
+    if (r.leaf) {
+        tree.update(r.leaf, bounds, ahead, kLeafMargin);
+    } else {
+        r.leaf = tree.insert(Fatten(bounds, ahead), &r);
+        r.leafIsTrigger = r.trigger();
+    }
+}
+
+void WorldImpl::DropLeaf(ColliderRec& r) {
+    if (!r.leaf) return;
+    moverTrees[r.leafIsTrigger ? 1 : 0].remove(r.leaf);
+    r.leaf = nullptr;
+}
+
 void WorldImpl::FindOverlaps() {
     // Bodies that did not move since the last step (asleep, or held and left alone) keep
     // their pairs with static colliders and with each other; only moving ones ask again.
     movers.clear();
     ++checkMark;
+    std::size_t restingTriggers = 0;
     for (auto& b : bodies) {
         for (ColliderRec* r : b->colliders) {
-            if (b->moved) r->world = Place(r->local, b->frame);
+            if (b->moved || !r->leaf || r->leafIsTrigger != r->trigger()) {
+                r->world = Place(r->local, b->frame);
+                FileLeaf(*r);
+            }
             r->resting = !b->moved && !staticsChanged;
+            if (r->resting && r->trigger()) ++restingTriggers;
+            r->moverIndex = movers.size();
             movers.push_back(r);
         }
     }
@@ -97,15 +154,19 @@ void WorldImpl::FindOverlaps() {
             }
             if (Overlap(w, s->world)) add(m, s);
         }
-        // Other moving colliders (a pair of two moving ones is tested from the first).
-        for (std::size_t j = 0; j < movers.size(); ++j) {
-            ColliderRec* o = movers[j];
-            if (j == i || (j < i && !o->resting)) continue;
-            if (o->body == m->body || (!m->trigger() && !o->trigger())) continue;
+        // Other colliders on bodies near it. A pair of a trigger and a solid both on the
+        // move is tested from the trigger, a pair of two moving triggers from the first; so
+        // a moving solid looks only for resting triggers, and not at all when there are none.
+        if (!m->trigger() && restingTriggers == 0) continue;
+        NearbyMovers(w, m->trigger());
+        for (ColliderRec* o : nearby) {
+            if (o == m || o->body == m->body) continue;
+            if (!o->resting && (m->trigger() ? o->trigger() && o->moverIndex < i : true)) continue;
             if (Overlap(w, o->world)) add(m, o);
         }
     }
     for (auto& b : bodies) b->moved = false;
+    for (btDbvt& tree : moverTrees) tree.optimizeIncremental(1);
     std::sort(next.begin(), next.end());
     next.erase(std::unique(next.begin(), next.end()), next.end());
     // Pairs that ended, then pairs that began, each in creation order.

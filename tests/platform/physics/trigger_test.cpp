@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
 
 #include "physics_fixture.h"
 
@@ -296,6 +299,71 @@ TEST_F(Triggers, ThousandsOfTilesEachEnteredOnceAsABodyCrossesThem) {
     EXPECT_LE(counter.enters, n * 4);
     EXPECT_EQ(counter.enters, counter.exits);
 }
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Keeps the set of colliders its object is in a trigger pair with, from the calls it gets.
+struct PairSet final : Behaviour {
+    std::set<const Collider*> with;
+    void OnTriggerEnter(Collider& other) override { EXPECT_TRUE(with.insert(&other).second); }
+    void OnTriggerExit(Collider& other) override { EXPECT_EQ(with.erase(&other), 1u); }
+};
+
+struct Crowd {
+    bool allMoving;    // or a third of the bodies held still
+    bool triggersOnly;  // or a solid sphere on every second body
+};
+
+class CrowdOfBodies : public PhysicsFixture, public ::testing::WithParamInterface<Crowd> {};
+
+// Forty sphere bodies drift through each other on crossing paths, some held still; after
+// every step each object's pairs, as its enter and exit calls leave them, must be exactly
+// those whose spheres touch (at least one a trigger), wherever the step put the bodies.
+TEST_P(CrowdOfBodies, PairsAreThoseThatTouchAfterEveryStep) {
+    const Crowd crowd = GetParam();
+    struct Member {
+        SphereCollider* sphere;
+        PairSet* pairs;
+    };
+    std::vector<Member> members;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& go = engine().CreateObject("body" + std::to_string(i));
+        go.transform().SetPosition({static_cast<float>(i % 8) * 1.7f, 0, static_cast<float>(i / 8) * 1.9f});
+        auto& rb = go.AddComponent<Rigidbody>();
+        rb.useGravity = false;
+        auto& sphere = go.AddComponent<SphereCollider>();
+        sphere.radius = 0.4f + 0.05f * static_cast<float>(i % 5);
+        sphere.isTrigger = crowd.triggersOnly || i % 2 == 0;
+        members.push_back({&sphere, &go.AddComponent<PairSet>()});
+        if (!crowd.allMoving && i % 3 == 0) {
+            rb.isKinematic = true;
+        } else {
+            float a = static_cast<float>(i) * 2.39996f;  // spread headings
+            rb.SetVelocity({2.0f * std::cos(a), 0, 2.0f * std::sin(a)});
+        }
+    }
+    for (int step = 0; step < 150; ++step) {
+        Steps(1);
+        for (std::size_t a = 0; a < members.size(); ++a) {
+            std::set<const Collider*> expected;
+            for (std::size_t b = 0; b < members.size(); ++b) {
+                if (a == b || (!members[a].sphere->isTrigger && !members[b].sphere->isTrigger)) continue;
+                float d = Vector3::Distance(members[a].sphere->transform().position(),
+                                            members[b].sphere->transform().position());
+                if (d <= members[a].sphere->radius + members[b].sphere->radius) expected.insert(members[b].sphere);
+            }
+            ASSERT_EQ(members[a].pairs->with, expected) << "body" << a << " after step " << step;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, CrowdOfBodies,
+                         ::testing::Values(Crowd{true, true}, Crowd{true, false}, Crowd{false, true},
+                                           Crowd{false, false}));
 
 }  // namespace
 }  // namespace physics_test
