@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/autopilot.h"
-#include "app/desktop/widget_view.h"
+#include "app/render/widget_view.h"
 #include "bench/tiled_content.h"
 #include "frontend/loading.h"
 #include "platform/services/minimap.h"

@@ -10,8 +10,8 @@
 
 #include <GL/gl.h>
 
-#include "app/desktop/advert_view.h"
-#include "app/desktop/fault_view.h"
+#include "app/render/advert_view.h"
+#include "app/render/fault_view.h"
 #include "app/level_choice.h"
 #include "platform/data/content.h"
 #include "platform/media/media_system.h"

@@ -17,10 +17,10 @@
 
 #include "app/autopilot.h"
 #include "app/desktop/audio_out.h"
-#include "app/desktop/fault_view.h"
+#include "app/render/fault_view.h"
 #include "app/desktop/input_map.h"
-#include "app/desktop/scene_renderer.h"
-#include "app/desktop/ui_draw.h"
+#include "app/render/scene_renderer.h"
+#include "app/render/ui_draw.h"
 #include "app/desktop/window.h"
 #include "app/setup.h"
 #include "platform/ui/joystick.h"

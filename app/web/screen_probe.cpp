@@ -11,9 +11,9 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "app/desktop/advert_view.h"
+#include "app/render/advert_view.h"
 #include "app/desktop/input_map.h"
-#include "app/desktop/widget_view.h"
+#include "app/render/widget_view.h"
 #include "fieldwork/arrows.h"
 #include "platform/core/engine.h"
 #include "platform/physics/character.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/desktop/fault_view.h"
+#include "app/render/fault_view.h"
 #include "app/desktop/player.h"
 #include "testkit/engine/temp_dir.h"
 #include "testkit/headless.h"

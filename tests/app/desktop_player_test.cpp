@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "app/desktop/player.h"
-#include "app/desktop/widget_view.h"
+#include "app/render/widget_view.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
 #include "platform/vehicle/dashboard.h"

@@ -3,7 +3,7 @@
 // give the same pixels, anywhere smaller the mipmaps are what keeps it from shimmering.
 #include <gtest/gtest.h>
 
-#include "app/desktop/ui_draw.h"
+#include "app/render/ui_draw.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <cmath>
 
-#include "app/desktop/model_meshes.h"
-#include "app/desktop/scene_renderer.h"
+#include "app/render/model_meshes.h"
+#include "app/render/scene_renderer.h"
 #include "fieldwork/arrows.h"
 #include "platform/data/content.h"
 #include "platform/physics/physics.h"

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "app/desktop/limb_pose.h"
-#include "app/desktop/model_meshes.h"
-#include "app/desktop/scene_renderer.h"
+#include "app/render/limb_pose.h"
+#include "app/render/model_meshes.h"
+#include "app/render/scene_renderer.h"
 #include "platform/media/model.h"
 #include "testkit/headless.h"
 

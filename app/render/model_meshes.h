@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/desktop/gl_mesh.h"
+#include "app/render/gl_mesh.h"
 #include "platform/core/engine.h"
 #include "platform/media/model.h"
 

@@ -14,9 +14,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/desktop/gl_mesh.h"
-#include "app/desktop/model_meshes.h"
-#include "app/desktop/view_math.h"
+#include "app/render/gl_mesh.h"
+#include "app/render/model_meshes.h"
+#include "app/render/view_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "platform/media/renderers.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/desktop/view_math.h"
+#include "app/render/view_math.h"
 
 namespace app::desktop {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/view_math.h"
+#include "app/render/view_math.h"
 
 namespace app::desktop {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/desktop/widget_view.h"
+#include "app/render/widget_view.h"
 #include "frontend/daily_rewards.h"
 #include "levelplay/prefs_keys.h"
 #include "levelplay/typewriter.h"

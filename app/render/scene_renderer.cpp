@@ -1,4 +1,4 @@
-#include "app/desktop/scene_renderer.h"
+#include "app/render/scene_renderer.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "app/desktop/scene_shaders.h"
-#include "app/desktop/terrain.h"
+#include "app/render/scene_shaders.h"
+#include "app/render/terrain.h"
 #include "platform/physics/physics.h"
 #include "platform/services/application.h"
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shadow_cache.h"
+#include "app/render/shadow_cache.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -3,7 +3,7 @@
 // close button (once it has one) closing it; and no menu button hidden under the banner.
 #include <gtest/gtest.h>
 
-#include "app/desktop/advert_view.h"
+#include "app/render/advert_view.h"
 #include "platform/ui/widgets.h"
 #include "platform/services/ads_sdk.h"
 #include "testkit/headless.h"

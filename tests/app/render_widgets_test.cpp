@@ -4,7 +4,7 @@
 // steering wheel is drawn round and turned, and the toast appears while it lasts.
 #include <gtest/gtest.h>
 
-#include "app/desktop/widget_view.h"
+#include "app/render/widget_view.h"
 #include "platform/media/renderers.h"
 #include "platform/services/minimap.h"
 #include "platform/services/toast.h"

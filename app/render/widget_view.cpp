@@ -1,10 +1,10 @@
-#include "app/desktop/widget_view.h"
+#include "app/render/widget_view.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/desktop/input_map.h"
-#include "app/desktop/model_meshes.h"
+#include "app/render/model_meshes.h"
 #include "platform/media/renderers.h"
 #include "platform/services/minimap.h"
 #include "platform/services/toast.h"

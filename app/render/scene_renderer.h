@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/field_chunks.h"
-#include "app/desktop/gl_mesh.h"
-#include "app/desktop/model_meshes.h"
-#include "app/desktop/shadow_cache.h"
-#include "app/desktop/terrain.h"
-#include "app/desktop/view_math.h"
+#include "app/render/field_chunks.h"
+#include "app/render/gl_mesh.h"
+#include "app/render/model_meshes.h"
+#include "app/render/shadow_cache.h"
+#include "app/render/terrain.h"
+#include "app/render/view_math.h"
 #include "platform/core/color.h"
 #include "platform/core/engine.h"
 #include "platform/media/renderers.h"

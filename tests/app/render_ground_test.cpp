@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "app/desktop/terrain.h"
+#include "app/render/terrain.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/fault_view.h"
+#include "app/render/fault_view.h"
 
 #include <algorithm>
 #include <string>

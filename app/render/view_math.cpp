@@ -1,4 +1,4 @@
-#include "app/desktop/view_math.h"
+#include "app/render/view_math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/widget_view.h"
+#include "app/render/widget_view.h"
 #include "platform/core/engine.h"
 
 namespace app::desktop {

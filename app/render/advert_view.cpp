@@ -1,4 +1,4 @@
-#include "app/desktop/advert_view.h"
+#include "app/render/advert_view.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "app/desktop/gl_mesh.h"
-#include "app/desktop/view_math.h"
+#include "app/render/gl_mesh.h"
+#include "app/render/view_math.h"
 
 namespace app::desktop {
 

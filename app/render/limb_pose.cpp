@@ -1,4 +1,4 @@
-#include "app/desktop/limb_pose.h"
+#include "app/render/limb_pose.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "app/desktop/model_meshes.h"
+#include "app/render/model_meshes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "app/desktop/limb_pose.h"
-#include "app/desktop/scene_renderer.h"
+#include "app/render/limb_pose.h"
+#include "app/render/scene_renderer.h"
 #include "platform/media/animation.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car_controller.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/ui_draw.h"
+#include "app/render/ui_draw.h"
 
 namespace {
 

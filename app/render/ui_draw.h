@@ -11,8 +11,8 @@
 
 #include <imgui.h>
 
-#include "app/desktop/advert_view.h"
-#include "app/desktop/widget_view.h"
+#include "app/render/advert_view.h"
+#include "app/render/widget_view.h"
 
 struct ImFont;
 

@@ -1,4 +1,4 @@
-#include "app/desktop/terrain.h"
+#include "app/render/terrain.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

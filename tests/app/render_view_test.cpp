@@ -4,7 +4,7 @@
 // and what lies flat on the ground casts no shadow.
 #include <gtest/gtest.h>
 
-#include "app/desktop/scene_renderer.h"
+#include "app/render/scene_renderer.h"
 #include "testkit/headless.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/desktop/gl_mesh.h"
+#include "app/render/gl_mesh.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -1,4 +1,4 @@
-#include "app/desktop/scene_shaders.h"
+#include "app/render/scene_shaders.h"
 
 namespace app::desktop::shaders {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/ui_draw.h"
+#include "app/render/ui_draw.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

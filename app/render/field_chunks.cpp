@@ -1,4 +1,4 @@
-#include "app/desktop/field_chunks.h"
+#include "app/render/field_chunks.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "app/desktop/scene_renderer.h"
+#include "app/render/scene_renderer.h"
 
 namespace app::desktop {
 
