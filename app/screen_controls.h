@@ -1,6 +1,9 @@
-// What the player's hands can reach on screen, shared by the desktop input and the
-// autopilot so both press exactly the buttons a finger could.
+// What the player's hands can reach on screen, shared by the desktop input, the widget
+// drawing's key hints and the autopilot, so all press or label exactly the buttons a finger
+// could.
 #pragma once
+
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/ui/widgets.h"
@@ -16,5 +19,9 @@ inline bool Reachable(const eng::GameObject& go) {
     if (auto* e = go.GetComponent<eng::EngineStartButton>()) return e->enabled();
     return false;
 }
+
+// Whether a panel drawn later in `order` (eng::WidgetDrawOrder) lies over the button's
+// middle: a finger cannot reach it, so neither its key nor its key's hint is offered.
+bool UnderAPanel(const std::vector<eng::GameObject*>& order, const eng::GameObject& button);
 
 }  // namespace app

@@ -58,53 +58,6 @@ void LeaveOutCovered(eng::Engine& engine, std::vector<eng::GameObject*>& found) 
 
 }  // namespace
 
-// A panel drawn over a button's middle (the pause panel over the instruction panel) keeps
-// a finger off it, and so its key too. Only a panel clearly larger than the button hides
-// it: buttons of about one size side by side or stacked do not. Laid out on a screen of
-// the reference size, since only what lies over what matters.
-bool UnderAPanel(const std::vector<eng::GameObject*>& order, const eng::GameObject& button) {
-    constexpr float kWidth = 1280, kHeight = 720, kPanelArea = 2;
-    auto at = std::find(order.begin(), order.end(), &button);
-    const auto* layout = button.GetComponent<eng::RectLayout>();
-    if (at == order.end() || !layout) return false;
-    eng::ScreenRect own = layout->ScreenRectangle(kWidth, kHeight);
-    float midX = own.x + own.width * 0.5f, midY = own.y + own.height * 0.5f;
-    for (auto it = std::next(at); it != order.end(); ++it) {
-        const eng::GameObject& over = **it;
-        const auto* image = over.GetComponent<eng::Image>();
-        const auto* rect = over.GetComponent<eng::RectLayout>();
-        if (!image || !image->enabled() || !image->raycastTarget || !rect) continue;
-        if (over.transform().IsChildOf(button.transform())) continue;  // the button's own face
-        eng::ScreenRect r = rect->ScreenRectangle(kWidth, kHeight);
-        if (r.width * r.height >= kPanelArea * own.width * own.height && r.Contains(midX, midY)) return true;
-    }
-    return false;
-}
-
-const std::vector<ShortcutBinding>& ShortcutTable() {
-    static const std::vector<ShortcutBinding> table = {
-        {"Next", {SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER}, PadButton::A, PadAxis::LeftX, 0, "Space"},
-        {"Engine", {SDLK_e}, PadButton::A, PadAxis::LeftX, 0, "E"},
-        {"Pause", {SDLK_ESCAPE, SDLK_p}, PadButton::Start, PadAxis::LeftX, 0, "Esc"},
-        {"Back", {SDLK_BACKSPACE}, PadButton::B, PadAxis::LeftX, 0, "Bksp"},
-        {"Restart", {SDLK_r}, PadButton::Y, PadAxis::LeftX, 0, "R"},
-        {"Home", {SDLK_h}, PadButton::Back, PadAxis::LeftX, 0, "H"},
-        {"Left", {SDLK_LEFT}, PadButton::DPadLeft, PadAxis::LeftX, -1, "\xE2\x86\x90"},
-        {"Right", {SDLK_RIGHT}, PadButton::DPadRight, PadAxis::LeftX, +1, "\xE2\x86\x92"},
-        {"Accelerate", {SDLK_UP}, PadButton::DPadUp, PadAxis::RightTrigger, +1, "\xE2\x86\x91"},
-        {"Brake", {SDLK_DOWN}, PadButton::DPadDown, PadAxis::LeftTrigger, +1, "\xE2\x86\x93"},
-        {"Up", {SDLK_PAGEUP}, PadButton::RightShoulder, PadAxis::LeftX, 0, "PgUp"},
-        {"Down", {SDLK_PAGEDOWN}, PadButton::LeftShoulder, PadAxis::LeftX, 0, "PgDn"},
-    };
-    return table;
-}
-
-const ShortcutBinding* FindBinding(std::string_view action) {
-    for (const auto& b : ShortcutTable())
-        if (b.action == action) return &b;
-    return nullptr;
-}
-
 eng::GameObject* FindShortcutTarget(eng::Engine& engine, std::string_view action) {
     std::vector<eng::GameObject*> found;
     for (eng::ShortcutKey* s : engine.FindObjectsOfType<eng::ShortcutKey>())
@@ -124,26 +77,6 @@ eng::GameObject* FindCustomKeyTarget(eng::Engine& engine, SDL_Keycode key) {
             found.push_back(&s->gameObject());
     LeaveOutCovered(engine, found);
     return Topmost(engine, found);
-}
-
-std::string HintFor(const eng::GameObject& button) {
-    if (auto* s = button.GetComponent<eng::ShortcutKey>()) {
-        if (!s->showHint || !s->enabled()) return {};
-        if (!s->key.empty()) return s->key;
-        if (const ShortcutBinding* b = FindBinding(s->action)) return std::string(b->hint);
-        return {};
-    }
-    if (button.GetComponent<eng::EngineStartButton>()) return std::string(FindBinding("Engine")->hint);
-    // The dashboard's pedals and arrows: the arrow keys drive through the same input.
-    if (const auto* held = button.GetComponent<eng::PointerEvents>())
-        for (eng::MobileDriveControls* d : button.engine().FindObjectsOfType<eng::MobileDriveControls>()) {
-            if (d->gasButton.get() == held) return std::string(FindBinding("Accelerate")->hint);
-            if (d->brakeButton.get() == held) return std::string(FindBinding("Brake")->hint);
-            if (d->leftButton.get() == held) return std::string(FindBinding("Left")->hint);
-            if (d->rightButton.get() == held) return std::string(FindBinding("Right")->hint);
-            if (d->handbrakeButton.get() == held) return "Shift";
-        }
-    return {};
 }
 
 void DesktopControls::Key(SDL_Keycode key, bool down) {

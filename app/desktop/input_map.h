@@ -1,7 +1,8 @@
-// The desktop player's controls: the table of keys and gamepad buttons that reach the
-// same on-screen controls a phone player touches (shortcut-marked buttons, the dashboard's
-// engine button, the farmer's joystick, the driving input), and DesktopControls, which
-// keeps what is held and writes it into the engine once per frame. Needs no window: tests
+// The desktop player's controls: the keys and gamepad buttons of the shortcut table
+// (app/shortcut_keys.h) reach the same on-screen controls a phone player touches
+// (shortcut-marked buttons, the dashboard's engine button, the farmer's joystick, the
+// driving input); DesktopControls keeps what is held and writes it into the engine once per
+// frame. Needs no window: tests
 // feed it SDL key codes and pad buttons directly.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "app/shortcut_keys.h"
 
 namespace eng {
 class GameObject;
@@ -24,37 +26,12 @@ class PointerEvents;
 
 namespace app::desktop {
 
-enum class PadButton { None, A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight };
-enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
-constexpr int kPadAxisCount = 6;
-
-// One row of the table: an action (one of eng::kShortcutActions) and what triggers it.
-struct ShortcutBinding {
-    std::string_view action;
-    std::vector<SDL_Keycode> keys;
-    PadButton pad = PadButton::None;
-    // Held by a stick or trigger past half way: the axis and the side (+1 / -1).
-    PadAxis axis = PadAxis::LeftX;
-    int axisSide = 0;
-    std::string_view hint;  // what is drawn beside the button
-};
-
-// In priority order: when one pad button serves several actions (A: "Next" before
-// "Engine"), the first action with a button on screen takes the press.
-const std::vector<ShortcutBinding>& ShortcutTable();
-const ShortcutBinding* FindBinding(std::string_view action);
-
 // The on-screen button that answers to `action` now: the topmost active, interactable one
 // marked with a ShortcutKey of that action (the dashboard's engine start button also
 // answers to "Engine" unmarked). Null when none is on screen.
 eng::GameObject* FindShortcutTarget(eng::Engine& engine, std::string_view action);
 // Same for a ShortcutKey whose own `key` names this SDL key ("M", "Tab").
 eng::GameObject* FindCustomKeyTarget(eng::Engine& engine, SDL_Keycode key);
-// Whether a panel drawn later in `order` (eng::WidgetDrawOrder) lies over the button's
-// middle: a finger cannot reach it, so neither its key nor its key's hint is offered.
-bool UnderAPanel(const std::vector<eng::GameObject*>& order, const eng::GameObject& button);
-// What to draw beside a button with a shortcut; empty when it has none.
-std::string HintFor(const eng::GameObject& button);
 
 class DesktopControls {
 public:

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/input_map.h"
+#include "app/screen_controls.h"
+#include "app/shortcut_keys.h"
 #include "app/render/model_meshes.h"
 #include "platform/media/renderers.h"
 #include "platform/services/minimap.h"

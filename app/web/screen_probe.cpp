@@ -142,7 +142,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_drawn_hints() {
     if (Canvas canvas; engine && canvas.Measure()) {
         for (const app::desktop::WidgetShape& shape : app::desktop::CollectWidgets(*engine, canvas.width, canvas.height)) {
             if (shape.kind != app::desktop::WidgetShape::Kind::Text || !shape.source || shape.text.empty()) continue;
-            const bool hint = shape.text == app::desktop::HintFor(*shape.source);
+            const bool hint = shape.text == app::HintFor(*shape.source);
             const bool tiltLabel =
                 shape.text == app::desktop::TiltLabel(false) || shape.text == app::desktop::TiltLabel(true);
             if (hint || tiltLabel) hints.push_back(shape.text);

@@ -24,8 +24,8 @@
 namespace {
 
 using app::desktop::DesktopControls;
-using app::desktop::PadAxis;
-using app::desktop::PadButton;
+using app::PadAxis;
+using app::PadButton;
 using eng::GameObject;
 
 class DesktopInputTest : public ::testing::Test {
@@ -222,7 +222,7 @@ TEST_F(DesktopInputTest, UnmarkedEngineStartButtonAnswersToE) {
     game.Frames(1);
     Tap(SDLK_e);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(app::desktop::HintFor(go), "E");
+    EXPECT_EQ(app::HintFor(go), "E");
 }
 
 TEST_F(DesktopInputTest, DashboardPedalsShowTheArrowKeysThatDriveThem) {
@@ -233,9 +233,9 @@ TEST_F(DesktopInputTest, DashboardPedalsShowTheArrowKeysThatDriveThem) {
     dashboard.handbrakeButton = &handbrake.AddComponent<eng::PointerEvents>();
     GameObject& other = game->CreateObject("Horn", &canvas.transform());
     other.AddComponent<eng::PointerEvents>();
-    EXPECT_EQ(app::desktop::HintFor(gas), app::desktop::FindBinding("Accelerate")->hint);
-    EXPECT_EQ(app::desktop::HintFor(handbrake), "Shift");
-    EXPECT_EQ(app::desktop::HintFor(other), "");
+    EXPECT_EQ(app::HintFor(gas), app::FindBinding("Accelerate")->hint);
+    EXPECT_EQ(app::HintFor(handbrake), "Shift");
+    EXPECT_EQ(app::HintFor(other), "");
 }
 
 TEST_F(DesktopInputTest, HeldFlightButtonsFollowTheArrowKeysAndTriggers) {
@@ -286,7 +286,7 @@ TEST_F(DesktopInputTest, CustomKeyNamedByTheSceneClicksItsButton) {
     Tap(SDLK_m);
     Tap(SDLK_n);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(app::desktop::HintFor(map), "M");
+    EXPECT_EQ(app::HintFor(map), "M");
 }
 
 TEST_F(DesktopInputTest, WasdAndTheLeftStickWalkTheFarmer) {
@@ -437,12 +437,12 @@ TEST_F(DesktopInputTest, FingersOnTheViewDragAndPinchAsTheMouseDoes) {
 
 TEST(ShortcutTable, EveryActionHasARowAndAHint) {
     for (std::string_view action : eng::kShortcutActions) {
-        const auto* row = app::desktop::FindBinding(action);
+        const auto* row = app::FindBinding(action);
         ASSERT_NE(row, nullptr) << action;
         EXPECT_FALSE(row->hint.empty()) << action;
     }
     // A key belongs to one action only.
-    const auto& table = app::desktop::ShortcutTable();
+    const auto& table = app::ShortcutTable();
     for (std::size_t i = 0; i < table.size(); ++i)
         for (std::size_t j = i + 1; j < table.size(); ++j)
             for (SDL_Keycode k : table[i].keys)

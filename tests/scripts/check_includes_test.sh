@@ -22,6 +22,10 @@ put platform/vehicle/car.h '#include "platform/physics/physics.h"' '#include "pl
 put levelplay/manager.h '#include "platform/vehicle/car.h"' '#include "fieldwork/field.h"'
 put fieldwork/field.h '#include "levelplay/manager.h"'
 put app/setup.h '#include "levelplay/manager.h"'
+put app/render/view.h '#include "app/setup.h"'
+put app/desktop/player.h '#include "app/render/view.h"'
+put app/web/main.cpp '#include "app/desktop/player.h"' '#include "app/render/view.h"'
+put app/main.cpp '#include "app/desktop/player.h"'
 put tests/testkit/engine/headless_engine.h '#include "platform/vehicle/car.h"'
 put tests/testkit/headless.h '#include "app/setup.h"'
 put tests/platform/physics/fixture.h '#include "testkit/engine/headless_engine.h"'
@@ -39,6 +43,8 @@ put platform/data/reader.cpp '  #  include "../vehicle/car.h"'
 put fieldwork/arrows.cpp '#include "fieldwork/field.h"' '' '#include "app/setup.h"'
 put tests/platform/physics/trigger_test.cpp '#include "testkit/headless.h"'
 put tests/testkit/engine/temp_dir.h '#include "levelplay/manager.h"'
+put app/render/view.cpp '#include "app/render/view.h"' '#include "app/desktop/player.h"'
+put app/runner.cpp '#include "app/render/view.h"'
 expected=(
   'platform/physics/character.cpp:2: #include "platform/ui/joystick.h"'
   'platform/core/engine.cpp:1: #include "levelplay/manager.h"'
@@ -46,6 +52,8 @@ expected=(
   'fieldwork/arrows.cpp:3: #include "app/setup.h"'
   'tests/platform/physics/trigger_test.cpp:1: #include "testkit/headless.h"'
   'tests/testkit/engine/temp_dir.h:1: #include "levelplay/manager.h"'
+  'app/render/view.cpp:2: #include "app/desktop/player.h"'
+  'app/runner.cpp:1: #include "app/render/view.h"'
 )
 
 if "$check" "$tree" > "$tree/out" 2>&1; then fail "the planted includes passed"; fi
