@@ -1,7 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include "ads/admob.h"
-#include "ads/second_network.h"
+#include "ads/alt_network.h"
 #include "platform/services/ads_sdk.h"
 
 namespace game {

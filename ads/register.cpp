@@ -3,7 +3,7 @@
 #include "ads/admob.h"
 #include "ads/ads_manager.h"
 #include "ads/analytics_manager.h"
-#include "ads/second_network.h"
+#include "ads/alt_network.h"
 
 namespace game {
 

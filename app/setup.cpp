@@ -13,7 +13,6 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/register.h"
 #include "platform/services/ad_simulators.h"
-#include "platform/services/service_types.h"
 #include "platform/services/services.h"
 #include "platform/vehicle/controls.h"
 #include "platform/vehicle/register.h"
@@ -39,7 +38,6 @@ std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
     game::RegisterFieldworkTypes(types);
     game::RegisterVehiclesTypes(types);
     game::RegisterFrontendTypes(types);
-    eng::RegisterServiceTypes(types);
     eng::CheckPictureFields(types, engine->Add(std::make_unique<eng::PictureLibrary>(options.contentDir / "images")));
     eng::CheckModelFields(types, engine->Add(std::make_unique<eng::ModelLibrary>(options.contentDir / "models")));
     engine->Add(std::make_unique<eng::ContentLibrary>(types, options.contentDir)).Install(*engine);

@@ -10,7 +10,7 @@
 #include "app/render/widget_view.h"
 #include "bench/tiled_content.h"
 #include "frontend/loading.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "testkit/headless.h"
 
 namespace {

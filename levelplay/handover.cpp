@@ -10,7 +10,7 @@
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "platform/services/prefs.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/registry.h"

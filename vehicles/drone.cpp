@@ -7,7 +7,7 @@
 #include "fieldwork/arrows.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/physics/physics.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/services/ads_sdk.h"
-#include "platform/services/second_network.h"
+#include "platform/services/second_ad_network.h"
 
 namespace app::desktop {
 

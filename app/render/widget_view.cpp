@@ -7,7 +7,7 @@
 #include "app/shortcut_keys.h"
 #include "app/render/model_meshes.h"
 #include "platform/media/renderers.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "platform/services/toast.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"

@@ -1,7 +1,7 @@
 #include "platform/services/ad_simulators.h"
 
 #include "platform/services/ads_sdk.h"
-#include "platform/services/second_network.h"
+#include "platform/services/second_ad_network.h"
 
 namespace eng {
 

@@ -1,6 +1,7 @@
 #include "platform/ui/register.h"
 
 #include "platform/ui/joystick.h"
+#include "platform/ui/minimap.h"
 #include "platform/ui/widgets.h"
 
 namespace eng {
@@ -74,6 +75,13 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("show", &PanelSwitch::show)
         .Field("hide", &PanelSwitch::hide)
         .Operation("Switch", &PanelSwitch::Switch);
+
+    registry.Register<Minimap>("Minimap").Field("target", &Minimap::target).Field("worldSize", &Minimap::worldSize)
+        .Field("sizePerSpeed", &Minimap::sizePerSpeed)
+        .Field("maxWorldSize", &Minimap::maxWorldSize);
+    registry.Register<MinimapCompass>("MinimapCompass")
+        .Field("target", &MinimapCompass::target)
+        .Operation("RefreshTarget", &MinimapCompass::RefreshTarget);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
-// Registration of the widget components, their designer fields and bindable operations in
-// the type registry, so scene files can place them. Called once by app/setup.cpp.
+// Registration of the widget components (the minimap and its compass among them), their
+// designer fields and bindable operations in the type registry, so scene files can place
+// them. Called once by app/setup.cpp.
 #pragma once
 
 #include "platform/data/registry.h"

@@ -11,9 +11,9 @@
 
 #include "ads/admob.h"
 #include "ads/ads_manager.h"
-#include "ads/second_network.h"
+#include "ads/alt_network.h"
 #include "platform/services/ads_sdk.h"
-#include "platform/services/second_network.h"
+#include "platform/services/second_ad_network.h"
 #include "testkit/headless.h"
 
 namespace adstest {

@@ -6,7 +6,7 @@
 
 #include "app/render/widget_view.h"
 #include "platform/media/renderers.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "platform/services/toast.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/shortcuts.h"

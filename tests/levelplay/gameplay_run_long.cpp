@@ -3,7 +3,7 @@
 #include "ads/admob.h"
 #include "ads/ads_manager.h"
 #include "ads/analytics_manager.h"
-#include "ads/second_network.h"
+#include "ads/alt_network.h"
 #include "platform/core/engine.h"
 #include "platform/services/ads_sdk.h"
 #include "platform/services/analytics.h"

@@ -15,7 +15,7 @@
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"

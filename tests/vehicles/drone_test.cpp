@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "drone_fixture.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "platform/ui/widgets.h"
 #include "testkit/gameplay_scene.h"
 #include "vehicles/drone.h"

@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/ad_fill.h"
 #include "platform/services/ads_sdk.h"
-#include "platform/services/second_network.h"
+#include "platform/services/second_ad_network.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/register.h"
 #include "platform/services/ad_simulators.h"
-#include "platform/services/service_types.h"
 #include "platform/services/services.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/register.h"
@@ -31,7 +30,6 @@ std::unique_ptr<eng::Engine> CreateEngine(const EngineOptions& options) {
     eng::RegisterUiTypes(types);
     eng::RegisterShortcutTypes(types);
     eng::RegisterMediaTypes(types);
-    eng::RegisterServiceTypes(types);
     eng::CheckPictureFields(types, engine->Add(std::make_unique<eng::PictureLibrary>(options.contentDir / "images")));
     eng::CheckModelFields(types, engine->Add(std::make_unique<eng::ModelLibrary>(options.contentDir / "models")));
     engine->Add(std::make_unique<eng::ContentLibrary>(types, options.contentDir)).Install(*engine);

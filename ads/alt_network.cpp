@@ -1,7 +1,7 @@
-#include "ads/second_network.h"
+#include "ads/alt_network.h"
 
 #include "platform/core/log.h"
-#include "platform/services/second_network.h"
+#include "platform/services/second_ad_network.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/services/second_network.h"
+#include "platform/services/second_ad_network.h"
 
 #include <algorithm>
 
