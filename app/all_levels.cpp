@@ -5,7 +5,7 @@
 
 #include "app/autopilot.h"
 #include "app/autopilot/controls.h"
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/bushes.h"
 #include "fieldwork/ploughing.h"
 #include "fieldwork/transport.h"

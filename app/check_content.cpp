@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/setup.h"
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/bushes.h"
 #include "fieldwork/ploughing.h"
 #include "fieldwork/transport.h"
 #include "frontend/levels.h"
 #include "frontend/loading.h"
 #include "levelplay/coupling.h"
+#include "levelplay/farming_complete.h"
 #include "levelplay/field_intro.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"

@@ -1,65 +1,7 @@
 #include "fieldwork/ambient.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "levelplay/gameplay_manager.h"
-#include "vehicles/hover.h"
-
 namespace game {
 
-using eng::AvatarIKGoal;
-
-void ikpointsanim::Awake() {
-    if (player) animator = player->gameObject().GetComponent<eng::Animator>();
-}
-
-void ikpointsanim::OnAnimatorIK(int) {
-    eng::Animator* own = player ? player->gameObject().GetComponent<eng::Animator>() : nullptr;
-    if (!own || !own->isActiveAndEnabled() || !animator) return;
-    eng::Animator& a = *animator;
-    auto pin = [&](AvatarIKGoal goal, float weight) {
-        a.SetIKPositionWeight(goal, weight);
-        a.SetIKRotationWeight(goal, weight);
-    };
-    if (!ikActive) {
-        pin(AvatarIKGoal::RightHand, 0);
-        return;
-    }
-    if (useHands) {
-        pin(AvatarIKGoal::RightHand, 1);
-        pin(AvatarIKGoal::LeftHand, 1);
-    }
-    pin(AvatarIKGoal::RightFoot, 1);
-    pin(AvatarIKGoal::LeftFoot, 1);
-    auto aim = [&](AvatarIKGoal goal, const eng::Ref<eng::Transform>& point) {
-        if (!point) return;
-        a.SetIKPosition(goal, point->position());
-        a.SetIKRotation(goal, point->rotation());
-    };
-    aim(AvatarIKGoal::LeftHand, IKPoints.leftHand);
-    aim(AvatarIKGoal::RightHand, IKPoints.rightHand);
-    aim(AvatarIKGoal::RightFoot, IKPoints.rightFoot);
-    aim(AvatarIKGoal::LeftFoot, IKPoints.leftFoot);
-}
-
 void Rotate_::Update() { transform().Rotate({0, yAmount, 0}); }
-
-float TurbineRotation::CurrentRPM() const {
-    float p = HoverEngine ? HoverEngine->Power() : 0.0f;
-    float t = MoveEngine ? std::fabs(MoveEngine->Thrust) : 0.0f;
-    float x = std::clamp(std::max(p, t), 0.0f, 1.0f);
-    return MinRPM + (MaxRPM - MinRPM) * x;
-}
-
-void TurbineRotation::Update() {
-    // 6 degrees a second is one revolution a minute.
-    transform().Rotate({0, CurrentRPM() * 6 * eng::Time::deltaTime(), 0});
-}
-
-void SUVScript::Start() {
-    instance = this;
-    GameplayManager::instance->CurrentTractor = SUV;
-}
 
 }  // namespace game

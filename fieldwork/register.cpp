@@ -1,6 +1,9 @@
 #include "fieldwork/register.h"
 
 #include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
+#include "vehicles/driver_limbs.h"
+#include "vehicles/turbine.h"
 #include "fieldwork/arrows.h"
 #include "fieldwork/bushes.h"
 #include "fieldwork/checkpoints.h"

@@ -1,6 +1,6 @@
 #include "levelplay/coupling.h"
 
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/arrows.h"
 #include "frontend/sounds.h"
 #include "levelplay/gameplay_manager.h"
@@ -109,13 +109,6 @@ eng::Routine Disconnector_Trigger::delay() {
     gm.BoolAfterTractorStartInstruction = false;
     TractorCameraConfig::instance->ApplyTractorCamSettings();
     gameObject().SetActive(false);
-}
-
-void OnFarmingComplete::FarmingCompleteFunction() {
-    GameplayManager::instance->CropsStatsBar->SetActive(false);
-    if (ObjectToEnable) ObjectToEnable->SetActive(true);
-    if (ObjectToDisable) ObjectToDisable->SetActive(false);
-    if (SUVScript::instance) GameplayManager::instance->DroneControls->SetActive(false);
 }
 
 }  // namespace game

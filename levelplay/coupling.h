@@ -1,7 +1,6 @@
 // Machine coupling: MachineState (which machine is mounted on the tractor, the trolley of
-// transport levels), MachinesToDisable (the free-standing machines), the coupling and
-// uncoupling points, and OnFarmingComplete (the level's completion objects). One of each
-// per level content object.
+// transport levels), MachinesToDisable (the free-standing machines), and the coupling and
+// uncoupling points. One of each per level content object.
 #pragma once
 
 #include <string>
@@ -65,20 +64,6 @@ public:
     eng::Ref<eng::GameObject> Harvesting;
 
     void Start() override { instance = this; }
-};
-
-class OnFarmingComplete : public eng::Behaviour {
-public:
-    static inline eng::Ref<OnFarmingComplete> instance;  // set before the first frame
-
-    eng::Ref<eng::GameObject> ObjectToEnable;   // optional
-    eng::Ref<eng::GameObject> ObjectToDisable;  // optional
-
-    void Start() override { instance = this; }
-
-    // The field is done: the progress bar goes, the completion objects switch, and in a
-    // drone level the drone controls go.
-    void FarmingCompleteFunction();
 };
 
 }  // namespace game

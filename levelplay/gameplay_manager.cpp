@@ -4,10 +4,11 @@
 
 #include "ads/ads_manager.h"
 #include "ads/analytics_manager.h"
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/arrows.h"
 #include "frontend/loading.h"
 #include "levelplay/coupling.h"
+#include "levelplay/farming_complete.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/media/animation.h"

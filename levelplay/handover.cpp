@@ -1,6 +1,6 @@
 #include "levelplay/handover.h"
 
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/arrows.h"
 #include "fieldwork/transport.h"
 #include "levelplay/coupling.h"

@@ -1,6 +1,6 @@
 #include "levelplay/level_script.h"
 
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/transport.h"
 #include "fieldwork/transport_things.h"
 #include "levelplay/coupling.h"

@@ -4,6 +4,7 @@
 #include "levelplay/cash_label.h"
 #include "levelplay/coupling.h"
 #include "levelplay/covers_play.h"
+#include "levelplay/farming_complete.h"
 #include "levelplay/field_intro.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/handover.h"

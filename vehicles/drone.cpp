@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/arrows.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/physics/physics.h"

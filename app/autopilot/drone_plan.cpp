@@ -7,7 +7,7 @@
 #include "app/autopilot/plans.h"
 #include "app/autopilot/start_engine.h"
 #include "app/autopilot/walk.h"
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 
 namespace app::autopilot {
 

@@ -4,7 +4,7 @@
 
 #include "app/autopilot/controls.h"
 #include "app/autopilot/cover_rows.h"
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "levelplay/gameplay_manager.h"
 
 namespace app::autopilot {

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "app/autopilot.h"
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
+#include "vehicles/turbine.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"

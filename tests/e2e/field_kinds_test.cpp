@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/autopilot.h"
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/transport.h"
 #include "fieldwork/transport_things.h"
 #include "levelplay/coupling.h"

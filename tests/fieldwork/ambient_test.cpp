@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fieldwork/ambient.h"
+#include "vehicles/driver_limbs.h"
+#include "vehicles/turbine.h"
 #include "platform/media/animation.h"
 #include "testkit/headless.h"
 #include "vehicles/hover.h"

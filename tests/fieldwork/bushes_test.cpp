@@ -1,6 +1,6 @@
 // Crop bushes: counting once, the exact target, harvesting's own test order, the spraying
 // completion call and the timed effects under pause.
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/bushes.h"
 #include "testkit/story_fixture.h"
 

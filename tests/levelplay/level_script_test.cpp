@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/transport.h"
 #include "fieldwork/transport_things.h"
 #include "levelplay/coupling.h"

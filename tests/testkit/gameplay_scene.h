@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "fieldwork/arrows.h"
 #include "levelplay/coupling.h"
+#include "levelplay/farming_complete.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
 #include "platform/core/engine.h"

@@ -1,0 +1,22 @@
+#include "vehicles/turbine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vehicles/hover.h"
+
+namespace game {
+
+float TurbineRotation::CurrentRPM() const {
+    float p = HoverEngine ? HoverEngine->Power() : 0.0f;
+    float t = MoveEngine ? std::fabs(MoveEngine->Thrust) : 0.0f;
+    float x = std::clamp(std::max(p, t), 0.0f, 1.0f);
+    return MinRPM + (MaxRPM - MinRPM) * x;
+}
+
+void TurbineRotation::Update() {
+    // 6 degrees a second is one revolution a minute.
+    transform().Rotate({0, CurrentRPM() * 6 * eng::Time::deltaTime(), 0});
+}
+
+}  // namespace game
