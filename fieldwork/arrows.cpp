@@ -6,7 +6,7 @@
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/core/time.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "platform/services/prefs.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/desktop/input_map.h"
-#include "app/desktop/widget_view.h"
+#include "app/render/widget_view.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/ui/pointer.h"
 #include "platform/vehicle/controls.h"

@@ -14,7 +14,7 @@
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "platform/services/prefs.h"
 #include "testkit/headless.h"
 

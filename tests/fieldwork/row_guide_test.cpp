@@ -11,7 +11,7 @@
 #include "fieldwork/row_guide.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/physics/physics.h"
-#include "platform/services/minimap.h"
+#include "platform/ui/minimap.h"
 #include "testkit/headless.h"
 
 namespace {
