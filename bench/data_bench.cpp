@@ -1,8 +1,13 @@
 // Loading a 5,000-object scene file (parse, check every field and reference, build the
 // objects) against parsing the same text with nlohmann JSON alone; the ratio is what counts.
+// And a variant of that scene against the scene itself.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
@@ -149,6 +154,59 @@ void BM_SceneLoadAgainstParse(benchmark::State& state) {
     state.counters["ratio_parse_free"] = median(load) / median(parseFree);
 }
 BENCHMARK(BM_SceneLoadAgainstParse)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A variant of the 5,000-object scene (one field in each of its 50 fields set, one object
+// switched off each, 50 objects added) loaded and built, against the scene itself, each the
+// median of 7 (CPU time): what reading a base and changing it costs over reading the base.
+void BM_VariantLoadAgainstBase(benchmark::State& state) {
+    using bench::CpuSeconds;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("farmsim-bench-variant-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Base.json") << SceneText();
+    std::string variant = "{\"format\": 1, \"base\": \"scenes/Base.json\", \"overrides\": [\n";
+    std::string added;
+    for (int f = 0; f < 50; ++f) {
+        std::string field = "field" + std::to_string(f);
+        variant += "{\"object\": \"" + field + "_plot7\", \"component\": \"Plot\", \"fields\": {\"Speed\": 3, \"Label\": "
+                   "\"seeded\"}},\n{\"object\": \"" + field + "_plot9\", \"active\": false}" + (f == 49 ? "\n" : ",\n");
+        added += std::string(f ? ",\n" : "") + "{\"id\": \"" + field + "_sign\", \"parent\": \"" + field +
+                 "\", \"components\": [{\"type\": \"Plot\", \"fields\": {\"Field\": \"" + field + "\"}}]}";
+    }
+    variant += "], \"objects\": [\n" + added + "\n]}\n";
+    std::ofstream(dir / "scenes" / "Variant.json") << variant;
+    eng::TypeRegistry types;
+    Register(types);
+    eng::ContentLibrary library(types, dir);
+    std::vector<double> base, changed;
+    auto once = [&](const char* path, std::vector<double>& out) {
+        auto engine = std::make_unique<eng::Engine>();
+        double t0 = CpuSeconds();
+        std::vector<std::string> faults;
+        auto tree = library.Load(path, faults);
+        if (!tree) {
+            state.SkipWithError(faults.front().c_str());
+            return;
+        }
+        eng::BuildObjects(*engine, *tree);
+        out.push_back(CpuSeconds() - t0);
+    };
+    for (auto _ : state)
+        for (int i = 0; i < 7; ++i) {
+            once("scenes/Base.json", base);
+            once("scenes/Variant.json", changed);
+        }
+    std::filesystem::remove_all(dir);
+    if (base.empty() || changed.empty()) return;
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["base_ms"] = median(base) * 1e3;
+    state.counters["variant_ms"] = median(changed) * 1e3;
+    state.counters["ratio"] = median(changed) / median(base);
+}
+BENCHMARK(BM_VariantLoadAgainstBase)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -98,6 +98,11 @@ public:
     // The same for text already read, named `shownName` in messages.
     std::shared_ptr<const ObjectTree> Parse(std::string_view text, const std::string& shownName,
                                             std::vector<std::string>& faults);
+    // The text of a file named inside the content folder and the name messages give it (the
+    // file as read: "<content folder>/scenes/Demo.json"); false with the fault appended.
+    bool ReadText(const std::string& path, std::string& text, std::string& shownName, std::vector<std::string>& faults);
+    // How messages name a file inside the content folder.
+    std::string Shown(const std::string& path) const;
     // A template file by content path, read once and kept for later copies.
     std::shared_ptr<const DataTemplate> LoadTemplate(const std::string& path, std::vector<std::string>& faults);
 
@@ -122,6 +127,8 @@ private:
     };
     std::shared_ptr<const ObjectTree> ReadAndParse(const std::filesystem::path& file, const std::string& shownName,
                                                    std::vector<std::string>& faults);
+    static bool ReadFile(const std::filesystem::path& file, const std::string& shownName, std::string& text,
+                         std::vector<std::string>& faults);
 
     const TypeRegistry& types_;
     std::filesystem::path contentDir_;

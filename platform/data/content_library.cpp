@@ -21,30 +21,50 @@ std::shared_ptr<const ObjectTree> ContentLibrary::Parse(std::string_view text, c
     return checker.Check(text);
 }
 
-std::shared_ptr<const ObjectTree> ContentLibrary::ReadAndParse(const std::filesystem::path& file,
-                                                               const std::string& shownName,
-                                                               std::vector<std::string>& faults) {
+bool ContentLibrary::ReadFile(const std::filesystem::path& file, const std::string& shownName, std::string& text,
+                              std::vector<std::string>& faults) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         faults.push_back(shownName + ": no such file");
-        return nullptr;
+        return false;
     }
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::ostringstream out;
+    out << in.rdbuf();
     if (!in && !in.eof()) {
         faults.push_back(shownName + ": cannot be read");
-        return nullptr;
+        return false;
     }
-    return Parse(text.str(), shownName, faults);
+    text = std::move(out).str();
+    return true;
+}
+
+std::shared_ptr<const ObjectTree> ContentLibrary::ReadAndParse(const std::filesystem::path& file,
+                                                               const std::string& shownName,
+                                                               std::vector<std::string>& faults) {
+    std::string text;
+    if (!ReadFile(file, shownName, text, faults)) return nullptr;
+    return Parse(text, shownName, faults);
+}
+
+std::string ContentLibrary::Shown(const std::string& path) const { return "content/" + path; }
+
+bool ContentLibrary::ReadText(const std::string& path, std::string& text, std::string& shownName,
+                              std::vector<std::string>& faults) {
+    shownName = Shown(path);
+    if (!IsContentPath(path)) {
+        faults.push_back(shownName + ": not a .json file inside content/");
+        return false;
+    }
+    return ReadFile(contentDir_ / path, shownName, text, faults);
 }
 
 std::shared_ptr<const ObjectTree> ContentLibrary::Load(const std::string& path, std::vector<std::string>& faults) {
     if (!IsContentPath(path)) {
-        faults.push_back("content/" + path + ": not a .json file inside content/");
+        faults.push_back(Shown(path) + ": not a .json file inside content/");
         return nullptr;
     }
-    return ReadAndParse(contentDir_ / path, "content/" + path, faults);
+    return ReadAndParse(contentDir_ / path, Shown(path), faults);
 }
 
 std::shared_ptr<const ObjectTree> ContentLibrary::LoadFile(const std::filesystem::path& file,
@@ -59,7 +79,7 @@ std::shared_ptr<const DataTemplate> ContentLibrary::LoadTemplate(const std::stri
         return it->second.tmpl;
     }
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
-        faults.push_back("content/" + path + ": the template contains itself");
+        faults.push_back(Shown(path) + ": the template contains itself");
         return nullptr;
     }
     loading_.push_back(path);
@@ -70,7 +90,7 @@ std::shared_ptr<const DataTemplate> ContentLibrary::LoadTemplate(const std::stri
         int roots = 0;
         for (auto& o : tree->objects) roots += o.parent < 0;
         if (roots != 1) {
-            entry.faults.push_back("content/" + path + ": a template holds exactly one root object, found " +
+            entry.faults.push_back(Shown(path) + ": a template holds exactly one root object, found " +
                                    std::to_string(roots));
             tree = nullptr;
         }

@@ -195,30 +195,36 @@ bool IsContentPath(std::string_view path) {
     return true;
 }
 
-std::shared_ptr<const ObjectTree> FileChecker::Check(std::string_view text) {
-    std::size_t before = faults_.size();
+// The text scan and the parse, each fault named; false when nothing more can be read.
+bool FileChecker::ParseText(std::string_view text, JsonDocument& doc) {
     TextScan scan = ScanText(text);
     if (scan.tooDeep) {
         Fault("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        return nullptr;
+        return false;
     }
-    JsonDocument doc;
     if (std::string what; !doc.Parse(text, what)) {
         if (auto p = what.find("] "); what.rfind("[json.exception", 0) == 0 && p != std::string::npos)
             what = what.substr(p + 2);
         Fault("not valid JSON: " + what);
-        return nullptr;
+        return false;
     }
     for (auto& k : scan.doubledKeys) Fault("key " + Quote(k) + " is written twice in one object");
-    const JsonValue root = doc.root();
-    if (!root.IsObject()) {
-        Fault("expected an object with \"objects\", found " + Found(root));
-        return nullptr;
+    if (!doc.root().IsObject()) {
+        Fault("expected an object with \"objects\", found " + Found(doc.root()));
+        return false;
     }
-    std::optional<JsonValue> objects;
+    return true;
+}
+
+void FileChecker::ReadDocument(const json& root, bool isBase) {
+    std::optional<JsonValue> objects, base, overrides;
     for (auto [key, value] : root.Items()) {
         if (key == "objects") {
             objects = value;
+        } else if (key == "base") {
+            base = value;
+        } else if (key == "overrides") {
+            overrides = value;
         } else if (key == "format") {
             int f = 0;
             if (!GetInt(value, f) || f != kFormat)
@@ -227,29 +233,58 @@ std::shared_ptr<const ObjectTree> FileChecker::Check(std::string_view text) {
             Fault("unknown key " + Quote(key));
         }
     }
+    const int file = current_;
+    if (base) {
+        baseName_ = ReadBase(*base);
+        current_ = file;
+    }
+    if (overrides) {
+        if (!base) {
+            Fault("\"overrides\" change a base: name it with \"base\"");
+        } else if (baseName_.empty()) {
+            // The base did not read; its faults are named.
+        } else if (!overrides->IsArray()) {
+            Fault("\"overrides\" must be a list, found " + Found(*overrides));
+        } else {
+            for (std::size_t i = 0; i < overrides->Size(); ++i) {
+                int where = Name(files_[static_cast<std::size_t>(file)] + ": override " + std::to_string(i + 1));
+                ApplyOverride(where, {}, (*overrides)[i], {});
+            }
+        }
+    }
     if (!objects) {
-        Fault("missing \"objects\"");
-        return nullptr;
+        if (!base && !isBase) Fault("missing \"objects\"");
+        return;
     }
     if (!objects->IsArray()) {
         Fault("\"objects\" must be a list, found " + Found(*objects));
-        return nullptr;
+        return;
     }
-    raws_.reserve(objects->Size());
+    raws_.reserve(raws_.size() + objects->Size());
     for (std::size_t i = 0; i < objects->Size(); ++i) ReadObject((*objects)[i], i);
+}
+
+std::shared_ptr<const ObjectTree> FileChecker::Check(std::string_view text) {
+    std::size_t before = faults_.size();
+    JsonDocument doc;
+    if (!ParseText(text, doc)) return nullptr;
+    ReadDocument(doc.root(), false);
+    MakeVariants();
     LinkParents();
+    current_ = 0;
     Expand();
     if (faults_.size() != before || !tree_) return nullptr;
     tree_->file = file_;
     return tree_;
 }
 
-void FileChecker::ReadObject(const json& j, std::size_t index) {
+void FileChecker::ReadObject(const json& j, std::size_t index, const std::string& defaultParent) {
     if (!j.IsObject()) {
         Fault("objects[" + std::to_string(index) + "]: expected an object, found " + Found(j));
         return;
     }
     RawObject raw;
+    raw.origin = current_;
     auto idIt = j.Find("id");
     if (!idIt || !idIt->IsString() || idIt->AsString().empty()) {
         Fault("objects[" + std::to_string(index) + "]: missing \"id\" (a non-empty string)");
@@ -260,45 +295,32 @@ void FileChecker::ReadObject(const json& j, std::size_t index) {
         Fault(At(raw) + "ids may not contain '#' (it names the copies of a repeat rule)");
         return;
     }
+    if (raw.desc.id.find('/') != std::string::npos) {
+        Fault(At(raw) + "ids may not contain '/' (it names objects inside a template copy)");
+        return;
+    }
     if (ids_.count(raw.desc.id)) {
         Fault(At(raw) + "duplicate id");
         return;
     }
     ids_[raw.desc.id] = static_cast<int>(raws_.size());
     raw.desc.name = raw.desc.id;
-    std::optional<JsonValue> components;
+    raw.parentId = defaultParent;
+    std::optional<JsonValue> components, overrides, objects;
     for (auto item : j.Items()) {
-        // Named, not structured bindings: a lambda may capture these in every compiler.
         const std::string_view key = item.first;
         const JsonValue v = item.second;
-        auto bad = [&](const char* want) { Fault(At(raw) + Quote(key) + ": expected " + want + ", found " + Found(v)); };
         if (key == "id") {
-        } else if (key == "name") {
-            if (v.IsString()) raw.desc.name = v.AsString(); else bad("a string");
-        } else if (key == "tag") {
-            if (v.IsString()) raw.desc.tag = v.AsString(), raw.desc.hasTag = true; else bad("a string");
-        } else if (key == "layer") {
-            if (!GetInt(v, raw.desc.layer) || raw.desc.layer < 0 || raw.desc.layer > 31) bad("an integer 0..31");
-            raw.desc.hasLayer = true;
-        } else if (key == "active") {
-            if (v.IsBool()) raw.desc.active = v.AsBool(), raw.desc.hasActive = true; else bad("true or false");
         } else if (key == "parent") {
-            if (v.IsString()) raw.parentId = v.AsString(); else if (!v.IsNull()) bad("an object id");
-        } else if (key == "position") {
-            if (!GetVector(v, raw.desc.position)) bad("[x, y, z]");
-        } else if (key == "rotation") {
-            if (!GetRotation(v, raw.desc.rotation)) bad("[pitch, yaw, roll] or [x, y, z, w]");
-        } else if (key == "scale") {
-            if (!GetVector(v, raw.desc.scale)) bad("[x, y, z]");
-            raw.desc.hasScale = true;
-        } else if (key == "template") {
-            if (!v.IsString()) bad("a template file name");
-            else ReadInstance(raw, std::string(v.AsString()));
-        } else if (key == "repeat") {
-            ReadRepeat(raw, v);
+            if (v.IsString()) raw.parentId = v.AsString();
+            else if (!v.IsNull()) Fault(At(raw) + Quote(key) + ": expected an object id, found " + Found(v));
         } else if (key == "components") {
             components = v;
-        } else {
+        } else if (key == "overrides") {
+            overrides = v;
+        } else if (key == "objects") {
+            objects = v;
+        } else if (!ReadObjectKey(raw, key, v)) {
             Fault(At(raw) + "unknown key " + Quote(key));
         }
     }
@@ -309,10 +331,62 @@ void FileChecker::ReadObject(const json& j, std::size_t index) {
             for (std::size_t c = 0; c < components->Size(); ++c) ReadComponent(raw, (*components)[c], c);
         }
     }
+    // Overrides and added objects change this object's own copy of its template.
+    if ((overrides || objects) && !raw.desc.instanceOf && raw.templatePath.empty())
+        Fault(At(raw) + "\"overrides\" and \"objects\" change a template copy: give the object a \"template\"");
+    if (overrides) {
+        if (!overrides->IsArray()) {
+            Fault(At(raw) + "\"overrides\": expected a list, found " + Found(*overrides));
+        } else {
+            for (std::size_t i = 0; i < overrides->Size(); ++i)
+                raw.edits.push_back({Name(files_[static_cast<std::size_t>(current_)] + ": object " +
+                                          Quote(raw.desc.id) + ", override " + std::to_string(i + 1)),
+                                     {}, (*overrides)[i], {}});
+        }
+    }
+    if (objects) {
+        if (!objects->IsArray())
+            Fault(At(raw) + "\"objects\": expected a list, found " + Found(*objects));
+        else
+            raw.additions.push_back({Name(files_[static_cast<std::size_t>(current_)] + ": object " +
+                                          Quote(raw.desc.id) + ", added objects"),
+                                     *objects});
+    }
     raws_.push_back(std::move(raw));
 }
 
+// The keys an object and an override of it share: false for a key that is neither.
+bool FileChecker::ReadObjectKey(RawObject& raw, std::string_view key, const json& v) {
+    auto bad = [&](const char* want) { Fault(At(raw) + Quote(key) + ": expected " + want + ", found " + Found(v)); };
+    if (key == "name") {
+        if (v.IsString()) raw.desc.name = v.AsString(); else bad("a string");
+    } else if (key == "tag") {
+        if (v.IsString()) raw.desc.tag = v.AsString(), raw.desc.hasTag = true; else bad("a string");
+    } else if (key == "layer") {
+        if (!GetInt(v, raw.desc.layer) || raw.desc.layer < 0 || raw.desc.layer > 31) bad("an integer 0..31");
+        raw.desc.hasLayer = true;
+    } else if (key == "active") {
+        if (v.IsBool()) raw.desc.active = v.AsBool(), raw.desc.hasActive = true; else bad("true or false");
+    } else if (key == "position") {
+        if (!GetVector(v, raw.desc.position)) bad("[x, y, z]");
+    } else if (key == "rotation") {
+        if (!GetRotation(v, raw.desc.rotation)) bad("[pitch, yaw, roll] or [x, y, z, w]");
+    } else if (key == "scale") {
+        if (!GetVector(v, raw.desc.scale)) bad("[x, y, z]");
+        raw.desc.hasScale = true;
+    } else if (key == "template") {
+        if (!v.IsString()) bad("a template file name");
+        else ReadInstance(raw, std::string(v.AsString()));
+    } else if (key == "repeat") {
+        ReadRepeat(raw, v);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void FileChecker::ReadInstance(RawObject& raw, const std::string& path) {
+    raw.templatePath = path;
     if (!IsContentPath(path)) {
         Fault(At(raw) + "\"template\": " + Quote(path) + " is not a .json file inside content/");
         return;
@@ -374,6 +448,7 @@ void FileChecker::ReadComponent(RawObject& raw, const json& j, std::size_t index
                 }
                 PendingField pf;
                 pf.field = f;
+                if (current_ != raw.origin) pf.origin = current_;  // added by an override
                 std::string err;
                 if (ReadValue(*f, value, pf, err))
                     pc.fields.push_back(std::move(pf));
@@ -619,6 +694,7 @@ void FileChecker::LinkParents() {
     for (std::size_t i = 0; i < raws_.size(); ++i) {
         RawObject& raw = raws_[i];
         if (raw.parentId.empty()) continue;
+        current_ = raw.origin;
         auto it = ids_.find(raw.parentId);
         if (it == ids_.end()) {
             Fault(At(raw) + "parent " + Quote(raw.parentId) + " does not exist");

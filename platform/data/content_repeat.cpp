@@ -103,6 +103,7 @@ void FileChecker::Expand() {
     tree_->objects.reserve(static_cast<std::size_t>(next));
     for (std::size_t r = 0; r < raws_.size(); ++r) {
         RawObject& raw = raws_[r];
+        current_ = raw.origin;
         for (int row = 0; row < raw.rows; ++row)
             for (int col = 0; col < raw.columns; ++col) {
                 int k = row * raw.columns + col;

@@ -108,7 +108,10 @@ bool FileChecker::Resolve(const RawObject& raw, int self, int copy, const Pendin
         }
         default: s.value = pf.value; break;
     }
-    if (!ok && report) Fault(At(raw, pc.desc.type->name) + "field " + Quote(f.name) + ": " + err);
+    if (!ok && report) {
+        const std::string what = At(raw, pc.desc.type->name) + "field " + Quote(f.name) + ": " + err;
+        if (pf.origin >= 0) FaultAt(pf.origin, what); else Fault(what);
+    }
     return ok;
 }
 
