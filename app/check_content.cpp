@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <optional>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "app/setup.h"
 #include "levelplay/drone_level.h"
@@ -182,75 +179,7 @@ std::unique_ptr<eng::Engine> BuildScene(const std::filesystem::path& contentDir,
     return engine;
 }
 
-using json = nlohmann::json;
-
-// The series' own part of a gameplay scene, left out of the comparison.
-constexpr char kSeriesLevels[] = "Levels";
-
-const json* ObjectById(const json& scene, const std::string& id) {
-    for (const json& o : scene["objects"])
-        if (o.value("id", "") == id) return &o;
-    return nullptr;
-}
-
-// Where two copies of one object part: the first key, component or field that differs.
-std::string FirstDifference(const json& a, const json& b) {
-    for (const char* key : {"name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "template",
-                            "repeat"})
-        if (a.value(key, json()) != b.value(key, json())) return std::string("\"") + key + "\"";
-    const json none = json::array();
-    const json& ca = a.contains("components") ? a["components"] : none;
-    const json& cb = b.contains("components") ? b["components"] : none;
-    for (std::size_t i = 0; i < std::max(ca.size(), cb.size()); ++i) {
-        if (i >= ca.size() || i >= cb.size() || ca[i].value("type", "") != cb[i].value("type", ""))
-            return "its component list (from component " + std::to_string(i + 1) + ")";
-        const std::string type = ca[i].value("type", "");
-        if (ca[i].value("enabled", true) != cb[i].value("enabled", true)) return "component " + type + ": \"enabled\"";
-        const json& fa = ca[i].contains("fields") ? ca[i]["fields"] : json::object();
-        const json& fb = cb[i].contains("fields") ? cb[i]["fields"] : json::object();
-        std::set<std::string> keys;
-        for (auto it = fa.begin(); it != fa.end(); ++it) keys.insert(it.key());
-        for (auto it = fb.begin(); it != fb.end(); ++it) keys.insert(it.key());
-        for (const std::string& field : keys) {
-            if (type == "LevelsManager" && field == kSeriesLevels) continue;
-            if (fa.value(field, json()) != fb.value(field, json())) return "component " + type + ": field \"" + field + "\"";
-        }
-    }
-    return {};
-}
-
-std::optional<json> ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.contains("objects") || !j["objects"].is_array()) return std::nullopt;
-    return j;
-}
-
 }  // namespace
-
-std::vector<std::string> TwinSceneFaults(const json& base, const std::string& baseName, const json& twin,
-                                         const std::string& twinName) {
-    std::vector<std::string> faults;
-    const std::string follow = " (it follows " + baseName + " in all but the levels list)";
-    std::vector<std::string> baseIds, twinIds;
-    for (const json& o : base["objects"]) baseIds.push_back(o.value("id", ""));
-    for (const json& o : twin["objects"]) twinIds.push_back(o.value("id", ""));
-    for (const std::string& id : baseIds) {
-        const json* mine = ObjectById(twin, id);
-        if (!mine) {
-            faults.push_back(twinName + ": object \"" + id + "\" is missing" + follow);
-            continue;
-        }
-        std::string where = FirstDifference(*ObjectById(base, id), *mine);
-        if (!where.empty()) faults.push_back(twinName + ": object \"" + id + "\": " + where + " differs" + follow);
-    }
-    for (const std::string& id : twinIds)
-        if (!ObjectById(base, id)) faults.push_back(twinName + ": object \"" + id + "\" is not in " + baseName + follow);
-    // The same objects in another order draw and update in another order.
-    if (faults.empty() && baseIds != twinIds) faults.push_back(twinName + ": its objects are in another order" + follow);
-    return faults;
-}
 
 ContentReport CheckContent(const std::filesystem::path& contentDir) {
     ContentReport report;
@@ -267,14 +196,6 @@ ContentReport CheckContent(const std::filesystem::path& contentDir) {
                 if (!library.Load(path, faults)) brokenFiles.insert(path);
                 report.faults.insert(report.faults.end(), faults.begin(), faults.end());
             }
-    }
-    {
-        const std::string base = std::string("scenes/") + game::scenes::Gameplay + ".json";
-        const std::string twin = std::string("scenes/") + game::scenes::CottonGameplay + ".json";
-        auto a = ReadJson(contentDir / base), b = ReadJson(contentDir / twin);
-        if (a && b && !brokenFiles.count(base) && !brokenFiles.count(twin))
-            for (std::string& f : TwinSceneFaults(*a, "content/" + base, *b, "content/" + twin))
-                report.faults.push_back(std::move(f));
     }
     for (const std::string& path : ContentFiles(contentDir, "scenes")) {
         if (brokenFiles.count(path)) continue;

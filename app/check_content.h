@@ -1,16 +1,13 @@
 // `farmsim check-content`: reads every scene, level and template file, builds each scene and
 // each level of each gameplay scene headless, and names every fault by file and field: what
 // the loader refuses, what building logs as an error, a level reference the level's own story
-// needs but leaves empty, a field target the field cannot reach, and a cotton gameplay scene
-// that has drifted from the gameplay scene it copies.
+// needs but leaves empty, and a field target the field cannot reach.
 #pragma once
 
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace app {
 
@@ -22,13 +19,6 @@ struct ContentReport {
 };
 
 ContentReport CheckContent(const std::filesystem::path& contentDir);
-
-// The cotton gameplay scene is the gameplay scene with the cotton series' levels: where the
-// two files differ in anything but the LevelsManager's "Levels" list, a fault per object
-// (named by id, component and field) so that an edit to one is not forgotten in the other.
-// The names go into the lines as they are.
-std::vector<std::string> TwinSceneFaults(const nlohmann::json& base, const std::string& baseName,
-                                         const nlohmann::json& twin, const std::string& twinName);
 
 bool IsCheckContentCommand(const std::vector<std::string>& args);
 // Prints every fault and warning and a summary line; exit 1 with faults, 2 for bad arguments.

@@ -89,57 +89,6 @@ TEST(CheckContent, AnUntouchedCopyOfOneLevelPasses) {
     EXPECT_EQ(report.levels, 1);
 }
 
-TEST(CheckContent, TheCottonGameplaySceneDiffersFromTheGameplaySceneOnlyInItsLevels) {
-    const json base = Read(fs::path(FARMSIM_CONTENT_DIR) / "scenes" / "Gameplay.json");
-    const json shipped = Read(fs::path(FARMSIM_CONTENT_DIR) / "scenes" / "C_Gameplay.json");
-    auto levelsManager = [](json& scene) -> json& {
-        for (auto& o : scene["objects"])
-            if (o.contains("components"))
-                for (auto& c : o["components"])
-                    if (c["type"] == "LevelsManager") return c["fields"];
-        throw std::runtime_error("no LevelsManager");
-    };
-    struct Case {
-        const char* what;
-        std::function<void(json&)> change;
-        const char* expected;  // a fragment of the one fault; empty: none
-    } cases[] = {
-        {"as shipped", [](json&) {}, ""},
-        {"another levels list", [&](json& s) { levelsManager(s)["Levels"] = json::array(); }, ""},
-        {"a field changed", [](json& s) { Object(s, "btn_gas")["components"][0]["fields"]["sizeDelta"] = {10, 10}; },
-         "object \"btn_gas\": component RectLayout: field \"sizeDelta\" differs"},
-        {"a field added", [](json& s) { Object(s, "btn_gas")["components"][1]["fields"]["raycastTarget"] = false; },
-         "object \"btn_gas\": component Image: field \"raycastTarget\" differs"},
-        {"another manager field", [&](json& s) { levelsManager(s)["Testing"] = true; },
-         "component LevelsManager: field \"Testing\" differs"},
-        {"moved", [](json& s) { Object(s, "btn_gas")["parent"] = "ui_drive"; }, "object \"btn_gas\": \"parent\" differs"},
-        {"a component more", [](json& s) { Object(s, "btn_gas")["components"].push_back({{"type", "Outline"}}); },
-         "btn_gas\": its component list (from component 6) differs"},
-        {"an object missing",
-         [](json& s) {
-             auto& objects = s["objects"];
-             objects.erase(std::find_if(objects.begin(), objects.end(), [](const json& o) { return o["id"] == "btn_gas"; }));
-         },
-         "object \"btn_gas\" is missing"},
-        {"an object more", [](json& s) { s["objects"].push_back({{"id", "scarecrow"}}); },
-         "object \"scarecrow\" is not in content/scenes/Gameplay.json"},
-        {"reordered", [](json& s) { std::swap(s["objects"][0], s["objects"][1]); }, "in another order"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        json twin = shipped;
-        c.change(twin);
-        auto faults = app::TwinSceneFaults(base, "content/scenes/Gameplay.json", twin, "content/scenes/C_Gameplay.json");
-        if (*c.expected == 0) {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-            continue;
-        }
-        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-        EXPECT_NE(faults[0].find(c.expected), std::string::npos) << faults[0];
-        EXPECT_EQ(faults[0].rfind("content/scenes/C_Gameplay.json: ", 0), 0u) << faults[0];
-    }
-}
-
 class CheckContentFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(CheckContentFaults, NamesTheFileAndTheField) {

@@ -34,13 +34,11 @@ TEST(ContentFiles, EveryShippedFileLoadsWithoutFaults) {
 
 // A level copied from the other series keeps that series' briefing, whose objectives are
 // read by the level's number: the player would read another level's task.
+// Read as the game reads them, variants made: the levels the scene's LevelsManager lists and
+// the briefing template each level places.
 TEST(ContentFiles, EachSeriesLevelsUseThatSeriesBriefing) {
     testkit::HeadlessGame game;
-    const std::filesystem::path dir = game->Get<eng::ContentLibrary>().contentDir();
-    auto read = [&](const std::string& file) {
-        std::ifstream in(dir / file);
-        return nlohmann::json::parse(in);
-    };
+    auto& library = game->Get<eng::ContentLibrary>();
     struct Series {
         const char* scene;
         const char* briefing;
@@ -48,20 +46,28 @@ TEST(ContentFiles, EachSeriesLevelsUseThatSeriesBriefing) {
                   {"scenes/C_Gameplay.json", "templates/briefing_cotton.json"}};
     for (const Series& s : series) {
         int levels = 0, briefed = 0;
-        const nlohmann::json scene = read(s.scene);
-        for (auto& object : scene["objects"])
-            for (auto& component : object.value("components", nlohmann::json::array()))
-                if (component["type"] == "LevelsManager")
-                    for (auto& level : component["fields"]["Levels"]) {
+        std::vector<std::string> faults;
+        auto scene = library.Load(s.scene, faults);
+        ASSERT_TRUE(scene) << faults.front();
+        for (auto& object : scene->objects)
+            for (auto& component : object.components) {
+                if (component.type->name != "LevelsManager") continue;
+                for (auto& field : component.fields) {
+                    if (field.field->name != "Levels") continue;
+                    for (auto& level : std::get<std::vector<eng::TemplateRef>>(field.value)) {
                         ++levels;
-                        const nlohmann::json file = read(level.get<std::string>());
-                        for (auto& o : file["objects"]) {
-                            std::string used = o.value("template", "");
-                            if (used.rfind("templates/briefing_", 0) != 0) continue;
+                        auto* file = dynamic_cast<const eng::DataTemplate*>(level.get());
+                        ASSERT_TRUE(file);
+                        for (auto& o : file->tree().objects) {
+                            if (!o.instanceOf) continue;
+                            const std::string used = o.instanceOf->name();
+                            if (used.find("templates/briefing_") == std::string::npos) continue;
                             ++briefed;
-                            EXPECT_EQ(used, s.briefing) << level << " in " << s.scene;
+                            EXPECT_EQ(used, library.Shown(s.briefing)) << level->name() << " in " << s.scene;
                         }
                     }
+                }
+            }
         EXPECT_GT(levels, 5) << s.scene;
         EXPECT_GE(briefed, levels - 1) << s.scene << ": every level but the first has a briefing";
     }

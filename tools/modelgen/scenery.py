@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the farm around the levels into both gameplay scenes (Gameplay and C_Gameplay):
+"""Writes the farm around the levels into the gameplay scene (Gameplay; C_Gameplay is a variant of it):
 the barn and its yard road by the start, hay bales, shrubs, fences along the road and
 trees on either side. Everything is drawn only (no colliders, no rigid bodies) and stays
 clear of every level's roads, yards and fields: the levels drive along x = 0 to the field
 at z = 90..126 and turn off at z = 92..140 towards yards as far as x = -66 and x = +60.
 
-    tools/modelgen/scenery.py            rewrites the scenery objects of both scenes
-    tools/modelgen/scenery.py --check    exits 1 when a scene's scenery differs from this
+    tools/modelgen/scenery.py            rewrites the scenery objects of the scene
+    tools/modelgen/scenery.py --check    exits 1 when the scene's scenery differs from this
 """
 
 import json
 import os
 import sys
 
-SCENES = ("Gameplay", "C_Gameplay")
+SCENES = ("Gameplay",)
 ROOT = "scenery"  # the scenery's root object; every object of the scenery is under it
 
 
