@@ -198,7 +198,7 @@ void DesktopPlayer::CloseNotice() {
 }
 
 void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
-    float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
+    const float w = window_.pointsWidth(), h = window_.pointsHeight();
     if (ClickAdverts(*engine_, x, y, w, h)) return;
     if (NoticeUp()) {
         CloseNotice();
@@ -240,15 +240,12 @@ void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
 
 void DesktopPlayer::PointerMove(HeldPointer& pointer, float x, float y) {
     pointer.router.Move(*engine_, x, y);
-    if (eng::SteeringWheel* wheel = pointer.wheel.get()) {
-        float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
+    const float w = window_.pointsWidth(), h = window_.pointsHeight();
+    if (eng::SteeringWheel* wheel = pointer.wheel.get())
         wheel->Drag(WheelOffsetAt(SteeringWheelRect(wheel->gameObject(), w, h), x, y));
-    }
     if (eng::Joystick* stick = pointer.stick.get())
         if (auto* layout = stick->gameObject().GetComponent<eng::RectLayout>())
-            stick->SetValue(JoystickValueAt(
-                layout->ScreenRectangle(static_cast<float>(window_.width()), static_cast<float>(window_.height())), x,
-                y));
+            stick->SetValue(JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
 }
 
 void DesktopPlayer::PointerUp(HeldPointer& pointer, float x, float y) {
@@ -292,7 +289,7 @@ void DesktopPlayer::UpdateHeldButton() {
 void DesktopPlayer::HandleEvent(const SDL_Event& event) {
     ui_.ProcessEvent(event);
     if (window_.ProcessEvent(event)) return;
-    float ppp = window_.pixelsPerPoint();
+    // Pointers come in points, the widgets' own space (window.h).
     switch (event.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT:
@@ -330,26 +327,25 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
         }
         case SDL_MOUSEMOTION:
             if (options_.fingers && event.motion.which == SDL_TOUCH_MOUSEID) break;
-            mouseX_ = static_cast<float>(event.motion.x) * ppp;
-            mouseY_ = static_cast<float>(event.motion.y) * ppp;
+            mouseX_ = static_cast<float>(event.motion.x);
+            mouseY_ = static_cast<float>(event.motion.y);
             controls_.MouseMotion(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
-            if (rightHeld_) controls_.MouseTilt(true, TiltAcross(mouseX_, static_cast<float>(window_.width())));
+            if (rightHeld_) controls_.MouseTilt(true, TiltAcross(mouseX_, window_.pointsWidth()));
             PointerMove(mouse_, mouseX_, mouseY_);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (!options_.fingers) break;
-            float x = event.tfinger.x * static_cast<float>(window_.width());
-            float y = event.tfinger.y * static_cast<float>(window_.height());
-            const eng::Vector2 points{x / ppp, y / ppp};
+            float x = event.tfinger.x * window_.pointsWidth();
+            float y = event.tfinger.y * window_.pointsHeight();
+            const eng::Vector2 points{x, y};
             if (event.type == SDL_FINGERDOWN) {
                 HeldPointer& finger = fingers_[event.tfinger.fingerId];
                 PointerDown(finger, x, y);
                 // Only a finger on the 3D view drags or pinches the camera, not one on a widget.
                 if (finger.down && !finger.stick && !finger.wheel &&
-                    !eng::WidgetAt(*engine_, x, y, static_cast<float>(window_.width()),
-                                   static_cast<float>(window_.height())))
+                    !eng::WidgetAt(*engine_, x, y, window_.pointsWidth(), window_.pointsHeight()))
                     gestures_.Down(event.tfinger.fingerId, points);
             } else if (auto it = fingers_.find(event.tfinger.fingerId); it != fingers_.end()) {
                 if (event.type == SDL_FINGERMOTION) {
@@ -366,14 +362,14 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (options_.fingers && event.button.which == SDL_TOUCH_MOUSEID) break;
-            float x = static_cast<float>(event.button.x) * ppp, y = static_cast<float>(event.button.y) * ppp;
+            float x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
             bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (event.button.button == SDL_BUTTON_LEFT) {
                 down ? PointerDown(mouse_, x, y) : PointerUp(mouse_, x, y);
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
                 engine_->input().SetMouseButton(1, down);
                 rightHeld_ = down;
-                controls_.MouseTilt(down, TiltAcross(x, static_cast<float>(window_.width())));
+                controls_.MouseTilt(down, TiltAcross(x, window_.pointsWidth()));
             } else if (event.button.button == SDL_BUTTON_MIDDLE) {
                 engine_->input().SetMouseButton(2, down);
             }
@@ -431,7 +427,8 @@ void DesktopPlayer::Draw() {
         widgetStart = Clock::now();
         widgetCpuStart = ThreadCpuMs();
         PointerState pointer;
-        float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        // The widgets in points, drawn by ImGui at the screen's own pixels.
+        const float fw = window_.pointsWidth(), fh = window_.pointsHeight();
         eng::GameObject* hovered = mouseX_ >= 0 ? eng::WidgetAt(*engine_, mouseX_, mouseY_, fw, fh) : nullptr;
         while (hovered && !hovered->GetComponent<eng::Button>()) hovered = hovered->parentObject();
         pointer.hovered = hovered;

@@ -63,6 +63,8 @@ void GameWindow::RefreshSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     pixelsPerPoint_ = w > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.0f;
+    pointsWidth_ = w > 0 ? static_cast<float>(w) : static_cast<float>(width_);
+    pointsHeight_ = h > 0 ? static_cast<float>(h) : static_cast<float>(height_);
 }
 
 bool GameWindow::ProcessEvent(const SDL_Event& event) {

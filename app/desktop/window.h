@@ -34,6 +34,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     float pixelsPerPoint() const { return pixelsPerPoint_; }
+    // The window's size in points (window units: a phone's CSS pixels, a desktop's mouse
+    // units), the one space the widgets are laid out, drawn and touched in at every pixel
+    // ratio; the 3D view and screenshots keep to pixels.
+    float pointsWidth() const { return pointsWidth_; }
+    float pointsHeight() const { return pointsHeight_; }
     SDL_Window* window() const { return window_; }
     void* context() const { return context_; }
 
@@ -46,6 +51,7 @@ private:
     SDL_GLContext context_ = nullptr;
     int width_ = 0, height_ = 0;
     float pixelsPerPoint_ = 1;
+    float pointsWidth_ = 0, pointsHeight_ = 0;
     bool fullscreen_ = false;
 };
 

@@ -19,7 +19,8 @@ namespace app::desktop {
 
 namespace {
 
-constexpr float kFontPixels = 40;  // the atlas size; texts are scaled from it
+constexpr float kFontPixels = 40;  // the atlas size at one pixel a point; texts are scaled from it
+constexpr float kMaxFontRatio = 3;  // pixels a point beyond which the glyphs are not made larger
 // Screen pixels per texel from which a picture counts as drawn larger than it is: a little
 // over one, so that rounding in the GL's choice of mipmap level never reaches level 1.
 constexpr float kMagnified = 1.01f;
@@ -102,6 +103,44 @@ bool FramePartsMagnified(ImVec2 a, ImVec2 b, float corner, float width, float he
            larger(middleY, height - 2 * cornerTexels);
 }
 
+namespace {
+// Pixels of the drawable per window point; 1 before the window has a size.
+float PixelRatioOf(SDL_Window* window) {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &pw, &ph);
+    return w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+}
+}  // namespace
+
+float FontAtlasPixels(float pixelRatio) { return kFontPixels * std::clamp(pixelRatio, 1.0f, kMaxFontRatio); }
+
+void UiRenderer::LoadFonts(float pixelRatio) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    font_ = nullptr;
+    // Glyphs rasterised at the screen's own pixels: texts are sized in points and the
+    // drawing scales points to pixels, so a phone's 2.6 pixels a point read as sharp as a
+    // desktop's one.
+    const float pixels = FontAtlasPixels(pixelRatio);
+    static const ImWchar latin[] = {0x0020, 0x00FF, 0};
+    static const ImWchar arrows[] = {0x2190, 0x2193, 0};
+    for (const char* file : kFonts) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        font_ = io.Fonts->AddFontFromFileTTF(file, pixels, nullptr, latin);
+        if (!font_) continue;
+        if (std::filesystem::exists(kArrowFont, ec)) {
+            ImFontConfig merge;
+            merge.MergeMode = true;
+            io.Fonts->AddFontFromFileTTF(kArrowFont, pixels, &merge, arrows);
+        }
+        break;
+    }
+    if (!font_) font_ = io.Fonts->AddFontDefault();
+    fontRatio_ = pixelRatio;
+}
+
 bool UiRenderer::Init(SDL_Window* window, void* glContext, eng::PictureLibrary* pictures, std::string& error) {
     pictures_ = pictures;
     IMGUI_CHECKVERSION();
@@ -109,21 +148,7 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, eng::PictureLibrary* 
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of ImGui's own is saved
     io.LogFilename = nullptr;
-    static const ImWchar latin[] = {0x0020, 0x00FF, 0};
-    static const ImWchar arrows[] = {0x2190, 0x2193, 0};
-    for (const char* file : kFonts) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) continue;
-        font_ = io.Fonts->AddFontFromFileTTF(file, kFontPixels, nullptr, latin);
-        if (!font_) continue;
-        if (std::filesystem::exists(kArrowFont, ec)) {
-            ImFontConfig merge;
-            merge.MergeMode = true;
-            io.Fonts->AddFontFromFileTTF(kArrowFont, kFontPixels, &merge, arrows);
-        }
-        break;
-    }
-    if (!font_) font_ = io.Fonts->AddFontDefault();
+    LoadFonts(PixelRatioOf(window));
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init(kGlslVersion)) {
         error = "the widget drawing could not start";
         return false;
@@ -139,7 +164,19 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
 void UiRenderer::NewFrame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The window moved to a screen of another pixel ratio (or the page was zoomed): the
+    // glyphs are made again at the new one.
+    const float ratio = std::max(1e-3f, ImGui::GetIO().DisplayFramebufferScale.x);
+    if (FontAtlasPixels(ratio) != FontAtlasPixels(fontRatio_)) {
+        LoadFonts(ratio);
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
     ImGui::NewFrame();
+    // Edges fade over one pixel of the screen, not over one point.
+    ImGui::GetBackgroundDrawList()->_FringeScale = 1 / ratio;
+    ImGui::GetForegroundDrawList()->_FringeScale = 1 / ratio;
+    pixelRatio_ = ratio;
 }
 
 void UiRenderer::DrawText(float x, float y, float w, float h, const std::string& text, unsigned colour, float size,
@@ -262,7 +299,9 @@ void UiRenderer::DrawBody(const WidgetShape& s, unsigned c) {
         // Drawn larger than it is (a panel at full size), the picture's mipmaps are never
         // read, and its copy without them draws the same pixels on a software GL's far
         // quicker path.
-        if (FramePartsMagnified(a, b, corner, t.width, t.height, kCornerTexels))
+        const float r = pixelRatio_;  // measured in the screen's pixels, not in points
+        if (FramePartsMagnified(ImVec2(a.x * r, a.y * r), ImVec2(b.x * r, b.y * r), corner * r, t.width, t.height,
+                                kCornerTexels))
             id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(MagnifiedTexture(s.picture)));
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)

@@ -36,6 +36,9 @@ void AddSoftShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float rounding, float s
 // reads the picture's mipmaps.
 bool FramePartsMagnified(ImVec2 a, ImVec2 b, float corner, float width, float height, float cornerTexels);
 
+// The size the glyphs are made at on a screen of `pixelRatio` pixels a point.
+float FontAtlasPixels(float pixelRatio);
+
 class UiRenderer {
 public:
     // `pictures` (may be null: no pictures are drawn) gives the widgets' icons, each uploaded
@@ -71,7 +74,11 @@ private:
     unsigned MagnifiedTexture(const std::string& picture);
     static unsigned Upload(const eng::RgbaImage& image, bool mipmaps);
 
+    void LoadFonts(float pixelRatio);
+
     ImFont* font_ = nullptr;
+    float fontRatio_ = 1;   // the pixel ratio the glyphs were made for
+    float pixelRatio_ = 1;  // this frame's pixels a point
     eng::PictureLibrary* pictures_ = nullptr;
     std::unordered_map<std::string, Texture> textures_;
     bool ready_ = false;

@@ -25,18 +25,15 @@
 
 namespace {
 
-// The canvas's drawing size in pixels and how many CSS pixels one of them is.
+// The canvas's size in CSS pixels: the points the widgets are laid out in, whatever the
+// device's pixel ratio.
 struct Canvas {
     float width = 0, height = 0;
-    double toCss = 1;
     bool Measure() {
-        int pixelsW = 0, pixelsH = 0;
         double cssW = 0, cssH = 0;
-        emscripten_get_canvas_element_size("#canvas", &pixelsW, &pixelsH);
         emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-        if (pixelsW <= 0 || cssW <= 0) return false;
-        width = static_cast<float>(pixelsW), height = static_cast<float>(pixelsH);
-        toCss = cssW / pixelsW;
+        if (cssW <= 0 || cssH <= 0) return false;
+        width = static_cast<float>(cssW), height = static_cast<float>(cssH);
         return true;
     }
 };
@@ -48,26 +45,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_screen_texts() {
     eng::Engine* engine = eng::Engine::Current();
     if (Canvas canvas; engine && canvas.Measure()) {
         float w = canvas.width, h = canvas.height;
-        double toCss = canvas.toCss;
         for (eng::GameObject* object : eng::WidgetDrawOrder(*engine)) {
             auto* text = object->GetComponent<eng::Text>();
             auto* layout = object->GetComponent<eng::RectLayout>();
             if (!text || !layout || !text->enabled() || text->text.empty()) continue;
             eng::ScreenRect r = layout->ScreenRectangle(w, h);
             texts.push_back({{"text", text->text},
-                             {"x", r.x * toCss},
-                             {"y", r.y * toCss},
-                             {"width", r.width * toCss},
-                             {"height", r.height * toCss}});
+                             {"x", r.x},
+                             {"y", r.y},
+                             {"width", r.width},
+                             {"height", r.height}});
         }
         // The adverts are drawn over the widgets: their texts come last, the close "X" too.
         for (const app::desktop::AdvertBox& box : app::desktop::CollectAdverts(*engine, w, h)) {
             if (box.text.empty()) continue;
             texts.push_back({{"text", box.text},
-                             {"x", box.x * toCss},
-                             {"y", box.y * toCss},
-                             {"width", box.width * toCss},
-                             {"height", box.height * toCss}});
+                             {"x", box.x},
+                             {"y", box.y},
+                             {"width", box.width},
+                             {"height", box.height}});
         }
     }
     return strdup(texts.dump().c_str());
@@ -99,7 +95,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_screen_controls() {
     eng::Engine* engine = eng::Engine::Current();
     if (Canvas canvas; engine && canvas.Measure()) {
         float w = canvas.width, h = canvas.height;
-        double toCss = canvas.toCss;
         for (eng::GameObject* object : eng::WidgetDrawOrder(*engine)) {
             auto* layout = object->GetComponent<eng::RectLayout>();
             if (!layout || !object->activeInHierarchy()) continue;
@@ -109,10 +104,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_screen_controls() {
             if (control.empty()) continue;
             eng::ScreenRect r = layout->ScreenRectangle(w, h);
             controls.push_back({{"control", control},
-                                {"x", r.x * toCss},
-                                {"y", r.y * toCss},
-                                {"width", r.width * toCss},
-                                {"height", r.height * toCss}});
+                                {"x", r.x},
+                                {"y", r.y},
+                                {"width", r.width},
+                                {"height", r.height}});
         }
     }
     return strdup(controls.dump().c_str());
