@@ -4,13 +4,17 @@
 // 1. "?autoplay": the built-in player finishes the first level; the page reloads the moment
 //    the level-complete panel is up, and the cash it earned is still there. The buttons wear
 //    their key hints, as on the desktop.
-// 2. With fingers: through the menus into the first level, NEXT moves the instruction line
-//    on; hiding the page pauses the level and it is still paused on return; the device's
-//    tilt steers the way the phone is turned, whichever way round it is held; the joystick
-//    walks the farmer to the tractor by the arrow over his head, and two fingers hold the
-//    pedal and a steering button at once. No key hints are drawn on the touch screen. The
-//    walk runs on a held clock, a fixed number of game frames between two moves of the
-//    finger, so it goes the same way however slowly the page runs.
+// 2. With fingers, on a desktop's screen (1280x720 CSS px at pixel ratio 1) and on a phone's
+//    (915x412 at 2.6), each button tapped where it is drawn: through the menus into the first
+//    level, NEXT moves the instruction line on. On the phone also: hiding the page pauses the
+//    level and it is still paused on return; the device's tilt steers the way the phone is
+//    turned, whichever way round it is held; the joystick walks the farmer to the tractor by
+//    the arrow over his head, and two fingers hold the pedal and a steering button at once.
+//    No key hints are drawn on the touch screen. The walk runs on a held clock, a fixed
+//    number of game frames between two moves of the finger, so it goes the same way however
+//    slowly the page runs.
+// 3. Upright (412x915): the screen at ratio 2.6, scaled to its CSS size, looks like the
+//    same screen at ratio 1, and a click lands on the button drawn there at both.
 // Prints the time to the first frame and the frame time of the first level.
 // FARMSIM_WEB_TRACE=1 prints the page's console, FARMSIM_WEB_SHOTS=DIR keeps a picture of the
 // screen at a failure, FARMSIM_WEB_ONLY=WORDS runs only the tests whose name has them.
@@ -47,9 +51,16 @@ async function openBrowser() {
 }
 
 // A page with its console collected and a promise for each awaited line.
-async function openPage(browser, { touch = false } = {}) {
+// `screen`: the viewport in CSS pixels and its device pixel ratio.
+const desktop = { width: 1280, height: 720, ratio: 1 };
+const phone = { width: 915, height: 412, ratio: 2.6 };
+const portrait = { width: 412, height: 915, ratio: 2.6 };
+const named = s => `${s.width}x${s.height} at ratio ${s.ratio}`;
+async function openPage(browser, { touch = false, screen = desktop } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
+  page.screenSize = screen;
+  await page.setViewport({ width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio,
+                           hasTouch: touch, isMobile: touch });
   page.lines = [];
   page.waiters = [];
   page.on('console', msg => {
@@ -134,7 +145,14 @@ const waitText = (page, text, ms = minutes(1)) =>
                                         (await screenTexts(page)).map(t => t.text).join(' | ').slice(0, 400)); });
 const gone = (page, text, ms = 20000) =>
   page.waitForFunction(`!(${textsNow})().some(t => t.text === ${JSON.stringify(text)})`, { timeout: ms, polling: 100 });
-const tap = (page, r) => page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+// A finger on the middle of a rectangle, which must be on the screen: a control the player
+// cannot see cannot be tapped either.
+const tap = (page, r) => {
+  const x = r.x + r.width / 2, y = r.y + r.height / 2, s = page.screenSize;
+  if (!(x >= 0 && y >= 0 && x < s.width && y < s.height))
+    throw new Error(`"${r.text || r.control}" is off the ${named(s)} screen, at ${JSON.stringify(r)}`);
+  return page.touchscreen.tap(x, y);
+};
 // Taps a text once it is on screen; a full-screen advert in the way is closed first, with
 // its "X", as a player does.
 async function tapText(page, text) {
@@ -194,14 +212,14 @@ await test('autoplay finishes the first level and the cash survives a reload rig
   console.log(`  cash ${cash} kept after a reload the moment the level was complete`);
 });
 
-await test('fingers play into the level; a hidden page pauses it; tilt steers the way the phone turns; two fingers drive', async browser => {
-  const page = await openPage(browser, { touch: true });
+// Through the menus as a player goes, tapping each button where it is drawn: notices and
+// adverts out of the way first, then PLAY, the garage's SELECT, the wheat series, its first
+// level and PLAY, until the level's instruction panel shows NEXT. One tap at a time, each
+// after the screen had time to answer.
+async function intoTheFirstLevel(page) {
   const first = page.waitLine(/^First frame after/, minutes(2));
   await page.goto(base);
   await first;
-  // Through the menus as a player goes: notices and adverts out of the way first, then
-  // PLAY, the garage's SELECT, the wheat series, its first level and PLAY, until the level's
-  // instruction panel shows NEXT. One tap at a time, each after the screen had time to answer.
   const plan = texts => {
     const has = t => texts.includes(t);
     if (has('NEXT')) return null;
@@ -223,7 +241,11 @@ await test('fingers play into the level; a hidden page pauses it; tilt steers th
     }
     await sleep(1500);
   }
-  // The level opens with its instruction panel and NEXT on it, which wears no key hint here.
+}
+
+// The level opens with its instruction panel and NEXT on it, which wears no key hint on a
+// touch screen; a tap on NEXT moves the line on.
+async function nextMovesTheLine(page) {
   await waitText(page, 'NEXT', minutes(3));
   const before = await settledTexts(page);
   const hints = await drawnHints(page);
@@ -237,6 +259,18 @@ await test('fingers play into the level; a hidden page pauses it; tilt steers th
   })()) !== old, { timeout: 20000, polling: 200 }, JSON.stringify(before));
   const after = (await screenTexts(page)).map(t => t.text);
   console.log(`  after the tap: ${JSON.stringify(after.filter(t => !before.includes(t))).slice(0, 200)}`);
+}
+
+await test(`fingers tap through the menus into the level on a ${named(desktop)} screen`, async browser => {
+  const page = await openPage(browser, { touch: true, screen: desktop });
+  await intoTheFirstLevel(page);
+  await nextMovesTheLine(page);
+});
+
+await test(`fingers play into the level on a ${named(phone)} phone; a hidden page pauses it; tilt steers the way the phone turns; two fingers drive`, async browser => {
+  const page = await openPage(browser, { touch: true, screen: phone });
+  await intoTheFirstLevel(page);
+  await nextMovesTheLine(page);
   // Through the rest of the lines to the farmer's own controls.
   while ((await screenTexts(page)).some(t => t.text === 'NEXT')) {
     await settledTexts(page);
@@ -272,7 +306,7 @@ await test('fingers play into the level; a hidden page pauses it; tilt steers th
   const cdp = await page.target().createCDPSession();
   for (const c of cases) {
     await cdp.send('Emulation.setDeviceMetricsOverride', {
-      width: 1280, height: 720, deviceScaleFactor: 1, mobile: true,
+      width: phone.width, height: phone.height, deviceScaleFactor: phone.ratio, mobile: true,
       screenOrientation: { type: c.type, angle: c.angle } });
     await page.evaluate(beta => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation',
       { alpha: 0, beta, gamma: -40 })), c.beta);
@@ -361,6 +395,72 @@ await test('fingers play into the level; a hidden page pauses it; tilt steers th
   await touch('touchEnd', []);
   await held({ gas: false, right: false });
   console.log('  accelerate and steer held by two fingers at once, each let go on its own');
+});
+
+// How far two screenshots of one CSS size apart: both scaled to that size in a page of
+// their own, the mean difference of a colour channel (0..255) and the share of pixels that
+// differ by more than a quarter in some channel.
+async function pictureDifference(browser, a, b, { width, height }) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (a, b, width, height) => {
+      const pixels = async data => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + data;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = width, canvas.height = height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0, width, height);
+        return context.getImageData(0, 0, width, height).data;
+      };
+      const pa = await pixels(a), pb = await pixels(b);
+      let sum = 0, far = 0;
+      for (let i = 0; i < pa.length; i += 4) {
+        let most = 0;
+        for (let c = 0; c < 3; c++) {
+          const d = Math.abs(pa[i + c] - pb[i + c]);
+          sum += d;
+          most = Math.max(most, d);
+        }
+        if (most > 64) far++;
+      }
+      return { mean: sum / (3 * width * height), far: far / (width * height) };
+    }, a, b, width, height);
+  } finally {
+    await page.close();
+  }
+}
+
+await test(`a ${named(portrait)} screen draws what the same screen draws at ratio 1, and its buttons are pressed where they are drawn`, async browser => {
+  // The privacy notice as it first comes up, on a window of a phone's size with a mouse
+  // (a phone held upright asks to be turned instead), at both pixel ratios.
+  const shots = [];
+  for (const ratio of [portrait.ratio, 1]) {
+    const page = await openPage(browser, { screen: { ...portrait, ratio } });
+    const first = page.waitLine(/^First frame after/, minutes(2));
+    await page.goto(base);
+    await first;
+    const accept = await waitText(page, 'ACCEPT');
+    await settledTexts(page);
+    shots.push(await page.screenshot({ encoding: 'base64' }));
+    if (process.env.FARMSIM_WEB_SHOTS)
+      fs.writeFileSync(path.join(process.env.FARMSIM_WEB_SHOTS, `privacy-${portrait.width}x${portrait.height}-${ratio}.png`),
+                       Buffer.from(shots[shots.length - 1], 'base64'));
+    // The button answers a click where it is drawn.
+    await page.mouse.move(accept.x + accept.width / 2, accept.y + accept.height / 2);
+    await sleep(300);  // the pointer comes over the page first, as a mouse's does
+    await page.mouse.down();
+    await sleep(150);
+    await page.mouse.up();
+    await gone(page, 'ACCEPT', 10000).catch(() => { throw new Error(`ACCEPT at ratio ${ratio} did not answer a click on it`); });
+    await page.close();
+  }
+  const d = await pictureDifference(browser, shots[0], shots[1], portrait);
+  console.log(`  ratio ${portrait.ratio} against ratio 1, scaled: mean difference ${d.mean.toFixed(2)} of 255, ` +
+              `${(100 * d.far).toFixed(2)} % of the pixels far apart`);
+  if (d.mean > 6 || d.far > 0.02)
+    throw new Error(`the screen at ratio ${portrait.ratio} does not look like the one at ratio 1: ${JSON.stringify(d)}`);
 });
 
 server.close();
