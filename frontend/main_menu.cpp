@@ -30,7 +30,17 @@ void MainMenuUI::Awake() {
     }
 }
 
-void MainMenuUI::Update() { CashText->text = std::to_string(prefs::Int(keys::Earning)); }
+// The counters, and the sound toggle showing the sound as it is: the settings panel may have
+// paused it since the scene made its toggles.
+void MainMenuUI::Update() {
+    CashText->text = std::to_string(prefs::Int(keys::Earning));
+    if (DiamondText) DiamondText->text = std::to_string(eng::PlayerPrefs::GetInt(DiamondsKey, 0));
+    if (SoundOnButton && SoundOffButton) {
+        const bool paused = eng::AudioListener::pause();
+        if (SoundOnButton->activeSelf() == paused) SoundOnButton->SetActive(!paused);
+        if (SoundOffButton->activeSelf() != paused) SoundOffButton->SetActive(paused);
+    }
+}
 
 void MainMenuUI::Click() { ClickSound->Play(); }
 

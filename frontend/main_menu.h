@@ -33,6 +33,10 @@ public:
     eng::Ref<eng::AudioSource> ClickSound;
     eng::Ref<eng::GameObject> SoundOnButton;
     eng::Ref<eng::GameObject> SoundOffButton;
+    // The diamonds counter beside the cash (may be unset) and the key the diamonds are kept
+    // under (the daily rewards' diamond key).
+    eng::Ref<eng::Text> DiamondText;
+    std::string DiamondsKey = "Diamonds";
 
     void Awake() override;
     void Update() override;

@@ -5,6 +5,8 @@
 #include "frontend/levels.h"
 #include "frontend/loading.h"
 #include "frontend/main_menu.h"
+#include "frontend/menu_choices.h"
+#include "frontend/menu_farm.h"
 #include "frontend/sounds.h"
 #include "platform/media/audio.h"
 #include "platform/ui/widgets.h"
@@ -28,6 +30,8 @@ void RegisterMenuTypes(eng::TypeRegistry& registry) {
         .Field("ClickSound", &M::ClickSound)
         .Field("SoundOnButton", &M::SoundOnButton)
         .Field("SoundOffButton", &M::SoundOffButton)
+        .Field("DiamondText", &M::DiamondText)
+        .Field("DiamondsKey", &M::DiamondsKey)
         .Operation("FreeCash", &M::FreeCash)
         .Operation("AboutUs", &M::AboutUs)
         .Operation("AboutUsBack", &M::AboutUsBack)
@@ -48,6 +52,13 @@ void RegisterMenuTypes(eng::TypeRegistry& registry) {
         .Operation("PrivacyPolicyButtonPressed", &M::PrivacyPolicyButtonPressed)
         .Operation("PrivacyAccept", &M::PrivacyAccept)
         .Operation("Exit", &M::Exit);
+    registry.Register<ChoiceMark>("ChoiceMark")
+        .Field("qualityLevel", &ChoiceMark::qualityLevel)
+        .Field("text", &ChoiceMark::text)
+        .Field("image", &ChoiceMark::image)
+        .Field("frame", &ChoiceMark::frame)
+        .Field("label", &ChoiceMark::label);
+    registry.Register<YardTractor>("YardTractor").Field("Tractors", &YardTractor::Tractors).Field("spot", &YardTractor::spot);
     using S = MainMenu_SettingsScreen;
     registry.Register<S>("MainMenu_SettingsScreen")
         .Field("LowText", &S::LowText)

@@ -3,7 +3,9 @@
 // applied again whenever the menu opens.
 #include <gtest/gtest.h>
 
+#include "frontend/menu_farm.h"
 #include "platform/media/audio.h"
+#include "platform/media/renderers.h"
 #include "platform/services/application.h"
 #include "platform/vehicle/controls.h"
 #include "screens.h"
@@ -152,6 +154,123 @@ TEST_F(MainMenu, SoundToggleOnlyPausesTheRun) {
     EXPECT_FALSE(eng::AudioListener::pause());
     EXPECT_TRUE(Shown("btn_sound_on"));
     EXPECT_EQ(Stored(game::keys::GameSound), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class MenuChoices : public screens::ScreenTest {
+protected:
+    // Which options of a group show as chosen: their frame up and their label yellow.
+    std::string ChosenOf(std::initializer_list<const char*> buttons) {
+        std::string chosen;
+        for (const char* b : buttons) {
+            const bool framed = Shown(std::string(b) + "_chosen");
+            if (framed) chosen += std::string(chosen.empty() ? "" : " ") + b;
+        }
+        return chosen;
+    }
+};
+
+constexpr std::initializer_list<const char*> kRow = {"btn_quality_low", "btn_quality_medium", "btn_quality_high",
+                                                     "btn_quality_ultra"};
+
+// The row shows the quality in force after each of its buttons, and after a choice in the
+// settings, which sets the same engine level.
+TEST_F(MenuChoices, QualityRowShowsTheLevelInForceAfterEachPress) {
+    Launch("MainMenu");
+    Press("btn_privacy_accept");
+    EXPECT_EQ(ChosenOf(kRow), "btn_quality_ultra") << "a fresh store plays at ultra";
+    struct Case {
+        std::vector<const char*> presses;
+        const char* chosen;
+    } cases[] = {
+        {{"btn_quality_low"}, "btn_quality_low"},
+        {{"btn_quality_medium"}, "btn_quality_medium"},
+        {{"btn_quality_high"}, "btn_quality_high"},
+        {{"btn_quality_ultra"}, "btn_quality_ultra"},
+        {{"btn_quality_low", "btn_quality_low"}, "btn_quality_low"},
+        {{"btn_settings", "btn_medium", "btn_settings_back"}, "btn_quality_medium"},
+        {{"btn_settings", "btn_ultra", "btn_settings_back"}, "btn_quality_ultra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        for (const char* b : c.presses) Press(b);
+        EXPECT_EQ(ChosenOf(kRow), c.chosen);
+        for (const char* b : kRow)
+            EXPECT_EQ(ColourOfText(b), std::string(b) == c.chosen ? kYellow : kWhite) << b;
+    }
+}
+
+// Graphics, controls and sound show their choice alike: one framed option a group, the one
+// the settings hold.
+TEST_F(MenuChoices, SettingsShowEachGroupsChoiceInTheSameStyle) {
+    const std::initializer_list<const char*> graphics = {"btn_low", "btn_medium", "btn_high", "btn_ultra"};
+    const std::initializer_list<const char*> controls = {"btn_arrows", "btn_steering", "btn_tilt"};
+    const std::initializer_list<const char*> sound = {"btn_set_sound_on", "btn_set_sound_off"};
+    Launch("MainMenu");
+    Press("btn_privacy_accept");
+    Press("btn_settings");
+    EXPECT_EQ(ChosenOf(graphics), "btn_ultra");
+    EXPECT_EQ(ChosenOf(controls), "btn_arrows");
+    EXPECT_EQ(ChosenOf(sound), "btn_set_sound_on");
+    struct Case {
+        const char* press;
+        const char* graphics;
+        const char* controls;
+        const char* sound;
+    } cases[] = {
+        {"btn_low", "btn_low", "btn_arrows", "btn_set_sound_on"},
+        {"btn_tilt", "btn_low", "btn_tilt", "btn_set_sound_on"},
+        {"btn_set_sound_off", "btn_low", "btn_tilt", "btn_set_sound_off"},
+        {"btn_high", "btn_high", "btn_tilt", "btn_set_sound_off"},
+        {"btn_steering", "btn_high", "btn_steering", "btn_set_sound_off"},
+        {"btn_set_sound_on", "btn_high", "btn_steering", "btn_set_sound_on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        Press(c.press);
+        EXPECT_EQ(ChosenOf(graphics), c.graphics);
+        EXPECT_EQ(ChosenOf(controls), c.controls);
+        EXPECT_EQ(ChosenOf(sound), c.sound);
+    }
+}
+
+// The menu's sound button says what the sound is, also when the settings switched it.
+TEST_F(MenuChoices, SoundButtonShowsTheSoundAsItIs) {
+    Launch("MainMenu");
+    Press("btn_privacy_accept");
+    EXPECT_TRUE(Shown("btn_sound_on"));
+    Press("btn_settings");
+    Press("btn_set_sound_off");
+    Press("btn_settings_back");
+    EXPECT_FALSE(Shown("btn_sound_on"));
+    EXPECT_TRUE(Shown("btn_sound_off"));
+    Press("btn_sound_off");
+    EXPECT_TRUE(Shown("btn_sound_on"));
+    EXPECT_FALSE(eng::AudioListener::pause());
+}
+
+// The yard shows the tractor last selected in the garage; a stored index no tractor has
+// shows the first one.
+TEST_F(MenuChoices, TheYardShowsTheSelectedTractor) {
+    struct Case {
+        int stored;
+        const char* model;
+    } cases[] = {{0, "tractor_red"}, {1, "tractor_blue"}, {3, "tractor_yellow"}, {9, "tractor_red"}, {-1, "tractor_red"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Open("Splash");
+        eng::PlayerPrefs::SetInt(game::keys::SelectedTractor, c.stored);
+        Open("MainMenu");
+        auto yards = engine().FindObjectsOfType<game::YardTractor>();
+        ASSERT_EQ(yards.size(), 1u);
+        ASSERT_TRUE(yards[0]->shown());
+        auto* look = yards[0]->shown()->GetComponent<eng::MeshRenderer>();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->model, c.model);
+    }
 }
 
 }  // namespace

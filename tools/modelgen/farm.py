@@ -436,8 +436,48 @@ def hay_bale():
     return root
 
 
+def windmill():
+    """A farm wind pump's tower, 7 m tall: four legs leaning in to a platform, the rotor's
+    hub bearing at (0, 7, 0.35) facing +z and a tail vane behind it."""
+    root = Node("windmill")
+    t = root.child("tower")
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            oriented_box(t, "metal", (sx * 0.55, 3.4, sz * 0.55), (0.12, 6.9, 0.12), pitch=-sz * 8.5, roll=sx * 8.5)
+    for y, half in ((1.6, 0.82), (3.6, 0.55), (5.6, 0.3)):
+        for sz in (-1, 1):
+            t.box("dark_metal", (0, y, sz * half), (2 * half, 0.08, 0.08))
+            t.box("dark_metal", (sz * half, y, 0), (0.08, 0.08, 2 * half))
+    t.box("wood", (0, 6.85, 0), (0.8, 0.1, 0.8))
+    t.cylinder("dark_metal", (0, 7.0, 0.1), 0.14, 0.6, "z", 8)
+    t.box("metal", (0, 7.0, -1.0), (0.06, 0.06, 1.8))
+    t.hull("red", [(0, 6.6, -1.9), (0, 6.6, -1.2), (0, 7.4, -1.2), (0, 7.5, -1.9)],
+           [(0.04, 6.6, -1.9), (0.04, 6.6, -1.2), (0.04, 7.4, -1.2), (0.04, 7.5, -1.9)])
+    return root
+
+
+def windmill_rotor():
+    """The wind pump's wheel of twelve blades about its own y axis (a scene stands it up and
+    turns it), 2.6 m across."""
+    root = Node("windmill_rotor")
+    r = root.child("rotor")
+    r.cylinder("dark_metal", (0, 0, 0), 0.18, 0.2, "y", 8)
+    for k in range(12):
+        a = 360.0 * k / 12
+        c = (0.8 * math.cos(math.radians(a)), 0.0, 0.8 * math.sin(math.radians(a)))
+        oriented_box(r, "white" if k % 2 else "red", c, (1.0, 0.03, 0.32), yaw=-a, roll=0)
+    for rad in (0.35, 1.25):
+        for k in range(12):
+            a0, a1 = math.radians(30 * k), math.radians(30 * (k + 1))
+            mid = ((math.cos(a0) + math.cos(a1)) * rad / 2, 0.02, (math.sin(a0) + math.sin(a1)) * rad / 2)
+            oriented_box(r, "dark_metal", mid, (2 * rad * math.sin(math.pi / 12), 0.05, 0.05), yaw=-(15 + 30 * k) + 90)
+    return root
+
+
 def models():
     out = {
+        "windmill": windmill(),
+        "windmill_rotor": windmill_rotor(),
         "plough": plough(),
         "seeder": seeder(),
         "water_tank": water_tank(),

@@ -496,6 +496,79 @@ def done_mark():
     return p
 
 
+# --- the menu buttons' icons ----------------------------------------------------------------
+
+
+def icon_tractor():
+    # A red tractor from the side: big back wheel, small front one, cab and exhaust.
+    p = Picture()
+    body = union(box(34, 50, 76, 86, 6), box(70, 62, 116, 86, 6))
+    p.shadow(body)
+    p.fill(segment(96, 62, 96, 40, 3.5), hex_colour("#37474F"))
+    p.fill(box(36, 26, 72, 56, 5), hex_colour("#263238"))
+    p.fill(box(42, 32, 66, 52, 3), hex_colour("#90CAF9"))
+    p.fill(body, hex_colour("#E53935"))
+    p.fill(circle(46, 92, 26), hex_colour("#263238"))
+    p.fill(circle(46, 92, 12), hex_colour("#FFC83D"))
+    p.fill(circle(100, 100, 15), hex_colour("#263238"))
+    p.fill(circle(100, 100, 7), hex_colour("#FFC83D"))
+    return p
+
+
+def icon_gear():
+    p = Picture()
+    teeth = union(*[segment(64 + 30 * math.cos(math.radians(a)), 64 + 30 * math.sin(math.radians(a)),
+                            64 + 48 * math.cos(math.radians(a)), 64 + 48 * math.sin(math.radians(a)), 9)
+                    for a in range(0, 360, 45)])
+    gear = cut(union(circle(64, 64, 38), teeth), circle(64, 64, 16))
+    p.shadow(gear, alpha=0.25)
+    p.fill(gear, WHITE)
+    return p
+
+
+def icon_info():
+    p = Picture()
+    p.fill(ring(64, 64, 48, 6), WHITE)
+    p.fill(circle(64, 38, 8), WHITE)
+    p.fill(box(56, 54, 72, 96, 4), WHITE)
+    return p
+
+
+def icon_more():
+    # Four tiles: more games.
+    p = Picture()
+    for x, y in ((22, 22), (70, 22), (22, 70), (70, 70)):
+        p.fill(box(x, y, x + 36, y + 36, 8), WHITE)
+    return p
+
+
+def icon_exit():
+    # A door with an arrow leaving it.
+    p = Picture()
+    p.fill(cut(box(20, 16, 72, 112, 6), box(30, 26, 62, 112)), WHITE)
+    p.fill(union(segment(48, 64, 96, 64, 6), polygon([(88, 44), (114, 64), (88, 84)], 2)), WHITE)
+    return p
+
+
+def speaker(p):
+    p.fill(union(box(16, 46, 42, 82, 3), polygon([(36, 48), (66, 22), (66, 106), (36, 80)], 3)), WHITE)
+
+
+def sound_on():
+    p = Picture()
+    speaker(p)
+    for r in (22, 40):
+        p.fill(cut(ring(66, 64, r, 5), box(0, 0, 80, 128)), WHITE)
+    return p
+
+
+def sound_off():
+    p = Picture()
+    speaker(p)
+    p.fill(union(segment(80, 46, 112, 82, 6), segment(112, 46, 80, 82, 6)), hex_colour("#FF6B5B"))
+    return p
+
+
 # --- the game's name ------------------------------------------------------------------------
 
 # Stroke letters on a box 1 wide and 1 tall, y downwards: polylines.
@@ -593,6 +666,13 @@ PICTURES = {
     "kind_drone": kind_drone,
     "done": done_mark,
     "logo": logo,
+    "icon_tractor": icon_tractor,
+    "icon_gear": icon_gear,
+    "icon_info": icon_info,
+    "icon_more": icon_more,
+    "icon_exit": icon_exit,
+    "sound_on": sound_on,
+    "sound_off": sound_off,
 }
 
 
