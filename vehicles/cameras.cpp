@@ -68,15 +68,17 @@ void CameraHandle::Update() {
     const eng::Transform& tracked = *Tracked;
     float t = eng::Time::smoothDeltaTime() * Smoothing;
     rig.SetPosition(eng::Vector3::Lerp(rig.position(), tracked.position(), t));
-    eng::Quaternion headingOnly = eng::Quaternion::Euler(0, tracked.eulerAngles().y, 0);
-    rig.SetRotation(eng::Quaternion::Lerp(rig.rotation(), headingOnly, t));
+    if (FollowHeading) {
+        eng::Quaternion headingOnly = eng::Quaternion::Euler(0, tracked.eulerAngles().y, 0);
+        rig.SetRotation(eng::Quaternion::Lerp(rig.rotation(), headingOnly, t));
+    }
 
     float x = eng::Input::GetAxis("Mouse X");
     float y = eng::Input::GetAxis("Mouse Y");
     eng::Transform& pivot = *CameraRotation;
     float now = eng::Time::time();
     if (eng::Mathf::Approximately(x, 0.0f) && eng::Mathf::Approximately(y, 0.0f)) {
-        if (now - m_LastRotationTime > ReturnRotationDelay) {
+        if (FollowHeading && now - m_LastRotationTime > ReturnRotationDelay) {
             float f = eng::Mathf::Clamp01((now - m_LastRotationTime - ReturnRotationDelay) / ReturnRotationTime);
             pivot.SetLocalRotation(eng::Quaternion::Slerp(m_ReturnFrom, eng::Quaternion::identity(), f));
         }

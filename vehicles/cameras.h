@@ -52,6 +52,11 @@ public:
     eng::Ref<eng::Transform> CameraRotation;
     float ReturnRotationDelay = 3;  // seconds without pointer movement before returning
     float ReturnRotationTime = 1;   // seconds the return swing takes
+    // Turn with the tracked object's heading (a camera behind it). Off, the rig only follows
+    // its position and keeps its heading, and a look turned by the pointer stays where it was
+    // left: a farmer walking sideways then walks a straight line across the view instead of
+    // turning the view, and his walk with it, in a circle.
+    bool FollowHeading = true;
 
     void Update() override;
 

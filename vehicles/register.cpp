@@ -22,7 +22,8 @@ void RegisterCameras(eng::TypeRegistry& registry) {
         .Field("RotSensitivity", &CameraHandle::RotSensitivity)
         .Field("CameraRotation", &CameraHandle::CameraRotation)
         .Field("ReturnRotationDelay", &CameraHandle::ReturnRotationDelay)
-        .Field("ReturnRotationTime", &CameraHandle::ReturnRotationTime);
+        .Field("ReturnRotationTime", &CameraHandle::ReturnRotationTime)
+        .Field("FollowHeading", &CameraHandle::FollowHeading);
     registry.Register<DragMouseOrbitAutomated>("DragMouseOrbitAutomated")
         .Field("target", &DragMouseOrbitAutomated::target)
         .Field("distance", &DragMouseOrbitAutomated::distance)

@@ -116,6 +116,11 @@ std::filesystem::path F12FileName() {
 
 }  // namespace
 
+std::string ScreenshotToastText(const std::filesystem::path& file, bool written, const std::string& error) {
+    if (written) return "Screenshot saved: " + file.filename().string();
+    return "Screenshot not saved: " + (error.empty() ? file.filename().string() : error);
+}
+
 // Draws the frame at the engine's drawing point, after the animation pass.
 class DesktopPlayer::DrawSystem final : public eng::EngineSystem {
 public:
@@ -484,12 +489,13 @@ bool DesktopPlayer::Frame(float seconds) {
     if (screenshot_) {
         std::string error;
         screenshotOk_ = WritePng(*screenshot_, window_.ReadPixels(), error);
-        if (screenshotOk_) {
+        if (screenshotOk_)
             engine_->log().Write(eng::LogLevel::Info, "Screenshot written to " + screenshot_->string(), engine_->time().time);
-            eng::Toast::Show("Screenshot saved", 1, eng::ToastPosition::Top);
-        } else {
+        else
             engine_->log().Write(eng::LogLevel::Error, "Screenshot not written: " + error, engine_->time().time);
-        }
+        // Between frames no engine is current, so the toast goes to this engine's own service.
+        if (auto* toast = engine_->Find<eng::ToastService>())
+            toast->Show(ScreenshotToastText(*screenshot_, screenshotOk_, error), 3, eng::ToastPosition::Top);
         screenshot_.reset();
     }
     auto swapStart = Clock::now();

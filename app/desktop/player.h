@@ -49,6 +49,9 @@ bool LoadSceneFile(eng::Engine& engine, const std::string& file);
 // The scene the game starts with: content/scenes/Splash.json, or the demo scene until the
 // splash exists. Empty when neither is there.
 std::string FirstScene(const std::filesystem::path& contentDir);
+// What the toast says after a screenshot: the file's name when it was written, the reason
+// when it was not.
+std::string ScreenshotToastText(const std::filesystem::path& file, bool written, const std::string& error);
 
 class DesktopPlayer {
 public:

@@ -199,7 +199,8 @@ void CarController::FixedUpdate() {
     if (!wheelsBuilt_) BuildWheels();
     const float dt = Time::fixedDeltaTime();
     command_ = ReadCommand();
-    steer_ = Mathf::MoveTowards(steer_, command_.steer, steerSpeed * dt);
+    const bool outwards = command_.steer * steer_ >= 0 && std::fabs(command_.steer) > std::fabs(steer_);
+    steer_ = Mathf::MoveTowards(steer_, command_.steer, (outwards ? steerSpeed : steerReturnSpeed) * dt);
 
     if (!body_ || body_->isKinematic || wheels_.empty() || dt <= 0) {
         speed_ = 0;

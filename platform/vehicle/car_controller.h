@@ -56,7 +56,12 @@ public:
     float maxReverseSpeed = 20.0f;   // km/h backward
     float steerAngle = 35.0f;        // degrees of wheel lock at low speed
     float highSpeedSteerAngle = 12.0f;  // degrees of wheel lock at maxspeed
-    float steerSpeed = 4.0f;         // per second: how fast the steering follows the input
+    // Per second: how fast the steering follows the input away from the centre (a held key
+    // turns the wheel in over about half a second, so a tap is a small correction) and back
+    // towards it (let go, the wheel is straight again in a fifth of a second and the car
+    // runs on along the line it was brought to, rather than on round the turn).
+    float steerSpeed = 2.2f;
+    float steerReturnSpeed = 6.0f;
     float tyreGrip = 1.2f;           // friction coefficient of the tyres on the ground
 
     // The wheels used when the car has no CarWheel objects, in the car's own axes. At rest

@@ -32,6 +32,7 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
         .Field("steerAngle", &CarController::steerAngle)
         .Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
         .Field("steerSpeed", &CarController::steerSpeed)
+        .Field("steerReturnSpeed", &CarController::steerReturnSpeed)
         .Field("tyreGrip", &CarController::tyreGrip)
         .Field("wheelDrive", &CarController::wheelDrive, 3)
         .Field("wheelBase", &CarController::wheelBase)

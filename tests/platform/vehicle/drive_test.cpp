@@ -199,3 +199,46 @@ TEST_F(Driving, TheEngineSoundRisesWithTheSpeed) {
     EXPECT_GT(sound.pitch, car->idlePitch + 0.2f);
     EXPECT_LE(sound.pitch, car->topPitch);
 }
+
+// The keys and the arrow buttons steer so that a person can hold a line: a held key turns
+// the wheel in over about half a second (a tap is a small correction), letting go brings it
+// straight again at once, and at speed the wheel locks less far than at walking pace.
+TEST_F(Driving, SteeringBuildsUpGraduallyAndStraightensOnRelease) {
+    settings().mobileController = eng::MobileControllerMode::TouchScreen;
+    SettleAndStart();
+    touch().right = true;
+    game.Step(0.1);
+    EXPECT_GT(car->steerInput(), 0.1f);
+    EXPECT_LT(car->steerInput(), 0.4f) << "a tap would be a full lock";
+    game.Step(0.5);
+    EXPECT_FLOAT_EQ(car->steerInput(), 1.0f);
+    touch().right = false;
+    game.Step(0.2);
+    EXPECT_FLOAT_EQ(car->steerInput(), 0.0f) << "the wheel stays turned after the key is let go";
+    // From full left, a right key passes the centre at the return pace.
+    touch().left = true;
+    game.Step(1);
+    touch().left = false;
+    touch().right = true;
+    game.Step(0.2);
+    EXPECT_GT(car->steerInput(), -0.05f);
+    touch().right = false;
+}
+
+TEST_F(Driving, TheWheelLocksLessAtSpeed) {
+    settings().mobileController = eng::MobileControllerMode::TouchScreen;
+    car->steerAngle = 32, car->highSpeedSteerAngle = 12, car->maxspeed = 30;
+    SettleAndStart();
+    touch().right = true;
+    game.Step(1);
+    const float atRest = car->steerDegrees();
+    touch().gas = true;
+    touch().right = false;
+    game.Step(15);
+    touch().right = true;
+    game.Step(0.6);
+    const float atSpeed = car->steerDegrees();
+    EXPECT_NEAR(atRest, 32, 0.5f);
+    EXPECT_LT(atSpeed, 17) << "at " << car->speed() << " km/h";
+    EXPECT_GT(atSpeed, 11);
+}
