@@ -5,10 +5,7 @@
 
 #include "app/autopilot.h"
 #include "app/autopilot/controls.h"
-#include "levelplay/drone_level.h"
-#include "fieldwork/bushes.h"
-#include "fieldwork/ploughing.h"
-#include "fieldwork/transport.h"
+#include "fieldwork/level_kind.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/services/clock.h"
@@ -31,11 +28,6 @@ long MsSince(WallClock::time_point start) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(WallClock::now() - start).count());
 }
 
-template <class T>
-bool Has(eng::Engine& engine) {
-    return !engine.FindObjectsOfType<T>(true).empty();
-}
-
 std::string StoreText(eng::Engine& engine) {
     std::string out;
     if (auto* store = engine.Find<eng::PrefsStore>())
@@ -49,18 +41,6 @@ std::string StoreText(eng::Engine& engine) {
 }
 
 }  // namespace
-
-std::string LevelKind(eng::Engine& engine) {
-    if (!autopilot::PlayedLevel(engine)) return {};
-    if (Has<game::SUVScript>(engine)) return "drone";
-    if (Has<game::TransporterLevel>(engine)) return "transport";
-    if (Has<game::Seeding_BushScript>(engine)) return "seeding";
-    if (Has<game::Watering_BushScript>(engine)) return "watering";
-    if (Has<game::Harvesting_BushScript>(engine)) return "harvesting";
-    if (Has<game::Spraying_BushScript>(engine)) return "spraying";
-    if (Has<game::Tile_Trigger>(engine)) return "plaining";
-    return "ploughing";
-}
 
 AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, autopilot::InputRecord* record,
                            bool verbose) {
@@ -114,7 +94,7 @@ AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, 
             LevelRow row;
             row.series = game::prefs::CottonSeriesScene() ? "cotton" : "normal";
             row.index = game::prefs::SelectedLevel();
-            row.kind = LevelKind(engine);
+            row.kind = std::string(game::LevelKindName(game::LevelKindOf(engine)));
             row.seconds = now - levelTime;
             row.frames = frame - levelFrame;
             row.wallMs = MsSince(levelWall);

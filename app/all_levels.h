@@ -36,9 +36,6 @@ struct AllLevelsRun {
     std::string store;       // every stored key and value at the end, one "key=value" a line
 };
 
-// What kind of level the engine plays now, as one word; empty outside a level.
-std::string LevelKind(eng::Engine& engine);
-
 // Plays the game in `engine` (a fresh game just made) from the splash through both series.
 // With `replay`, presses what it recorded instead of asking the built-in player; with
 // `record`, writes every press the player makes into it.

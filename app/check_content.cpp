@@ -5,9 +5,9 @@
 #include <set>
 
 #include "app/setup.h"
-#include "levelplay/drone_level.h"
 #include "fieldwork/bushes.h"
 #include "fieldwork/ploughing.h"
+#include "fieldwork/level_kind.h"
 #include "fieldwork/transport.h"
 #include "frontend/levels.h"
 #include "frontend/loading.h"
@@ -63,8 +63,9 @@ public:
         game::LevelScript& ls = *scripts.front();
         at_ = "object \"" + ls.gameObject().name + "\", component LevelScript: ";
 
-        const bool drone = !engine_.FindObjectsOfType<game::SUVScript>(true).empty();
-        const bool transport = !engine_.FindObjectsOfType<game::TransporterLevel>(true).empty();
+        const game::LevelKind kind = game::LevelKindOf(engine_);
+        const bool drone = kind == game::LevelKind::Drone;
+        const bool transport = kind == game::LevelKind::Transport;
         const int tiles = Count<game::Plowing_Trigger>() + Count<game::Tile_Trigger>();
         const int bushes = Count<game::Seeding_BushScript>() + Count<game::Watering_BushScript>() +
                            Count<game::Spraying_BushScript>();

@@ -8,16 +8,12 @@
 #include "app/autopilot/refuel.h"
 #include "app/autopilot/start_engine.h"
 #include "app/autopilot/walk.h"
-#include "fieldwork/bushes.h"
+#include "fieldwork/level_kind.h"
 
 namespace app::autopilot {
 
 bool IsBushFieldLevel(eng::Engine& engine) {
-    if (!IsGameplayLevel(engine)) return false;
-    return !engine.FindObjectsOfType<game::Seeding_BushScript>().empty() ||
-           !engine.FindObjectsOfType<game::Watering_BushScript>().empty() ||
-           !engine.FindObjectsOfType<game::Spraying_BushScript>().empty() ||
-           !engine.FindObjectsOfType<game::Harvesting_BushScript>().empty();
+    return IsGameplayLevel(engine) && game::IsBushField(game::LevelKindOf(engine));
 }
 
 Plan BushFieldPlan() {

@@ -7,12 +7,12 @@
 #include "app/autopilot/plans.h"
 #include "app/autopilot/start_engine.h"
 #include "app/autopilot/walk.h"
-#include "levelplay/drone_level.h"
+#include "fieldwork/level_kind.h"
 
 namespace app::autopilot {
 
 bool IsDroneLevel(eng::Engine& engine) {
-    return IsGameplayLevel(engine) && !engine.FindObjectsOfType<game::SUVScript>().empty();
+    return IsGameplayLevel(engine) && game::LevelKindOf(engine) == game::LevelKind::Drone;
 }
 
 Plan DronePlan() {

@@ -10,12 +10,12 @@
 #include "app/autopilot/start_engine.h"
 #include "app/autopilot/wait_paused.h"
 #include "app/autopilot/walk.h"
-#include "fieldwork/transport.h"
+#include "fieldwork/level_kind.h"
 
 namespace app::autopilot {
 
 bool IsTransportLevel(eng::Engine& engine) {
-    return IsGameplayLevel(engine) && !engine.FindObjectsOfType<game::TransporterLevel>().empty();
+    return IsGameplayLevel(engine) && game::LevelKindOf(engine) == game::LevelKind::Transport;
 }
 
 Plan TransportPlan() {
