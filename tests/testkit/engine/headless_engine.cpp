@@ -2,42 +2,18 @@
 
 #include <cmath>
 
-#include "platform/data/content.h"
-#include "platform/data/core_types.h"
-#include "platform/media/media_system.h"
-#include "platform/media/model.h"
-#include "platform/media/register.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/register.h"
-#include "platform/services/ad_simulators.h"
-#include "platform/services/services.h"
-#include "platform/ui/picture.h"
-#include "platform/ui/register.h"
-#include "platform/ui/shortcuts.h"
-#include "platform/vehicle/register.h"
+#include "platform/assembly/assembly.h"
 
 namespace testkit {
 
 namespace {
 
-// The engine layer's part of the game's setup, in the same order, without the game's types.
+// The engine layer as the game assembles it, without the game's types.
 std::unique_ptr<eng::Engine> CreateEngine(const EngineOptions& options) {
-    auto engine = std::make_unique<eng::Engine>();
-    auto& types = engine->Add(std::make_unique<eng::TypeRegistry>());
-    eng::RegisterCoreTypes(types);
-    eng::RegisterPhysicsTypes(types);
-    eng::RegisterVehicleTypes(types);
-    eng::RegisterUiTypes(types);
-    eng::RegisterShortcutTypes(types);
-    eng::RegisterMediaTypes(types);
-    eng::CheckPictureFields(types, engine->Add(std::make_unique<eng::PictureLibrary>(options.contentDir / "images")));
-    eng::CheckModelFields(types, engine->Add(std::make_unique<eng::ModelLibrary>(options.contentDir / "models")));
-    engine->Add(std::make_unique<eng::ContentLibrary>(types, options.contentDir)).Install(*engine);
-    engine->Add(std::make_unique<eng::PhysicsWorld>());
-    engine->Add(std::make_unique<eng::MediaSystem>(*engine));
-    eng::AttachServices(*engine, {options.dataDir, false});
-    eng::AttachAdSimulators(*engine);
-    return engine;
+    eng::EngineAssembly parts;
+    parts.dataDir = options.dataDir;
+    parts.contentDir = options.contentDir;
+    return eng::AssembleEngine(parts);
 }
 
 }  // namespace
