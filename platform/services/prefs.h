@@ -98,7 +98,9 @@ private:
 // copy held in memory; every batch first takes the file's write lock and re-reads what
 // another program committed since, so two writers never overwrite each other's changes.
 // A write that cannot be saved (full disk, busy or damaged file) stays in memory and is
-// saved by a later write or by Poll.
+// saved by a later write or by Poll. A file that could not be read at all when the store
+// opened is never written over by this run's writes made meanwhile: once it can be read,
+// its values stand.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     // Schema version kept in PRAGMA user_version; a file with a higher version is from a
@@ -161,6 +163,7 @@ private:
     void Save();
     void SaveFailed(int rc, const std::string& message);
     void SetProblem(std::string problem, bool error, const std::string& logText);
+    void DropBlindWrites(bool fileHeldValues);
 
     std::filesystem::path file_;
     std::filesystem::path setAside_;
@@ -168,6 +171,10 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, PrefValue> values_;
     std::set<std::string> unsaved_;
+    // Keys written before the file could be read even once: they were decided on an empty
+    // store, so they never replace what the file holds once it can be read.
+    std::set<std::string> blind_;
+    bool fileRead_ = false;
     std::string problem_;
     std::unique_ptr<LastingCopy> copy_;
     std::int64_t dataVersion_ = -1;

@@ -189,6 +189,7 @@ void SqlitePrefsStore::Open() {
                                             : "the " + std::to_string(salvaged.size()) +
                                                   " values still readable in it go into a fresh store";
         if (SetAside(why, then)) {
+            DropBlindWrites(!salvaged.empty());
             for (auto& [key, value] : salvaged) {
                 if (unsaved_.insert(key).second) values_[key] = value;
             }
@@ -209,8 +210,31 @@ void SqlitePrefsStore::Open() {
         return;
     }
     dataVersion_ = rows.dataVersion;
+    DropBlindWrites(!rows.values.empty());
     Merge(rows.values);
-    if (!unsaved_.empty()) SaveNow();
+    if (!unsaved_.empty()) {
+        SaveNow();
+    } else if (!problem_.empty()) {
+        Log::Info("prefs: " + file_.string() + " can be read and saved again");
+        problem_.clear();
+    }
+}
+
+// The file has just been read for the first time in this run. Writes made before that were
+// decided on an empty store (a first-run grant, cash counted from 0): over a file that holds
+// values they would replace progress the game never read, so the file's values stand.
+void SqlitePrefsStore::DropBlindWrites(bool fileHeldValues) {
+    if (fileRead_) return;
+    fileRead_ = true;
+    if (fileHeldValues && !blind_.empty()) {
+        for (const std::string& key : blind_) {
+            unsaved_.erase(key);
+            values_.erase(key);
+        }
+        Log::Warning("prefs: " + file_.string() + " could be read at last; the " + std::to_string(blind_.size()) +
+                     " value(s) this run wrote before it could be read are dropped and the saved ones stand");
+    }
+    blind_.clear();
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(Rows& rows, std::string& why) {
@@ -515,6 +539,7 @@ void SqlitePrefsStore::Poll() {
 }
 
 void SqlitePrefsStore::Write(const std::string& key, PrefValue value) {
+    if (!fileRead_ && !readOnly_) blind_.insert(key);
     BeginBatch();
     values_[key] = std::move(value);
     unsaved_.insert(key);

@@ -254,6 +254,60 @@ TEST(SqlitePrefsFaults, AGameEndingOnAFullDiskSaysWhatWasNotSaved) {
     EXPECT_TRUE(engine.log().Contains("1 value(s) written in this run could not be saved"));
 }
 
+// A save that cannot be read at launch (a full disk makes even the open fail) is never
+// written over by what the run wrote meanwhile on an empty store: once it can be read, its
+// values stand, and the run goes on from them.
+TEST(SqlitePrefsFaults, ASaveThatCouldNotBeReadIsNeverWrittenOverByTheRunsBlindWrites) {
+    struct Case {
+        const char* name;
+        bool saveExists;
+        std::int32_t earningAfter;  // what the file holds once it could be read and saved
+    } cases[] = {
+        {"a save with progress", true, 5000},
+        {"no save yet: the run's writes are all there is", false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path file = dir / "prefs.db";
+        if (c.saveExists) {
+            SqlitePrefsStore s(file);
+            s.SetInt("Earning", 5000);
+            s.SetInt("AddCash", 1);
+        }
+        testkit::FaultyVfs disk;
+        eng::Engine engine;
+        disk.failReadsWith = SQLITE_IOERR_READ;
+        disk.failWith = SQLITE_FULL;
+        SqlitePrefsStore s(file);
+        EXPECT_FALSE(s.persistent());
+        EXPECT_NE(s.SaveProblem(), "") << "the player is told";
+        // The main menu's first-run grant, made on what reads as an empty store.
+        {
+            PrefsTransaction grant(s);
+            if (s.GetInt("AddCash") == 0) {
+                s.SetInt("Earning", 100);
+                s.SetInt("AddCash", 1);
+            }
+        }
+        s.Poll();
+        disk.failReadsWith = 0;
+        disk.failWith = 0;
+        s.Poll();
+        EXPECT_TRUE(s.persistent());
+        EXPECT_EQ(s.SaveProblem(), "");
+        EXPECT_EQ(s.GetInt("Earning"), c.earningAfter) << "the run goes on from the file";
+        if (c.saveExists) {
+            EXPECT_TRUE(engine.log().Contains("before it could be read"));
+        }
+        s.SetInt("Diamonds", 3);  // a later write saves as usual
+        SqlitePrefsStore again(file);
+        EXPECT_EQ(again.GetInt("Earning"), c.earningAfter);
+        EXPECT_EQ(again.GetInt("AddCash"), 1);
+        EXPECT_EQ(again.GetInt("Diamonds"), 3);
+    }
+}
+
 // --- two writers -------------------------------------------------------------------------------
 
 // Two copies of the game pay into the same cash at the same time, each adding to the value

@@ -20,7 +20,10 @@ FaultyVfs& Owner(sqlite3_file* f) { return *reinterpret_cast<File*>(f)->owner; }
 const sqlite3_io_methods& M(sqlite3_file* f) { return *Real(f)->pMethods; }
 
 int Close(sqlite3_file* f) { return M(f).xClose(Real(f)); }
-int Read(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) { return M(f).xRead(Real(f), buf, amount, offset); }
+int Read(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
+    if (int code = Owner(f).failReadsWith) return code;
+    return M(f).xRead(Real(f), buf, amount, offset);
+}
 int Write(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     FaultyVfs& owner = Owner(f);
     owner.CountWrite();

@@ -18,6 +18,9 @@ public:
     // Every data write fails with this code from now on (SQLITE_FULL: the disk is full);
     // 0 writes normally.
     int failWith = 0;
+    // Every read fails with this code from now on (SQLITE_IOERR_READ: the file cannot be
+    // read, as a full disk at launch can make it); 0 reads normally.
+    int failReadsWith = 0;
     // SIGKILL as the process starts this counted write (1 = the first); 0 never kills.
     int killAt = 0;
     // Writes, truncations and syncs of any file so far.
