@@ -35,6 +35,28 @@ std::string FormatCountdown(std::int64_t seconds) {
     return text;
 }
 
+RewardTimes ReadRewardTimes(bool claimed, const std::string& claimText, const std::string& nextText,
+                            const eng::LocalDateTime& now, double delayHours) {
+    RewardTimes times;
+    times.ready = true;
+    if (!claimed || !ParseRewardTime(claimText, times.claim)) return times;
+    times.claimReadable = true;
+    if (!ParseRewardTime(nextText, times.next)) times.next = times.claim.AddSeconds(kRewardDaySeconds);
+    const std::int64_t nowSeconds = now.ToSeconds();
+    // Either time says the next reward is further off than a day: the countdown's end, or
+    // the moment the claim's delay runs out.
+    const double readyAt = static_cast<double>(times.claim.ToSeconds()) + delayHours * 3600.0;
+    if (times.next.ToSeconds() > nowSeconds + kRewardDaySeconds ||
+        readyAt > static_cast<double>(nowSeconds + kRewardDaySeconds)) {
+        times.clockWasWrong = true;
+        times.claim = now;
+        times.next = now.AddSeconds(kRewardDaySeconds);
+    }
+    times.elapsedHours = static_cast<double>(nowSeconds - times.claim.ToSeconds()) / 3600.0;
+    times.ready = times.elapsedHours >= delayHours;
+    return times;
+}
+
 namespace {
 
 Pell_DailyRewardButton& DayOf(const eng::Ref<eng::Button>& button) {
@@ -94,13 +116,7 @@ void Pell_DailyRewards::Awake() {
     instance = this;
     haveNextRewardTime_ = !eng::PlayerPrefs::GetString(keys::NextRewardDatetime).empty() &&
                           ReadStoredTime(keys::NextRewardDatetime, NextRewardTime, warnedNext_);
-    nextRewardIndex = prefs::Int(keys::NextRewardIndex);
-    if (nextRewardIndex < 0 || nextRewardIndex >= static_cast<int>(rewardsButton.size())) {
-        if (nextRewardIndex != 0)
-            eng::Log::Warning("Daily rewards: day " + std::to_string(nextRewardIndex) + " is not one of the " +
-                              std::to_string(rewardsButton.size()) + " days; starting at the first");
-        nextRewardIndex = 0;
-    }
+    nextRewardIndex = StoredIndex(true);
     if (eng::PlayerPrefs::GetString(keys::RewardClaimDatetime).empty()) isRewardReady_ = true;
     StopAllRoutines();
     StartRoutine(CheckRoutine());
@@ -114,20 +130,46 @@ eng::Routine Pell_DailyRewards::CheckRoutine() {
     }
 }
 
+int Pell_DailyRewards::StoredIndex(bool warn) const {
+    const int index = prefs::Int(keys::NextRewardIndex);
+    if (index >= 0 && index < static_cast<int>(rewardsButton.size())) return index;
+    if (warn && index != 0)
+        eng::Log::Warning("Daily rewards: day " + std::to_string(index) + " is not one of the " +
+                          std::to_string(rewardsButton.size()) + " days; starting at the first");
+    return 0;
+}
+
 // Ready 23 h after the last claim (not 24: the countdown runs on to the next day), or at once
-// when there was never a claim. A clock set back before the claim is not ready.
+// when there was never a claim. A clock set back a little before the claim is not ready; one
+// that read years ahead at the claim does not lock the reward until then.
+bool Pell_DailyRewards::ReadyNow() {
+    const bool claimed = eng::PlayerPrefs::HasKey(keys::RewardClaimDatetime);
+    const eng::LocalDateTime now = eng::LocalNow();
+    const RewardTimes times =
+        ReadRewardTimes(claimed, eng::PlayerPrefs::GetString(keys::RewardClaimDatetime),
+                        eng::PlayerPrefs::GetString(keys::NextRewardDatetime), now, nextRewardDelay);
+    if (claimed && !times.claimReadable) {
+        eng::LocalDateTime unused;
+        ReadStoredTime(keys::RewardClaimDatetime, unused, warnedClaim_);  // says so, once
+    }
+    if (times.clockWasWrong) {
+        eng::Log::Warning("Daily rewards: the next reward was due at \"" +
+                          eng::PlayerPrefs::GetString(keys::NextRewardDatetime) + "\" after a claim at \"" +
+                          eng::PlayerPrefs::GetString(keys::RewardClaimDatetime) + "\", more than a day from now (" +
+                          FormatRewardTime(now) +
+                          "): the clock was wrong then; the next reward is due a day from now at the latest");
+        eng::PrefsTransaction save;
+        eng::PlayerPrefs::SetString(keys::RewardClaimDatetime, FormatRewardTime(times.claim));
+        eng::PlayerPrefs::SetString(keys::NextRewardDatetime, FormatRewardTime(times.next));
+        NextRewardTime = times.next;
+        haveNextRewardTime_ = true;
+    }
+    elapsedHours_ = times.elapsedHours;
+    return times.ready;
+}
+
 void Pell_DailyRewards::CheckReady() {
-    if (!eng::PlayerPrefs::HasKey(keys::RewardClaimDatetime)) {
-        ActivateReward();
-        return;
-    }
-    eng::LocalDateTime claimed;
-    if (!ReadStoredTime(keys::RewardClaimDatetime, claimed, warnedClaim_)) {
-        ActivateReward();
-        return;
-    }
-    elapsedHours_ = static_cast<double>(eng::LocalNow().ToSeconds() - claimed.ToSeconds()) / 3600.0;
-    if (elapsedHours_ >= nextRewardDelay)
+    if (ReadyNow())
         ActivateReward();
     else
         DeactivateReward();
@@ -180,20 +222,32 @@ void Pell_DailyRewards::ClaimReward() {
         eng::Log::Error("Pell_DailyRewards has no day buttons to claim");
         return;
     }
-    const eng::LocalDateTime now = eng::LocalNow();
-    eng::PlayerPrefs::SetString(keys::RewardClaimDatetime, FormatRewardTime(now));
-    eng::PlayerPrefs::SetString(keys::NextRewardDatetime, FormatRewardTime(now.AddSeconds(24 * 3600)));
-    haveNextRewardTime_ = ReadStoredTime(keys::NextRewardDatetime, NextRewardTime, warnedNext_);
-    const auto index = static_cast<std::size_t>(nextRewardIndex);
-    PaintButton(index, false);
-    // The reward methods read the day at nextRewardIndex, so they come before it moves on.
-    switch (DayOf(rewardsButton[index]).rewardType) {
-        case Pell_DailyRewardButton::RewardType_::Cash: rewardMethods->GiveCashReward(); break;
-        case Pell_DailyRewardButton::RewardType_::Diamond: rewardMethods->GiveDiamondReward(); break;
-        case Pell_DailyRewardButton::RewardType_::Special: break;  // nothing is granted
+    {
+        // The whole claim is one change: the times, the reward and the next day are saved
+        // together or not at all. The readiness and the day are read again inside it, as
+        // saved: another copy of the game may have claimed since this one last looked.
+        eng::PrefsTransaction save;
+        nextRewardIndex = StoredIndex(false);
+        if (!ReadyNow()) {
+            eng::Log::Info("Daily rewards: the reward was claimed already, by another copy of the game");
+            DeactivateReward();
+            return;
+        }
+        const eng::LocalDateTime now = eng::LocalNow();
+        eng::PlayerPrefs::SetString(keys::RewardClaimDatetime, FormatRewardTime(now));
+        eng::PlayerPrefs::SetString(keys::NextRewardDatetime, FormatRewardTime(now.AddSeconds(kRewardDaySeconds)));
+        haveNextRewardTime_ = ReadStoredTime(keys::NextRewardDatetime, NextRewardTime, warnedNext_);
+        const auto index = static_cast<std::size_t>(nextRewardIndex);
+        PaintButton(index, false);
+        // The reward methods read the day at nextRewardIndex, so they come before it moves on.
+        switch (DayOf(rewardsButton[index]).rewardType) {
+            case Pell_DailyRewardButton::RewardType_::Cash: rewardMethods->GiveCashReward(); break;
+            case Pell_DailyRewardButton::RewardType_::Diamond: rewardMethods->GiveDiamondReward(); break;
+            case Pell_DailyRewardButton::RewardType_::Special: break;  // nothing is granted
+        }
+        nextRewardIndex = nextRewardIndex < static_cast<int>(rewardsButton.size()) - 1 ? nextRewardIndex + 1 : 0;
+        eng::PlayerPrefs::SetInt(keys::NextRewardIndex, nextRewardIndex);
     }
-    nextRewardIndex = nextRewardIndex < static_cast<int>(rewardsButton.size()) - 1 ? nextRewardIndex + 1 : 0;
-    eng::PlayerPrefs::SetInt(keys::NextRewardIndex, nextRewardIndex);
     DeactivateReward();
 }
 

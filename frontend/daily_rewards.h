@@ -26,6 +26,21 @@ bool ParseRewardTime(const std::string& text, eng::LocalDateTime& out);
 // 00:00:00 when past.
 std::string FormatCountdown(std::int64_t seconds);
 
+// What the stored claim times say at `now`. A next-reward time more than a day ahead, or a
+// claim whose delay runs out later than that (a claim made while the clock read 2099),
+// means the clock was wrong then: `clockWasWrong`,
+// with the times to store instead, which make the next claim at most a day away.
+struct RewardTimes {
+    bool ready = false;            // never claimed, claim time unreadable, or the delay passed
+    bool claimReadable = false;
+    double elapsedHours = 0;       // since the claim, when it was readable
+    bool clockWasWrong = false;
+    eng::LocalDateTime claim, next;  // the claim and the end of the countdown as they stand
+};
+inline constexpr std::int64_t kRewardDaySeconds = 24 * 3600;
+RewardTimes ReadRewardTimes(bool claimed, const std::string& claimText, const std::string& nextText,
+                            const eng::LocalDateTime& now, double delayHours);
+
 class Pell_CustomRewardMethods : public eng::Behaviour {
 public:
     std::string cashRewardID = "Earning";  // the key cash rewards are added to
@@ -86,6 +101,10 @@ public:
 private:
     eng::Routine CheckRoutine();
     void CheckReady();
+    // Reads the store (inside a transaction when one is open) and mends a clock that was
+    // wrong at the last claim.
+    bool ReadyNow();
+    int StoredIndex(bool warn) const;
     void ActivateReward();
     void DeactivateReward();
     void Repaint();

@@ -115,12 +115,21 @@ void VehicleSelection::RightBtnFun() {
 
 bool VehicleSelection::Buy() {
     const int price = Entry(Price);
-    const int cash = prefs::Int(keys::Earning);
-    if (cash < price) return false;
-    // Ownership first: a run cut off between the two writes never loses the cash paid.
-    eng::PlayerPrefs::SetInt(keys::Car(carindex), 1);
-    eng::PlayerPrefs::SetInt(keys::Earning, cash - price);
-    EarningText->text = std::to_string(cash - price);
+    int cash;
+    {
+        // The cash is read, tested and paid in one transaction, with ownership: a game
+        // killed halfway never owns an unpaid tractor, and another copy of the game paying
+        // or buying meanwhile is counted, not overwritten.
+        eng::PrefsTransaction save;
+        cash = prefs::Int(keys::Earning);
+        if (!Owned()) {
+            if (cash < price) return false;
+            eng::PlayerPrefs::SetInt(keys::Car(carindex), 1);
+            cash = prefs::SaturatingAdd(cash, -std::max(price, 0));
+            eng::PlayerPrefs::SetInt(keys::Earning, cash);
+        }
+    }
+    EarningText->text = std::to_string(cash);
     buyBtn->SetActive(false);
     selectbtn->SetActive(true);
     return true;

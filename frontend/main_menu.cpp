@@ -13,10 +13,14 @@ namespace game {
 // --- MainMenuUI -----------------------------------------------------------------------------
 
 void MainMenuUI::Awake() {
-    // The starting cash comes once per store, before the flag that says so.
-    if (prefs::Int(keys::AddCash) == 0) {
-        eng::PlayerPrefs::SetInt(keys::Earning, 100);
-        eng::PlayerPrefs::SetInt(keys::AddCash, 1);
+    {
+        // The starting cash comes once per store, saved with the flag that says so: a game
+        // killed between them neither pays it twice nor leaves it half granted.
+        eng::PrefsTransaction save;
+        if (prefs::Int(keys::AddCash) == 0) {
+            eng::PlayerPrefs::SetInt(keys::Earning, 100);
+            eng::PlayerPrefs::SetInt(keys::AddCash, 1);
+        }
     }
     PrivacyPanel->SetActive(prefs::Int(keys::PrivacyPanel) == 0);
     // A level was started in this launch and the player has not rated yet.

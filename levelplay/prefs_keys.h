@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/services/prefs.h"
@@ -59,11 +60,19 @@ namespace game::prefs {
 
 // An integer key; 0 when it was never written.
 inline std::int32_t Int(const std::string& key) { return eng::PlayerPrefs::GetInt(key, 0); }
+// `a + b` held within the 32 bits a stored integer has: cash and diamonds stop at the
+// largest (or smallest) value rather than wrapping round to the other sign.
+inline std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
 // Adds `delta` to an integer key (the cash, the unlock counters, the level index), to the
 // value as saved: another copy of the game may have changed it since this one read it.
 inline void Add(const std::string& key, std::int32_t delta) {
     eng::PrefsTransaction save;
-    eng::PlayerPrefs::SetInt(key, Int(key) + delta);
+    eng::PlayerPrefs::SetInt(key, SaturatingAdd(Int(key), delta));
 }
 // The level index within the current series.
 inline std::int32_t SelectedLevel() { return Int(keys::SelectedLevel); }

@@ -96,7 +96,8 @@ TEST_F(DailyRewards, ReadyTwentyThreeHoursAfterTheClaim) {
         {23 * 3600, true, "00:59:59"},
         {23 * 3600 + 2, true, "00:59:57"},
         {25 * 3600, true, "00:00:00"},   // past the end of the countdown
-        {-3600, false, "00:59:59"},      // a clock set back before the claim: 24:59:59 to go
+        // A clock set back before the claim: not ready (the countdown is the clock test's).
+        {-3600, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.after);
@@ -111,9 +112,53 @@ TEST_F(DailyRewards, ReadyTwentyThreeHoursAfterTheClaim) {
         if (c.ready) {
             EXPECT_TRUE(Shown("rewards_canvas"));
         }
+        if (!c.countdown) continue;
         SetClock(kClaimAt.AddSeconds(c.after));
         game().Frames(1);
         EXPECT_EQ(TextOf("timer_text"), std::string("Next Reward: ") + c.countdown);
+    }
+}
+
+// A claim made while the clock read years ahead (or a stored claim of 9999-12-31) would lock
+// the reward until then. A next reward due more than a day from now means the clock was
+// wrong at the claim: the game says so and the next reward comes a day from now at most.
+TEST_F(DailyRewards, AClockThatWasWrongAtTheClaimLocksTheRewardForADayAtMost) {
+    struct Case {
+        const char *name, *claim, *next;
+        bool wrong;
+    } cases[] = {
+        {"claimed while the clock read 2099", "2099-06-01 10:00:00", "2099-06-02 10:00:00", true},
+        {"a claim of the last second there is", "9999-12-31 23:59:59", "", true},
+        {"a next reward stored years ahead of its claim", "2026-12-23 08:00:00", "2031-01-01 00:00:00", true},
+        {"a clock set back an hour since the claim", "2026-12-23 21:30:00", "2026-12-24 21:30:00", true},
+        {"a claim in 2099 with its countdown's end in the past", "2099-06-01 10:00:00", "2026-12-20 10:00:00", true},
+        {"claimed this morning", "2026-12-23 08:00:00", "2026-12-24 08:00:00", false},
+        {"a day to go exactly", "2026-12-23 20:30:00", "2026-12-24 20:30:00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenAt(kClaimAt);
+        eng::PlayerPrefs::SetString(game::keys::RewardClaimDatetime, c.claim);
+        eng::PlayerPrefs::SetString(game::keys::NextRewardDatetime, c.next);
+        eng::PlayerPrefs::SetInt(game::keys::NextRewardIndex, 2);
+        SetClock(kClaimAt);
+        Open("MainMenu");
+        EXPECT_FALSE(rewards().isRewardReady());
+        EXPECT_EQ(engine().log().Contains("the clock was wrong then"), c.wrong);
+        eng::LocalDateTime next;
+        ASSERT_TRUE(game::ParseRewardTime(eng::PlayerPrefs::GetString(game::keys::NextRewardDatetime), next) ||
+                    !c.wrong);
+        if (c.wrong) {
+            EXPECT_LE(next.ToSeconds() - kClaimAt.ToSeconds(), 24 * 3600 + 1);
+            EXPECT_EQ(Stored(game::keys::NextRewardIndex), 2) << "the day stays";
+        } else {
+            EXPECT_EQ(eng::PlayerPrefs::GetString(game::keys::RewardClaimDatetime), c.claim) << "left as it was";
+        }
+        // A day later the reward is there, whatever the clock read at the claim.
+        SetClock(kClaimAt.AddSeconds(24 * 3600 + 5));
+        game().Step(2.1);
+        EXPECT_TRUE(rewards().isRewardReady());
+        EXPECT_EQ(Days(), "--o----");
     }
 }
 
@@ -141,6 +186,27 @@ TEST_F(DailyRewards, DiamondDaysGoToTheirOwnKey) {
     Press("btn_claim");
     EXPECT_EQ(Stored("Diamonds"), 5);
     EXPECT_EQ(Stored(game::keys::Earning), 0);
+}
+
+TEST_F(DailyRewards, ABalanceNearTheTopStopsThereInsteadOfWrappingNegative) {
+    struct Case {
+        int day;
+        const char* key;
+        int before, after;
+    } cases[] = {
+        {0, game::keys::Earning, 2147483000, 2147483647},
+        {2, "Diamonds", 2147483645, 2147483647},
+        {0, game::keys::Earning, 2147483647, 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        OpenAt(kClaimAt);
+        eng::PlayerPrefs::SetInt(game::keys::NextRewardIndex, c.day);
+        eng::PlayerPrefs::SetInt(c.key, c.before);
+        Open("MainMenu");
+        Press("btn_claim");
+        EXPECT_EQ(Stored(c.key), c.after);
+    }
 }
 
 TEST_F(DailyRewards, UnreadableClaimTimeCountsAsReadyWithAWarning) {

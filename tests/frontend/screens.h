@@ -11,6 +11,7 @@
 #include <string>
 
 #include "levelplay/prefs_keys.h"
+#include "platform/services/clock.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
 #include "testkit/headless.h"
@@ -22,6 +23,35 @@ inline eng::GameObject* Find(eng::Engine& engine, const std::string& name) {
         if (t->gameObject().name == name) return &t->gameObject();
     return nullptr;
 }
+
+// The game as a process of its own plays it (a child of a kill or two-copies test): one
+// launch on the store in `dir`, on a clock set to `now`.
+class Launch {
+public:
+    Launch(const std::filesystem::path& dir, const eng::LocalDateTime& now) {
+        app::GameOptions options;
+        options.dataDir = dir;
+        game_ = std::make_unique<testkit::HeadlessGame>(options);
+        game_->frameTime = 1.0f / 30.0f;
+        (*game_)->Get<eng::Clock>().Set(now);
+    }
+    bool Open(const std::string& scene) {
+        if (!(*game_)->LoadSceneImmediate(scene)) return false;
+        game_->Frames(2);
+        return true;
+    }
+    // Presses a shown button; false when it is hidden or does not react.
+    bool Press(const std::string& name) {
+        eng::GameObject* go = Find(game_->engine(), name);
+        if (!go || !go->activeInHierarchy() || !go->GetRequiredComponent<eng::Button>().Click()) return false;
+        game_->Frames(1);
+        return true;
+    }
+    void Step(double seconds) { game_->Step(seconds); }
+
+private:
+    std::unique_ptr<testkit::HeadlessGame> game_;
+};
 
 class ScreenTest : public ::testing::Test {
 protected:

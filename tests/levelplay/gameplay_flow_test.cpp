@@ -36,6 +36,9 @@ TEST(GameplayLevelComplete, UnlocksTheNextLevelOfTheSeriesAndPays) {
         {"cotton replay", 1, 1, 2, 4, 0, 2, 4, 300},
         {"unknown series unlocks nothing but pays", 2, 3, 3, 3, 10, 3, 3, 310},
         {"unknown series, first level", 2, 0, 0, 0, 0, 0, 0, 500},
+        // The cash stops at the largest amount a save holds rather than wrapping negative.
+        {"cash near the top stops there", 0, 3, 3, 0, 2147483600, 4, 0, 2147483647},
+        {"cash at the top stays there", 0, 0, 0, 0, 2147483647, 1, 0, 2147483647},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
