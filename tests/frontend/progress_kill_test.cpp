@@ -55,9 +55,10 @@ bool Claim(Launch& game, testkit::KillPoint& kill) {
 }
 
 bool Purchase(Launch& game, testkit::KillPoint& kill) {
-    if (!game.Open("Splash") || !game.Open("Garage") || !game.Press("btn_right")) return false;
+    if (!game.Open("Splash") || !game.Open("Garage") || !game.Press("btn_right") || !game.Press("btn_buy"))
+        return false;
     kill.Arm();
-    return game.Press("btn_buy");
+    return game.Press("btn_confirm_yes");
 }
 
 class ProgressKill : public ::testing::TestWithParam<Change> {};

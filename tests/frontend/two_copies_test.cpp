@@ -141,7 +141,7 @@ TEST(TwoCopies, CashForOneTractorBuysOneWhenBothCopiesBuyAtOnce) {
         game.Step(1.5);  // picks up the round's fresh save
         if (!game.Open("Garage")) return seen;
         for (int i = 0; i <= copy; ++i) game.Press("btn_right");
-        seen.pressed = game.Press("btn_buy");
+        seen.pressed = game.Press("btn_buy") && game.Press("btn_confirm_yes");
         game.Step(2.5);
         seen.earning = eng::PlayerPrefs::GetInt(keys::Earning);
         seen.other = eng::PlayerPrefs::GetInt(keys::Car(1)) + eng::PlayerPrefs::GetInt(keys::Car(2));
