@@ -1,10 +1,15 @@
-// Heap allocations in a steady headless frame of the first level, counted (not timed) by
-// replacing the global operator new in this program only. The goal is none.
+// Heap allocations in a steady headless frame of the first level, idle and while the
+// built-in player drives the tractor along the arrow, counted (not timed) by replacing the
+// global operator new in this program only; only the engine's frame is counted, not the
+// built-in player's reading of the screen between frames. The goal is none.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
+#include "app/autopilot.h"
 #include "frontend/loading.h"
 #include "testkit/headless.h"
 
@@ -47,6 +52,47 @@ void BM_AllocationsPerSteadyFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(counted) / kFrames;
 }
 BENCHMARK(BM_AllocationsPerSteadyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Frames of the first level from the start, the built-in player at the controls: once it
+// has driven along the arrow for two seconds, the next 300 frames it drives are counted.
+// A steady frame is the median one: frames where something happens (a gate passed, a sound
+// first played) may make room for it, and are shown apart as the mean and the share of
+// frames that allocate at all.
+void BM_AllocationsPerDrivingFrame(benchmark::State& state) {
+    constexpr int kWarm = 120;
+    constexpr std::size_t kFrames = 300;
+    std::vector<std::size_t> counts;
+    for (auto _ : state) {
+        testkit::HeadlessGame game;
+        game->log().SetSink(nullptr);
+        game->LoadSceneImmediate(game::scenes::Gameplay);
+        app::Autopilot pilot;
+        pilot.verbose = false;
+        int driving = 0;
+        for (int i = 0; i < 60 * 300 && counts.size() < kFrames && !pilot.levelComplete(); ++i) {
+            pilot.Update(game.engine());
+            driving = pilot.activity() == "driving along the arrow" ? driving + 1 : 0;
+            const bool steady = driving > kWarm;
+            std::size_t before = allocations;
+            game->Frame(1.0f / 60.0f);
+            if (steady) counts.push_back(allocations - before);
+        }
+    }
+    if (counts.size() < kFrames) {
+        state.SkipWithError("the built-in player did not drive for long enough");
+        return;
+    }
+    std::size_t total = 0, allocating = 0;
+    for (std::size_t n : counts) {
+        total += n;
+        allocating += n > 0 ? 1 : 0;
+    }
+    std::sort(counts.begin(), counts.end());
+    state.counters["allocs_per_frame"] = static_cast<double>(counts[counts.size() / 2]);
+    state.counters["mean_allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(counts.size());
+    state.counters["frames_allocating"] = static_cast<double>(allocating) / static_cast<double>(counts.size());
+}
+BENCHMARK(BM_AllocationsPerDrivingFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,10 +46,13 @@ void Animator::RunIKPass() {
     // Each pass starts from nothing pinned: a goal not written in this pass weighs 0.
     goals_.fill(IKGoalState{});
     ++ikPasses_;
-    std::vector<Component*> hooks;
-    for (auto& c : gameObject().components()) hooks.push_back(c.get());
+    // By index, over the components there when the pass began: a hook may add components
+    // (they wait for the next pass) without the list being copied every frame.
     Engine& engine = gameObject().engine();
-    for (Component* c : hooks) {
+    const auto& components = gameObject().components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (!c->isActiveAndEnabled()) continue;
         engine.SafeCall(c, "OnAnimatorIK", [c] { c->OnAnimatorIK(0); });
     }

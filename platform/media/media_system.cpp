@@ -19,9 +19,9 @@ MediaSystem* MediaSystem::Current() {
 
 void MediaSystem::OnAnimationPass() {
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
-    // Copy: an IK hook may create or destroy animators.
-    auto animators = animators_;
-    for (const Ref<Animator>& a : animators)
+    // A copy (kept, so its room is reused): an IK hook may create or destroy animators.
+    passing_.assign(animators_.begin(), animators_.end());
+    for (const Ref<Animator>& a : passing_)
         if (Animator* animator = a.get(); animator && animator->isActiveAndEnabled()) animator->RunIKPass();
     AdvanceVoices(engine_.time().unscaledDeltaTime);
 }

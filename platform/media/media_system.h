@@ -55,6 +55,7 @@ public:
 private:
     Engine& engine_;
     std::vector<Ref<Animator>> animators_;  // in the order they awoke
+    std::vector<Ref<Animator>> passing_;    // those of the IK pass under way
     std::vector<Voice> voices_;
     std::uint64_t nextVoice_ = 1;
 };

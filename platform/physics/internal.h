@@ -208,8 +208,8 @@ struct WorldImpl {
         ColliderRec* b;
         bool enter;
     };
-    std::vector<Event> events, enters;
-    std::vector<Component*> receivers;
+    std::vector<Event> events, enters, delivering;
+    std::vector<Component*> receivers, calling;
     bool staticsChanged = true;  // a static collider came, went or moved since the last search
     std::vector<ColliderRec*> waiting;  // colliders whose body is still to come (may hold stale entries)
 

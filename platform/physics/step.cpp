@@ -189,10 +189,11 @@ void WorldImpl::FindOverlaps() {
 }
 
 void WorldImpl::Deliver() {
-    // Copied: calls may switch colliders off, which edits the live lists.
-    std::vector<Event> todo = events;
+    // Taken out of the list (into a kept one, so no room is made anew each step): calls may
+    // switch colliders off, which edits the live lists.
+    delivering.swap(events);
     events.clear();
-    for (const Event& e : todo) {
+    for (const Event& e : delivering) {
         const std::pair<ColliderRec*, ColliderRec*> sides[2] = {{e.a, e.b}, {e.b, e.a}};
         for (auto [self, other] : sides) {
             if (!self->live || !other->live) break;
@@ -203,9 +204,9 @@ void WorldImpl::Deliver() {
             for (auto& c : go.components()) receivers.push_back(c.get());
             if (self->body && &self->body->rb->gameObject() != &go)
                 for (auto& c : self->body->rb->gameObject().components()) receivers.push_back(c.get());
-            std::vector<Component*> list = receivers;
+            calling.assign(receivers.begin(), receivers.end());
             Engine& engine = go.engine();
-            for (Component* c : list) {
+            for (Component* c : calling) {
                 if (!self->live || !other->live) break;
                 Collider& o = *other->c;
                 if (e.enter) engine.SafeCall(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });

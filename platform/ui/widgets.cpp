@@ -41,25 +41,32 @@ ScreenRect LayoutInside(const PortraitLayout& l, const ScreenRect& parent, float
     return Place(l, parent, scale);
 }
 
+namespace {
+
+// The rectangle `t` is laid out in: the screen below `stop` (the canvas), then each layout
+// down the chain from there, each inside the one above; objects without a layout stretch
+// over their parent. Recursion up the chain keeps the walk free of any list.
+ScreenRect PlaceIn(const Transform* t, const Transform* stop, const ScreenRect& screen, float scale, bool upright) {
+    if (!t || t == stop) return screen;
+    ScreenRect outer = PlaceIn(t->parent(), stop, screen, scale, upright);
+    const GameObject& go = t->gameObject();
+    const auto* layout = go.GetComponent<RectLayout>();
+    if (!layout) return outer;
+    const auto* portrait = upright ? go.GetComponent<PortraitLayout>() : nullptr;
+    return portrait ? LayoutInside(*portrait, outer, scale) : LayoutInside(*layout, outer, scale);
+}
+
+}  // namespace
+
 ScreenRect RectLayout::ScreenRectangle(float screenWidth, float screenHeight) const {
-    ScreenRect screen{0, 0, screenWidth, screenHeight};
-    // The chain of layouts from the canvas down to this widget; objects without a layout
-    // stretch over their parent.
     // An upright screen takes each widget's portrait place where it has one.
     const bool upright = screenHeight > screenWidth;
-    std::vector<std::pair<const RectLayout*, const PortraitLayout*>> chain;
     const Canvas* canvas = nullptr;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        const GameObject& go = t->gameObject();
-        if ((canvas = go.GetComponent<Canvas>())) break;
-        if (const auto* layout = go.GetComponent<RectLayout>())
-            chain.emplace_back(layout, upright ? go.GetComponent<PortraitLayout>() : nullptr);
-    }
+    const Transform* t = &transform();
+    for (; t; t = t->parent())
+        if ((canvas = t->gameObject().GetComponent<Canvas>())) break;
     float scale = canvas ? canvas->ScaleFactor(screenWidth, screenHeight) : 1.0f;
-    ScreenRect rect = screen;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        rect = it->second ? LayoutInside(*it->second, rect, scale) : LayoutInside(*it->first, rect, scale);
-    return rect;
+    return PlaceIn(&transform(), t, ScreenRect{0, 0, screenWidth, screenHeight}, scale, upright);
 }
 
 // --- slider ------------------------------------------------------------------------------

@@ -1,0 +1,104 @@
+// Heap allocations of the desktop player's main thread in a steady driving frame of the
+// first level (the game, its 3D view, widgets and ImGui drawing, the swap) at the default
+// quality, counted (not timed) by replacing the global operator new in this program only.
+// The built-in player drives, called between frames as the player's own option calls it,
+// and what it allocates to read the screen is not counted. Run under Xvfb:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' build/bench/bench_desktop_alloc_bench
+// The goal is none in the median frame; the mean and the share of frames that allocate at
+// all (a gate passed, a sound first played) are shown beside it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "app/desktop/player.h"
+
+namespace {
+// Counted only while `counting` is set, on the thread that set it (the software GL's own
+// threads are not the game's).
+std::atomic<bool> counting{false};
+std::thread::id countedThread;
+std::size_t allocations = 0;
+}  // namespace
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed) && std::this_thread::get_id() == countedThread) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void BM_DesktopAllocationsPerDrivingFrame(benchmark::State& state) {
+    constexpr int kWarm = 120;
+    constexpr std::size_t kFrames = 300;
+    std::vector<std::size_t> counts;
+    for (auto _ : state) {
+        app::desktop::DesktopPlayer player;
+        app::desktop::PlayerOptions options;
+        options.sceneFile = (std::filesystem::path(FARMSIM_CONTENT_DIR) / "scenes" / "Gameplay.json").string();
+        options.game.contentDir = FARMSIM_CONTENT_DIR;
+        options.window.width = 1280;
+        options.window.height = 720;
+        options.window.vsync = false;
+        options.audio = false;
+        std::string error;
+        if (!player.Open(options, error)) {
+            state.SkipWithError(("no window (" + error + "): run under xvfb-run").c_str());
+            return;
+        }
+        player.engine().log().SetSink(nullptr);
+        if (!player.LoadStartScene()) {
+            state.SkipWithError("the first level was not loaded");
+            return;
+        }
+        app::Autopilot pilot;
+        pilot.verbose = false;
+        countedThread = std::this_thread::get_id();
+        int driving = 0;
+        for (int i = 0; i < 60 * 300 && counts.size() < kFrames && !pilot.levelComplete(); ++i) {
+            pilot.Update(player.engine());
+            driving = pilot.activity() == "driving along the arrow" ? driving + 1 : 0;
+            const bool steady = driving > kWarm;
+            std::size_t before = allocations;
+            counting = steady;
+            player.Frame(1.0f / 60.0f);
+            counting = false;
+            if (steady) counts.push_back(allocations - before);
+        }
+    }
+    if (counts.size() < kFrames) {
+        state.SkipWithError("the built-in player did not drive for long enough");
+        return;
+    }
+    std::size_t total = 0, allocating = 0;
+    for (std::size_t n : counts) {
+        total += n;
+        allocating += n > 0 ? 1 : 0;
+    }
+    std::sort(counts.begin(), counts.end());
+    state.counters["allocs_per_frame"] = static_cast<double>(counts[counts.size() / 2]);
+    state.counters["mean_allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(counts.size());
+    state.counters["frames_allocating"] = static_cast<double>(allocating) / static_cast<double>(counts.size());
+}
+BENCHMARK(BM_DesktopAllocationsPerDrivingFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
