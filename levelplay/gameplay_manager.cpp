@@ -109,8 +109,7 @@ void GameplayManager::LevelComplete() {
         } else if (mode == keys::CottonSeries) {
             if (level == prefs::Int(keys::CottonUnlocked)) prefs::Add(keys::CottonUnlocked, 1);
         }
-        // Paid on every completion, replays included.
-        prefs::Add(keys::Earning, level == 0 ? 500 : 300);
+        prefs::Add(keys::Earning, LevelPay(level));
     }
 
     // The panel tells the player the level is won and paid: shown once that is saved, so a

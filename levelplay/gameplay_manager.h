@@ -11,6 +11,12 @@
 
 namespace game {
 
+// The cash a completed level pays, on every completion, replays included: the first level of
+// either series pays more, as a welcome.
+inline constexpr int kFirstLevelPay = 500;
+inline constexpr int kLevelPay = 300;
+inline int LevelPay(int levelIndex) { return levelIndex == 0 ? kFirstLevelPay : kLevelPay; }
+
 class GameplayManager : public eng::Behaviour {
 public:
     // The manager of the loaded gameplay scene; set on creation, never cleared.

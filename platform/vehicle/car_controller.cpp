@@ -21,6 +21,11 @@ constexpr float kLateralStiffness = 0.6f;
 // Rolling resistance (m/s² of slowing) and engine braking off the gas (per second).
 constexpr float kRollingResistance = 0.2f;
 constexpr float kEngineBraking = 0.1f;
+// The drive fades out over this many km/h below the top speed (forward and reverse alike),
+// so the car settles at its limit instead of bouncing off it.
+constexpr float kTopSpeedFadeKmh = 5.0f;
+// The share of sideways grip a wheel keeps while the handbrake holds it: the rear slides.
+constexpr float kHandbrakeLateralShare = 0.35f;
 }  // namespace
 
 // --- engine ----------------------------------------------------------------------------
@@ -224,8 +229,8 @@ void CarController::FixedUpdate() {
         braking = direction_ == 1 ? command_.brake : command_.throttle;
     }
     float kmh = forwardSpeed_ * kKmh;
-    if (drive > 0) drive *= Mathf::Clamp01((maxspeed - kmh) / 5.0f);
-    if (drive < 0) drive *= Mathf::Clamp01((maxReverseSpeed + kmh) / 5.0f);
+    if (drive > 0) drive *= Mathf::Clamp01((maxspeed - kmh) / kTopSpeedFadeKmh);
+    if (drive < 0) drive *= Mathf::Clamp01((maxReverseSpeed + kmh) / kTopSpeedFadeKmh);
 
     const float lock = Mathf::Lerp(steerAngle, highSpeedSteerAngle, std::fabs(kmh) / std::max(maxspeed, 1.0f));
     const float steerDegrees = steer_ * lock;
@@ -272,7 +277,7 @@ void CarController::FixedUpdate() {
         float vLat = Vector3::Dot(v, right);
 
         float grip = tyreGrip * load;
-        float lateralShare = (w.handbrake && command_.handbrake > 0.5f) ? 0.35f : 1.0f;
+        float lateralShare = (w.handbrake && command_.handbrake > 0.5f) ? kHandbrakeLateralShare : 1.0f;
         float fLat = -vLat * share / dt * kLateralStiffness * lateralShare;
 
         float fLong = 0;
