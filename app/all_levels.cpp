@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/autopilot.h"
+#include "app/autopilot/screen_player.h"
 #include "app/autopilot/controls.h"
 #include "fieldwork/level_kind.h"
 #include "levelplay/gameplay_manager.h"
@@ -43,7 +44,7 @@ std::string StoreText(eng::Engine& engine) {
 }  // namespace
 
 AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, autopilot::InputRecord* record,
-                           bool verbose) {
+                           bool verbose, bool screenOnly) {
     AllLevelsRun run;
     const auto wallStart = WallClock::now();
     // No wall clock in the run: the daily rewards and stamps read this moment and on.
@@ -55,6 +56,8 @@ AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, 
 
     Autopilot pilot;
     pilot.verbose = verbose;
+    ScreenPlayer screenPlayer;
+    screenPlayer.verbose = verbose;
     const game::GameplayManager* level = nullptr;  // the level being played
     std::uint32_t levelScene = 0;                   // its scene (a new one may reuse the address)
     long levelFrame = 0;
@@ -83,10 +86,15 @@ AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, 
             pilot.verbose = verbose;
             // Once home from the normal series, the player picks the cotton series' first level.
             pilot.cottonSeries = toCotton;
+            screenPlayer.ReleaseAll();
+            screenPlayer = ScreenPlayer{};
+            screenPlayer.verbose = verbose;
+            screenPlayer.cottonSeries = toCotton;
         }
         if (level && now - levelTime > kLevelLimit) {
             run.error = "level " + std::to_string(game::prefs::SelectedLevel()) + " was not complete after " +
-                        std::to_string(static_cast<int>(kLevelLimit)) + " s (" + pilot.activity() + ")";
+                        std::to_string(static_cast<int>(kLevelLimit)) + " s (" +
+                        (screenOnly ? screenPlayer.activity() : pilot.activity()) + ")";
             break;
         }
         if (level && completeAt < 0 && autopilot::Visible(level->LevelCompletePanel)) {
@@ -138,6 +146,8 @@ AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, 
                     break;
                 }
             }
+        } else if (screenOnly) {
+            screenPlayer.Update(engine);
         } else {
             pilot.Update(engine);
         }

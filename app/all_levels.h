@@ -39,8 +39,9 @@ struct AllLevelsRun {
 // Plays the game in `engine` (a fresh game just made) from the splash through both series.
 // With `replay`, presses what it recorded instead of asking the built-in player; with
 // `record`, writes every press the player makes into it.
+// With `screenOnly`, the screen-only player (ScreenPlayer) plays instead of the built-in one.
 AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, autopilot::InputRecord* record,
-                           bool verbose);
+                           bool verbose, bool screenOnly = false);
 
 void PrintLevelTable(const AllLevelsRun& run, std::ostream& out);
 

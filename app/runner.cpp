@@ -8,7 +8,10 @@
 
 #include "app/all_levels.h"
 #include "app/autopilot.h"
+#include "app/autopilot/controls.h"
 #include "app/autopilot/input_record.h"
+#include "app/autopilot/screen_player.h"
+#include "levelplay/gameplay_manager.h"
 #include "app/level_choice.h"
 #include "app/setup.h"
 #include "platform/data/content.h"
@@ -33,10 +36,19 @@ const char* kUsage =
     "  picks level N (0-based) of the series as the level selection does, in the saved progress,\n"
     "  and starts in that series' gameplay scene unless --scene says otherwise (with --autoplay\n"
     "  from the splash, the player picks that series and level in the level selection)\n"
-    "       farmsim --headless --autoplay --all [--record FILE | --replay FILE]\n"
+    "       farmsim --headless --autoplay=screen [...]\n"
+    "  the same with the screen-only player: it reads only what the screen shows and presses\n"
+    "  only on-screen controls, a reaction time after it saw what it answers\n"
+    "       farmsim --headless --autoplay[=screen] --all [--record FILE | --replay FILE]\n"
     "  from a fresh store, plays every level of both series in order through the front end's\n"
     "  buttons and prints one line per level; --record writes the player's presses frame by\n"
     "  frame, --replay presses them again instead of the player (also with a single level)\n";
+
+// The level-complete panel is up (how the run knows a level is over, not what a player reads).
+bool LevelCompleteShown(eng::Engine& engine) {
+    game::GameplayManager* level = autopilot::PlayedLevel(engine);
+    return level && autopilot::Visible(level->LevelCompletePanel);
+}
 
 bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -50,14 +62,14 @@ bool ParseSeconds(const std::string& text, double& out) {
 }
 
 // Every level of both series, from a fresh store kept in memory, printed as a table.
-int RunAll(const GameOptions& options, const std::string& recordFile, autopilot::InputReplay* replay, std::ostream& out,
-           std::ostream& err) {
+int RunAll(const GameOptions& options, const std::string& recordFile, autopilot::InputReplay* replay, bool screenOnly,
+           std::ostream& out, std::ostream& err) {
     auto engine = CreateGame(options);
     const bool verbose = std::getenv("FARMSIM_AUTOPILOT_VERBOSE") != nullptr;
     if (verbose) engine->log().SetSink([&out](const eng::LogEntry& e) { out << eng::FormatLogLine(e) << std::endl; });
     autopilot::InputRecord* record =
         recordFile.empty() ? nullptr : &engine->Add(std::make_unique<autopilot::InputRecord>());
-    AllLevelsRun run = PlayAllLevels(*engine, replay, record, verbose);
+    AllLevelsRun run = PlayAllLevels(*engine, replay, record, verbose, screenOnly);
     PrintLevelTable(run, out);
     if (record) {
         std::string why;
@@ -85,6 +97,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string scene;
     double seconds = -1;
     bool autoplay = false;
+    bool screenOnly = false;  // --autoplay=screen
     LevelChoice choice;
     bool all = false;
     std::string recordFile, replayFile;
@@ -93,8 +106,9 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
         if (a == "--headless") continue;
-        if (a == "--autoplay") {
+        if (a == "--autoplay" || a == "--autoplay=screen") {
             autoplay = true;
+            screenOnly = a == "--autoplay=screen";
             continue;
         }
         if (a == "--all") {
@@ -162,7 +176,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
                 << kUsage;
             return 2;
         }
-        return RunAll(options, recordFile, replayFile.empty() ? nullptr : &replay, out, err);
+        return RunAll(options, recordFile, replayFile.empty() ? nullptr : &replay, screenOnly, out, err);
     }
     if (seconds < 0) seconds = autoplay ? 900 : 10;
     if (scene.empty() && choice.chosen()) scene = GameplaySceneOf(choice);
@@ -206,6 +220,9 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
 
     auto frames = static_cast<long>(std::ceil(seconds / kFrameTime - 1e-6));
     Autopilot pilot;
+    ScreenPlayer screenPlayer;
+    screenPlayer.tractor = AutopilotTractorFromEnvironment();
+    if (choice.chosen()) screenPlayer.cottonSeries = choice.cotton;
     // Through the menus (from the splash), the player picks the level chosen.
     if (choice.chosen()) {
         pilot.level = choice.level;
@@ -226,6 +243,9 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
                 err << "farmsim: " << why << "\n";
                 return 3;
             }
+        } else if (autoplay && screenOnly) {
+            screenPlayer.Update(*engine);
+            if (LevelCompleteShown(*engine)) break;
         } else if (autoplay) {
             pilot.Update(*engine);
             if (pilot.levelComplete()) break;
@@ -247,13 +267,13 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
     if (autoplay) {
+        const bool complete = screenOnly ? LevelCompleteShown(*engine) : pilot.levelComplete();
         char line[96];
-        std::snprintf(line, sizeof line, pilot.levelComplete() ? "Autopilot finished the level at %.1f s of game time"
+        std::snprintf(line, sizeof line, complete ? "Autopilot finished the level at %.1f s of game time"
                                                                : "Autopilot did not finish the level in %.1f s",
                       engine->time().time);
-        engine->log().Write(pilot.levelComplete() ? eng::LogLevel::Info : eng::LogLevel::Error, line,
-                            engine->time().time);
-        return pilot.levelComplete() ? 0 : 3;
+        engine->log().Write(complete ? eng::LogLevel::Info : eng::LogLevel::Error, line, engine->time().time);
+        return complete ? 0 : 3;
     }
     char done[64];
     std::snprintf(done, sizeof done, "Ran %.3f s of game time in %ld frames", engine->time().time, frames);

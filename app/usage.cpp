@@ -20,6 +20,7 @@ void PrintHelp(std::ostream& out) {
            "       farmsim --headless --scene FILE [--seconds N]   runs a scene without a window\n"
            "       farmsim --headless --autoplay [--seconds N]     the built-in player plays headless;\n"
            "                                                       exit 3 when it did not finish in time\n"
+           "       farmsim --headless --autoplay=screen [--all]    the screen-only player: what is drawn, nothing else\n"
            "       farmsim [--data-dir DIR] prefs list | get KEY | set KEY VALUE | set-text KEY TEXT\n"
            "                                                       reads or repairs the saved progress\n"
            "       farmsim types [NAME]                            component types scene files may use\n"

@@ -1,5 +1,7 @@
 #include "fieldwork/arrows.h"
 
+#include <cmath>
+
 #include "fieldwork/row_guide.h"
 
 #include "levelplay/gameplay_manager.h"
@@ -12,11 +14,6 @@
 namespace game {
 
 namespace {
-
-// Full look-at with the world's up as the hint: the arrow tilts towards higher or lower targets.
-void PointAt(eng::Transform& arrow, const eng::Transform& target) {
-    arrow.LookAt(target.position(), eng::Vector3::up());
-}
 
 // Looks along the target's forward: its heading and pitch, never its roll.
 void CopyHeading(eng::Transform& marker, const eng::Transform& target) {
@@ -59,9 +56,15 @@ std::optional<eng::Vector3> TractorArrow::aim() const {
     return target->position();
 }
 
+// The farmer's arrow stays level, turning only about the vertical: tilted down at a point on
+// the ground near him, the view from behind and above would show it pointing back at the
+// player.
 void PlayerNavigation::Update() {
     if (!target && LevelScript::instance) target = &LevelScript::instance->TractorTrigger->transform();
-    if (target) PointAt(transform(), *target);
+    if (!target) return;
+    eng::Vector3 at = target->position(), own = transform().position();
+    if (std::fabs(at.x - own.x) < 1e-4f && std::fabs(at.z - own.z) < 1e-4f) return;  // straight below: as it was
+    transform().LookAt({at.x, own.y, at.z}, eng::Vector3::up());
 }
 
 void ArrowLookAt::Start() { Target = &GameplayManager::instance->PlayerFarmer->transform(); }

@@ -15,6 +15,7 @@
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
+#include "platform/ui/minimap.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
 
@@ -184,6 +185,11 @@ void GameplayManager::SprayingComplete() {
     SetTractorKinematic(false);
     script.DisConnectorTrigger->SetActive(true);
     TractorArrow::instance->target = PlaceOf(script.TractorParkingTrigger);
+    // The drone rides home on the car: the map and its compass follow the car again.
+    if (eng::Minimap* map = eng::Minimap::instance.get()) {
+        map->SetTarget(*CurrentTractor);
+        if (eng::MinimapCompass* compass = eng::MinimapCompass::instance.get()) compass->RefreshTarget();
+    }
 }
 
 // --- pause and leaving ----------------------------------------------------------------------

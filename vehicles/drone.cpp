@@ -5,6 +5,7 @@
 
 #include "levelplay/drone_level.h"
 #include "fieldwork/arrows.h"
+#include "fieldwork/row_guide.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/minimap.h"
@@ -27,6 +28,18 @@ void DroneMobileControl::RacePressed() { HoverControl::instance->RacePressed = t
 void DroneMobileControl::RaceReleased() { HoverControl::instance->RacePressed = false; }
 void DroneMobileControl::BreakPressed() { HoverControl::instance->BreakPressed = true; }
 void DroneMobileControl::BreakReleased() { HoverControl::instance->BreakPressed = false; }
+
+void DroneMobileControl::Update() {
+    eng::Minimap* map = eng::Minimap::instance.get();
+    if (!map || !map->target || eng::Time::time() < nextLookUp_) return;
+    nextLookUp_ = eng::Time::time() + 0.25f;
+    const eng::Transform& drone = *map->target;
+    // Once the field is done the guidance arrow takes the pin on to the parking spot.
+    if (auto piece = NextUnworkedPiece(gameObject().engine(), drone.position(), drone.forward())) {
+        map->pinned = true;
+        map->pin = *piece;
+    }
+}
 
 void DroneMobileControl::OnDisable() {
     HoverControl* control = HoverControl::instance.get();

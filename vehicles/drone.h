@@ -31,9 +31,12 @@ public:
 // The press and release handlers of the four flight buttons of the drone screen. The screen
 // hidden (the field done, the scene left) lets go of every button: a button that goes away
 // under the player's finger sends no release.
+// While shown it also pins, on the minimap, the bush still to spray that the drone reaches
+// soonest, so the player flying it sees where to go next.
 class DroneMobileControl : public eng::Behaviour {
 public:
     void OnDisable() override;
+    void Update() override;
 
     void LeftPressed();
     void LeftReleased();
@@ -43,6 +46,9 @@ public:
     void RaceReleased();
     void BreakPressed();
     void BreakReleased();
+
+private:
+    float nextLookUp_ = 0;  // game time of the next look for the bush to pin
 };
 
 // The drone's engine sound: volume and pitch between their limits by a level mixed from the

@@ -31,6 +31,16 @@ TEST(AutoplayRunner, PlaysFromTheSplashToTheLevelCompletePanel) {
     EXPECT_THAT(out.str(), HasSubstr("Autopilot finished the level at"));
 }
 
+// --autoplay=screen: the screen-only player plays the first level from the splash.
+TEST(AutoplayRunner, TheScreenOnlyPlayerPlaysFromTheSplashToTheLevelCompletePanel) {
+    std::ostringstream out, err;
+    int rc = app::RunHeadless({"--headless", "--autoplay=screen", "--content-dir", kContent}, out, err);
+    EXPECT_EQ(rc, 0) << err.str() << out.str().substr(out.str().size() > 4000 ? out.str().size() - 4000 : 0);
+    EXPECT_THAT(out.str(), HasSubstr("Screen player: walking the farmer along his arrow"));
+    EXPECT_THAT(out.str(), HasSubstr("Screen player: working the field along the pin"));
+    EXPECT_THAT(out.str(), HasSubstr("Autopilot finished the level at"));
+}
+
 TEST(AutoplayRunner, ALevelNotFinishedInTimeFails) {
     std::ostringstream out, err;
     int rc = app::RunHeadless(

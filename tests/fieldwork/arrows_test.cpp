@@ -96,6 +96,14 @@ TEST_F(ArrowsTest, FarmerArrowPicksUpTheBoardingPointInTheFirstFrameTheLevelScri
     EXPECT_EQ(arrow.currentTarget().get(), &boarding.transform());
     EXPECT_TRUE(eng::Approximately(arrow.transform().forward(), Vector3::back()));
 
+    // Above a boarding point on lower ground, it stays level: it turns, never tilts.
+    arrow.transform().SetPosition({0, 2.6f, 0});
+    boarding.transform().SetPosition({3, 0, 3});
+    game.Frames(1);
+    EXPECT_NEAR(arrow.transform().forward().y, 0, 1e-4f);
+    EXPECT_NEAR(arrow.transform().eulerAngles().y, 45, 0.1f);
+    boarding.transform().SetPosition({0, 0, -5});
+
     // Once taken, the target stays, whatever the level does with its field later.
     script.TractorTrigger = &Make("Elsewhere", {5, 0, 0});
     game.Frames(1);

@@ -1,0 +1,179 @@
+#include "app/autopilot/screen_player.h"
+
+#include <cmath>
+
+#include "app/autopilot/controls.h"
+#include "platform/core/log.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/widgets.h"
+
+namespace app {
+
+namespace {
+
+using autopilot::ScreenView;
+using autopilot::SeenButton;
+
+float Wrap(float degrees) {
+    while (degrees > 180) degrees -= 360;
+    while (degrees < -180) degrees += 360;
+    return degrees;
+}
+
+// The panels' buttons a player answers, most urgent first: back into a paused game, start the
+// level from its briefing, the refuelling panel's answers, the next instruction line, then
+// the engine.
+constexpr const char* kTaps[] = {"RESUME", "PLAY", "OK", "FILL UP", "NEXT", "START"};
+
+}  // namespace
+
+void ScreenPlayer::Say(eng::Engine& engine, const std::string& what) {
+    if (what == activity_) return;
+    activity_ = what;
+    if (verbose) engine.log().Write(eng::LogLevel::Info, "Screen player: " + what, engine.time().time);
+}
+
+void ScreenPlayer::ReleaseAll() {
+    for (auto& [name, held] : held_) {
+        if (held.down && held.control)
+            if (auto* p = held.control->GetComponent<eng::PointerEvents>()) p->Release();
+        held.down = false;
+    }
+    if (stick_)
+        if (auto* stick = stick_->GetComponent<eng::Joystick>()) autopilot::Push(*stick, {});
+    stickValue_ = {};
+}
+
+void ScreenPlayer::Update(eng::Engine& engine) {
+    engine_ = &engine;
+    const double now = engine.time().unscaledTime;
+    if (!autopilot::PlayedLevel(engine)) {
+        // The screens before a level: as the built-in player goes through them.
+        if (inLevel_) ReleaseAll(), held_.clear(), looks_.clear(), inLevel_ = false;
+        if (!menusReady_) {
+            menus_.verbose = verbose;
+            menus_.cottonSeries = cottonSeries;
+            menus_.tractor = tractor;
+            menusReady_ = true;
+        }
+        menus_.Update(engine);
+        Say(engine, "in the menus: " + menus_.activity());
+        return;
+    }
+    inLevel_ = true;
+    looks_.push_back(autopilot::LookAtScreen(engine));
+    looks_.back().time = now;
+    // Act on the newest look that is at least a reaction time old.
+    while (looks_.size() > 1 && looks_[1].time <= now - kReaction) looks_.pop_front();
+    if (looks_.front().time > now - kReaction) return;
+    PlayLevel(engine, looks_.front(), now);
+}
+
+bool ScreenPlayer::Tap(const SeenButton& button, double now) {
+    if (now - tapAt_ < kTapPace || !button.control) return false;
+    tapAt_ = now;
+    return autopilot::Tap(*button.control);
+}
+
+void ScreenPlayer::SetHeld(const std::string& name, const SeenButton* button, bool down, double now) {
+    Held& held = held_[name];
+    if (button && held.control.get() != button->control) {
+        // Another button of that name (another screen): let go of the old one first.
+        if (held.down && held.control)
+            if (auto* p = held.control->GetComponent<eng::PointerEvents>()) p->Release();
+        held.control = button->control;
+        held.down = false;
+    }
+    if (!held.control) return;
+    if (held.down == down || now - held.changedAt < kHoldChange) return;
+    auto* p = held.control->GetComponent<eng::PointerEvents>();
+    if (!p) return;
+    down ? p->Press() : p->Release();
+    held.down = down;
+    held.changedAt = now;
+}
+
+void ScreenPlayer::PlayLevel(eng::Engine& engine, const ScreenView& seen, double now) {
+    if (seen.Reads("LEVEL COMPLETE")) {
+        ReleaseAll();
+        Say(engine, "looking at the level-complete panel");
+        return;
+    }
+    for (const char* label : kTaps)
+        if (const SeenButton* b = seen.Button(label)) {
+            if (std::string(label) == "START" && (seen.joystick || !seen.Button("GAS"))) continue;
+            ReleaseAll();
+            Say(engine, std::string("pressing ") + label);
+            Tap(*b, now);
+            return;
+        }
+    if (seen.Button("GO") && seen.map.shown) {
+        Fly(seen, now);
+    } else if (seen.Button("GAS")) {
+        Drive(seen, now);
+    } else if (seen.joystick) {
+        Walk(seen, now);
+    } else {
+        Say(engine, "watching");
+    }
+}
+
+void ScreenPlayer::Walk(const ScreenView& seen, double now) {
+    Say(*engine_, "walking the farmer along his arrow");
+    eng::Vector2 want{};
+    if (seen.arrow) {
+        float a = *seen.arrow / 57.29578f;
+        want = {std::sin(a), std::cos(a)};
+    }
+    auto* stick = seen.joystick->GetComponent<eng::Joystick>();
+    if (!stick || now - stickAt_ < kHoldChange) return;
+    if (std::hypot(want.x - stickValue_.x, want.y - stickValue_.y) < 0.05f) return;
+    stick_ = seen.joystick;
+    stickValue_ = want;
+    stickAt_ = now;
+    autopilot::Push(*stick, want);
+}
+
+void ScreenPlayer::Drive(const ScreenView& seen, double now) {
+    const SeenButton* gas = seen.Button("GAS");
+    const SeenButton* brake = seen.Button("BRAKE");
+    const SeenButton* left = seen.ButtonWithPicture("btn_left");
+    const SeenButton* right = seen.ButtonWithPicture("btn_right");
+    std::optional<float> bearing;
+    float distance = 1;  // half-sides of the map
+    if (seen.map.shown && seen.map.pinned) {
+        distance = std::hypot(seen.map.pinX, seen.map.pinY);
+        if (distance > 0.015f) bearing = Wrap(std::atan2(seen.map.pinX, seen.map.pinY) * 57.29578f - seen.map.heading);
+    } else if (seen.arrow) {
+        bearing = Wrap(*seen.arrow);
+    }
+    const bool working = seen.progress.has_value();
+    float target = 22;
+    if (working) target = 10;
+    if (distance < 0.12f) target = std::min(target, 10.0f);
+    if (bearing && std::fabs(*bearing) > 60) target = 7;
+    Say(*engine_, working ? "working the field along the pin" : "driving to the pin");
+    const float kmh = seen.Kmh();
+    SetHeld("gas", gas, kmh < target - 1, now);
+    SetHeld("brake", brake, kmh > target + 5 && kmh > 3, now);
+    const float dead = working ? 4.0f : 6.0f;
+    SetHeld("left", left, bearing && *bearing < -dead, now);
+    SetHeld("right", right, bearing && *bearing > dead, now);
+}
+
+void ScreenPlayer::Fly(const ScreenView& seen, double now) {
+    const SeenButton* go = seen.Button("GO");
+    const SeenButton* back = seen.Button("BACK");
+    const SeenButton* left = seen.ButtonWithPicture("btn_left");
+    const SeenButton* right = seen.ButtonWithPicture("btn_right");
+    std::optional<float> bearing;
+    if (seen.map.pinned && std::hypot(seen.map.pinX, seen.map.pinY) > 0.01f)
+        bearing = Wrap(std::atan2(seen.map.pinX, seen.map.pinY) * 57.29578f - seen.map.heading);
+    Say(*engine_, "flying the drone to the pin");
+    SetHeld("go", go, bearing && std::fabs(*bearing) < 25, now);
+    SetHeld("back", back, false, now);
+    SetHeld("left", left, bearing && *bearing < -5, now);
+    SetHeld("right", right, bearing && *bearing > 5, now);
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+// The screen-only player (`--autoplay=screen`): plays a level as a person at the screen can,
+// from what ScreenView shows and with the on-screen controls alone. It acts on what it saw a
+// reaction time ago (0.25 s of game time or more), changes each held control at most four
+// times a second, taps at a reading pace, walks the farmer along the arrow drawn over him,
+// and drives, works the field and flies the drone towards the minimap's pin. The screens
+// before a level (menus, garage, level selection) it goes through as the built-in player does.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+
+#include "app/autopilot.h"
+#include "app/autopilot/screen_view.h"
+
+namespace app {
+
+class ScreenPlayer {
+public:
+    static constexpr double kReaction = 0.25;    // seconds from seeing to acting
+    static constexpr double kHoldChange = 0.25;  // seconds at least between two changes of a held control
+    static constexpr double kTapPace = 0.5;      // seconds at least between two taps
+
+    bool verbose = true;
+    bool cottonSeries = false;  // the series the menus pick
+    int tractor = 0;            // the garage's tractor the menus take
+
+    // Call once per frame, before Engine::Frame.
+    void Update(eng::Engine& engine);
+    const std::string& activity() const { return activity_; }
+    // Lets go of every held control.
+    void ReleaseAll();
+
+private:
+    struct Held {
+        eng::Ref<eng::GameObject> control;
+        bool down = false;
+        double changedAt = -1e9;
+    };
+    void PlayLevel(eng::Engine& engine, const autopilot::ScreenView& seen, double now);
+    void Drive(const autopilot::ScreenView& seen, double now);
+    void Fly(const autopilot::ScreenView& seen, double now);
+    void Walk(const autopilot::ScreenView& seen, double now);
+    // Holds or lets go of the control `name` found on screen; a change waits its turn.
+    void SetHeld(const std::string& name, const autopilot::SeenButton* button, bool down, double now);
+    bool Tap(const autopilot::SeenButton& button, double now);
+    void Say(eng::Engine& engine, const std::string& what);
+
+    Autopilot menus_;
+    bool menusReady_ = false;
+    bool inLevel_ = false;
+    std::deque<autopilot::ScreenView> looks_;
+    std::map<std::string, Held> held_;
+    eng::Ref<eng::GameObject> stick_;
+    eng::Vector2 stickValue_;
+    double stickAt_ = -1e9;
+    double tapAt_ = -1e9;
+    std::string activity_;
+    eng::Engine* engine_ = nullptr;
+};
+
+}  // namespace app
