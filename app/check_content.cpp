@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <fstream>
+#include <map>
 #include <set>
 
 #include "app/setup.h"
@@ -24,6 +26,52 @@ namespace app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The component types a checked tree places, those of the template copies it makes included
+// (a copy with overrides is a tree of its own, which may add components).
+void AddPlaced(const eng::ObjectTree& tree, std::set<std::string>& placed) {
+    for (const eng::ObjectDesc& o : tree.objects) {
+        for (const eng::ComponentDesc& c : o.components) placed.insert(c.type->name);
+        if (auto* copy = dynamic_cast<const eng::DataTemplate*>(o.instanceOf.get())) AddPlaced(copy->tree(), placed);
+    }
+}
+
+// The types content/FORMAT.md exempts, each on a line of its own:
+// "- `Type` is not placed: why".
+std::map<std::string, int> Exemptions(const std::filesystem::path& format) {
+    std::map<std::string, int> out;  // type -> line
+    std::ifstream in(format);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        static const std::string kOpen = "- `", kClose = "` is not placed: ";
+        if (line.rfind(kOpen, 0) != 0) continue;
+        auto close = line.find(kClose, kOpen.size());
+        if (close == std::string::npos || close == kOpen.size()) continue;
+        auto why = line.find_first_not_of(' ', close + kClose.size());
+        if (why == std::string::npos) continue;  // a reason is part of the exemption
+        out.emplace(line.substr(kOpen.size(), close - kOpen.size()), n);
+    }
+    return out;
+}
+
+// Every registered type that no scene, level or template places, unless FORMAT.md exempts
+// it; an exemption naming no registered type, or one that content places, is named too.
+void ListUnusedTypes(const eng::TypeRegistry& types, const std::set<std::string>& placed,
+                     const std::filesystem::path& contentDir, ContentReport& report) {
+    const std::filesystem::path format = contentDir / "FORMAT.md";
+    const std::string shown = (contentDir / "FORMAT.md").generic_string();
+    const auto exempt = Exemptions(format);
+    for (const auto& type : types.types())
+        if (!placed.count(type->name) && !exempt.count(type->name)) report.unusedTypes.push_back(type->name);
+    std::sort(report.unusedTypes.begin(), report.unusedTypes.end());
+    for (const auto& [name, line] : exempt) {
+        const std::string at = shown + ":" + std::to_string(line) + ": ";
+        if (!types.Find(name))
+            report.faults.push_back(at + "exempts `" + name + "`, which is no registered component type");
+        else if (placed.count(name))
+            report.warnings.push_back(at + "exempts `" + name + "`, but content places it");
+    }
+}
 
 // Every .json under the content folder's scenes/, levels/ and templates/, as content paths.
 std::vector<std::string> ContentFiles(const std::filesystem::path& dir, const char* folder) {
@@ -190,13 +238,17 @@ ContentReport CheckContent(const std::filesystem::path& contentDir) {
         options.contentDir = contentDir;
         auto engine = CreateGame(options);
         auto& library = engine->Get<eng::ContentLibrary>();
+        std::set<std::string> placed;
         for (const char* folder : {"scenes", "levels", "templates"})
             for (const std::string& path : ContentFiles(contentDir, folder)) {
                 ++report.files;
                 std::vector<std::string> faults;
-                if (!library.Load(path, faults)) brokenFiles.insert(path);
+                auto tree = library.Load(path, faults);
+                if (!tree) brokenFiles.insert(path);
+                else AddPlaced(*tree, placed);
                 report.faults.insert(report.faults.end(), faults.begin(), faults.end());
             }
+        ListUnusedTypes(library.types(), placed, contentDir, report);
     }
     for (const std::string& path : ContentFiles(contentDir, "scenes")) {
         if (brokenFiles.count(path)) continue;
@@ -251,8 +303,12 @@ int RunCheckContent(const std::vector<std::string>& args, std::ostream& out, std
     ContentReport report = CheckContent(contentDir);
     for (const auto& f : report.faults) out << "fault: " << f << "\n";
     for (const auto& w : report.warnings) out << "warning: " << w << "\n";
+    for (const auto& t : report.unusedTypes)
+        out << "unused: component type " << t << " is placed by no scene, level or template (place it, or exempt it "
+            << "in FORMAT.md with a line \"- `" << t << "` is not placed: <why>\")\n";
     out << "check-content: " << report.files << " files, " << report.levels << " levels built, " << report.faults.size()
-        << " faults, " << report.warnings.size() << " warnings\n";
+        << " faults, " << report.warnings.size() << " warnings, " << report.unusedTypes.size()
+        << " unused component types\n";
     return report.faults.empty() ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -44,7 +45,7 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 // which has an introduction and a coupling point), changed by the case.
 class ContentFixture {
 public:
-    explicit ContentFixture(const std::function<void(json&)>& plant) {
+    explicit ContentFixture(const std::function<void(json&)>& plant, const std::string& formatLines = "") {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
         dir = fs::temp_directory_path() / ("farmsim_check_" + std::to_string(::getpid()) + "_" + name);
@@ -65,6 +66,7 @@ public:
         json level = Read(src / "levels" / "normal_01.json");
         if (plant) plant(level);
         Write(dir / "levels" / "normal_01.json", level);
+        if (!formatLines.empty()) std::ofstream(dir / "FORMAT.md", std::ios::app) << formatLines;
     }
     ~ContentFixture() { fs::remove_all(dir); }
     fs::path dir;
@@ -87,6 +89,64 @@ TEST(CheckContent, AnUntouchedCopyOfOneLevelPasses) {
     app::ContentReport report = app::CheckContent(content.dir);
     EXPECT_TRUE(report.faults.empty()) << Joined(report.faults);
     EXPECT_EQ(report.levels, 1);
+}
+
+bool Lists(const app::ContentReport& report, const std::string& type) {
+    return std::find(report.unusedTypes.begin(), report.unusedTypes.end(), type) != report.unusedTypes.end();
+}
+
+// The coupling point's Connector_Trigger is placed by the level alone: taken out of it, no
+// file of the folder places the type, and the listing names it unless FORMAT.md exempts it.
+TEST(CheckContent, NamesTheComponentTypesNoFilePlaces) {
+    auto withoutCoupling = [](json& l) {
+        auto& components = Object(l, "coupling_point")["components"];
+        for (std::size_t i = components.size(); i-- > 0;)
+            if (components[i]["type"] == "Connector_Trigger") components.erase(components.begin() + static_cast<long>(i));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(json&)> plant;
+        std::string formatLines;
+        bool listed;
+        const char* fault = "";  // a fragment of a fault the exemption itself causes
+    } cases[] = {
+        {"placed", nullptr, "", false},
+        {"placed by no file", withoutCoupling, "", true},
+        {"exempted", withoutCoupling, "- `Connector_Trigger` is not placed: only for this test.\n", false},
+        {"an exemption without its reason", withoutCoupling, "- `Connector_Trigger` is not placed:\n", true},
+        {"an exemption naming no type", nullptr, "- `Conector_Trigger` is not placed: misspelt.\n", false,
+         "exempts `Conector_Trigger`, which is no registered component type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentFixture content(c.plant, c.formatLines);
+        app::ContentReport report = app::CheckContent(content.dir);
+        EXPECT_EQ(Lists(report, "Connector_Trigger"), c.listed);
+        EXPECT_FALSE(Lists(report, "LevelScript")) << "the level places it";
+        if (*c.fault) {
+            const bool named = std::any_of(report.faults.begin(), report.faults.end(), [&](const std::string& f) {
+                return f.find("FORMAT.md:") != std::string::npos && f.find(c.fault) != std::string::npos;
+            });
+            EXPECT_TRUE(named) << Joined(report.faults);
+        }
+        if (c.listed) {
+            std::ostringstream out, err;
+            app::RunCheckContent({"check-content", "--content-dir", content.dir.string()}, out, err);
+            EXPECT_NE(out.str().find("unused: component type Connector_Trigger is placed by no scene, level or template"),
+                      std::string::npos)
+                << out.str();
+        }
+    }
+}
+
+// Until every type the game builds is placed, the shipped content may leave out only these
+// (each on its way into a scene); a type newly left out is named here.
+TEST(CheckContent, TheShippedContentLeavesOutNoOtherComponentType) {
+    const std::set<std::string> stillToPlace = {"ArrowLookAt", "ArrowLookAt_2", "ArrowLookAt_3", "BallJoint",
+                                                "CarWheel", "GravityRotator", "Loader_Script", "MachineParticles",
+                                                "Rotate_", "TrailRenderer"};
+    app::ContentReport report = app::CheckContent(FARMSIM_CONTENT_DIR);
+    for (const std::string& type : report.unusedTypes) EXPECT_TRUE(stillToPlace.count(type)) << type;
 }
 
 class CheckContentFaults : public ::testing::TestWithParam<FaultCase> {};
