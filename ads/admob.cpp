@@ -1,5 +1,6 @@
 #include "ads/admob.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +10,6 @@
 namespace game {
 
 namespace {
-
-// Picks a wrapper's member for a tier from its (_hf, _mf, _lf) trio.
-template <class T>
-T& Tier(int tier, T& hf, T& mf, T& lf) {
-    return tier == kTierHf ? hf : tier == kTierMf ? mf : lf;
-}
 
 eng::AdsSdk& Sdk(const eng::Component& c) { return c.gameObject().engine().Get<eng::AdsSdk>(); }
 
@@ -46,126 +41,155 @@ std::string RewardLogLine(double amount, const std::string& type) {
     return "HandleRewardedAdRewarded event received for " + number + " " + type;
 }
 
+// A wrapper's tiers as slots in request order (_hf, _mf, _lf, indexed by kTierHf ...): each
+// names that tier's unit id, advert object and flag (showing for a banner, loaded for a
+// full-screen advert) among the wrapper's own fields. The four wrappers share one request,
+// show and destroy code over their slots.
+template <class W, class Advert>
+class TierSlots {
+public:
+    struct Slot {
+        std::string W::*id;
+        std::unique_ptr<Advert> W::*advert;
+        bool W::*flag;
+    };
+    using Slots = std::array<Slot, 3>;
+
+    // A banner tier: a new view at its place; once it loads it shows, and its flag alone is set.
+    static void RequestBanner(W& w, const Slots& slots, int tier, const char* testId, eng::AdSize size,
+                              eng::AdPosition position) {
+        const Slot& slot = slots[tier];
+        std::string id = w.TestAds ? testId : w.*slot.id;
+        auto& view = w.*slot.advert;
+        view = std::make_unique<Advert>(Sdk(w), id, size, position);
+        view->OnAdLoaded = Guarded(&w, [&slots, tier](W& x) {
+            x.TierLoaded(tier);
+            (x.*slots[tier].advert)->Show();
+            for (int t : {kTierHf, kTierMf, kTierLf}) x.*slots[t].flag = t == tier;
+        });
+        view->OnAdFailedToLoad = Guarded(&w, [tier](W& x) { x.TierFailed(tier); });
+        w.BeginRequest(tier);
+        view->LoadAd(eng::AdRequestBuilder().Build());
+    }
+
+    // Destroys the view of the first showing tier; the flags stay.
+    static void DestroyBanner(W& w, const Slots& slots) {
+        for (int t : {kTierHf, kTierMf, kTierLf}) {
+            if (!(w.*slots[t].flag)) continue;
+            if (auto& view = w.*slots[t].advert) view->Destroy();
+            return;
+        }
+    }
+
+    // A full-screen tier: its loaded flag goes until the new advert loads. `closed` is what
+    // the wrapper does when the player closes the advert.
+    template <class Closed>
+    static Advert& RequestFullScreen(W& w, const Slots& slots, int tier, const char* testId, Closed closed) {
+        const Slot& slot = slots[tier];
+        w.*slot.flag = false;
+        std::string id = w.TestAds ? testId : w.*slot.id;
+        auto& ad = w.*slot.advert;
+        ad = std::make_unique<Advert>(Sdk(w), id);
+        ad->OnAdLoaded = Guarded(&w, [&slots, tier](W& x) {
+            x.TierLoaded(tier);
+            x.*slots[tier].flag = true;
+        });
+        ad->OnAdFailedToLoad = Guarded(&w, [tier](W& x) { x.TierFailed(tier); });
+        ad->OnAdClosed = Guarded(&w, [tier, closed](W& x) { closed(x, tier); });
+        w.BeginRequest(tier);
+        return *ad;
+    }
+
+    // Shows the first loaded tier; with none loaded, requests _hf and shows nothing now. A
+    // tier shown and closed before keeps its flag; the SDK ignores a second show.
+    static void ShowFullScreen(W& w, const Slots& slots) {
+        for (int t : {kTierHf, kTierMf, kTierLf}) {
+            if (!(w.*slots[t].flag)) continue;
+            if (auto& ad = w.*slots[t].advert) ad->Show();
+            return;
+        }
+        static_cast<AdWaterfall&>(w).RequestTier(kTierHf);
+    }
+};
+
+namespace {
+
+using BannerSlots = TierSlots<AdmobBanner, eng::BannerView>;
+const BannerSlots::Slots kBannerSlots{{
+    {&AdmobBanner::bannerId_hf, &AdmobBanner::bannerView_hf, &AdmobBanner::showingBanner_hf},
+    {&AdmobBanner::bannerId_mf, &AdmobBanner::bannerView_mf, &AdmobBanner::showingBanner_mf},
+    {&AdmobBanner::bannerId_lf, &AdmobBanner::bannerView_lf, &AdmobBanner::showingBanner_lf},
+}};
+
+using CustomSlots = TierSlots<AdmobBannerCustom, eng::BannerView>;
+const CustomSlots::Slots kCustomSlots{{
+    {&AdmobBannerCustom::customBannerId_hf, &AdmobBannerCustom::customBannerView_hf, &AdmobBannerCustom::showingBanner_hf},
+    {&AdmobBannerCustom::customBannerId_mf, &AdmobBannerCustom::customBannerView_mf, &AdmobBannerCustom::showingBanner_mf},
+    {&AdmobBannerCustom::customBannerId_lf, &AdmobBannerCustom::customBannerView_lf, &AdmobBannerCustom::showingBanner_lf},
+}};
+
+using InterstitialSlots = TierSlots<AdmobInterstitial, eng::InterstitialAd>;
+const InterstitialSlots::Slots kInterstitialSlots{{
+    {&AdmobInterstitial::interstitialId_hf, &AdmobInterstitial::interstitial_hf, &AdmobInterstitial::adisLoaded_hf},
+    {&AdmobInterstitial::interstitialId_mf, &AdmobInterstitial::interstitial_mf, &AdmobInterstitial::adisLoaded_mf},
+    {&AdmobInterstitial::interstitialId_lf, &AdmobInterstitial::interstitial_lf, &AdmobInterstitial::adisLoaded_lf},
+}};
+
+using RewardedSlots = TierSlots<AdmobRewarded, eng::RewardedAd>;
+const RewardedSlots::Slots kRewardedSlots{{
+    {&AdmobRewarded::rewardedId_hf, &AdmobRewarded::rewardedAd_hf, &AdmobRewarded::adisLoaded_hf},
+    {&AdmobRewarded::rewardedId_mf, &AdmobRewarded::rewardedAd_mf, &AdmobRewarded::adisLoaded_mf},
+    {&AdmobRewarded::rewardedId_lf, &AdmobRewarded::rewardedAd_lf, &AdmobRewarded::adisLoaded_lf},
+}};
+
+}  // namespace
+
 // --- AdmobBanner ------------------------------------------------------------------------------
 
 void AdmobBanner::ShowBanner() { RequestBanner_hf(); }
 
 void AdmobBanner::RequestTier(int tier) {
-    std::string id = TestAds ? kTestBannerId : Tier(tier, bannerId_hf, bannerId_mf, bannerId_lf);
-    auto position = TopBanner ? eng::AdPosition::Top : eng::AdPosition::Bottom;
-    auto& view = Tier(tier, bannerView_hf, bannerView_mf, bannerView_lf);
-    view = std::make_unique<eng::BannerView>(Sdk(*this), id, eng::AdSize::Banner(), position);
-    view->OnAdLoaded = Guarded(this, [tier](AdmobBanner& w) { w.HandleLoaded(tier); });
-    view->OnAdFailedToLoad = Guarded(this, [tier](AdmobBanner& w) { w.TierFailed(tier); });
-    BeginRequest(tier);
-    view->LoadAd(eng::AdRequestBuilder().Build());
+    BannerSlots::RequestBanner(*this, kBannerSlots, tier, kTestBannerId, eng::AdSize::Banner(),
+                               TopBanner ? eng::AdPosition::Top : eng::AdPosition::Bottom);
 }
 
-void AdmobBanner::HandleLoaded(int tier) {
-    TierLoaded(tier);
-    Tier(tier, bannerView_hf, bannerView_mf, bannerView_lf)->Show();
-    showingBanner_hf = tier == kTierHf;
-    showingBanner_mf = tier == kTierMf;
-    showingBanner_lf = tier == kTierLf;
-}
-
-void AdmobBanner::DestroyBanner() {
-    for (int t : {kTierHf, kTierMf, kTierLf}) {
-        if (!Tier(t, showingBanner_hf, showingBanner_mf, showingBanner_lf)) continue;
-        if (auto& view = Tier(t, bannerView_hf, bannerView_mf, bannerView_lf)) view->Destroy();
-        return;
-    }
-}
+void AdmobBanner::DestroyBanner() { BannerSlots::DestroyBanner(*this, kBannerSlots); }
 
 // --- AdmobBannerCustom ------------------------------------------------------------------------
 
 void AdmobBannerCustom::ShowCustomBanner() { RequestBanner_hf(); }
 
 void AdmobBannerCustom::RequestTier(int tier) {
-    std::string id = TestAds ? kTestBannerId : Tier(tier, customBannerId_hf, customBannerId_mf, customBannerId_lf);
-    auto& view = Tier(tier, customBannerView_hf, customBannerView_mf, customBannerView_lf);
-    view = std::make_unique<eng::BannerView>(Sdk(*this), id, eng::AdSize::MediumRectangle(),
-                                             eng::AdPosition::BottomRight);
-    view->OnAdLoaded = Guarded(this, [tier](AdmobBannerCustom& w) { w.HandleLoaded(tier); });
-    view->OnAdFailedToLoad = Guarded(this, [tier](AdmobBannerCustom& w) { w.TierFailed(tier); });
-    BeginRequest(tier);
-    view->LoadAd(eng::AdRequestBuilder().Build());
+    CustomSlots::RequestBanner(*this, kCustomSlots, tier, kTestBannerId, eng::AdSize::MediumRectangle(),
+                               eng::AdPosition::BottomRight);
 }
 
-void AdmobBannerCustom::HandleLoaded(int tier) {
-    TierLoaded(tier);
-    Tier(tier, customBannerView_hf, customBannerView_mf, customBannerView_lf)->Show();
-    showingBanner_hf = tier == kTierHf;
-    showingBanner_mf = tier == kTierMf;
-    showingBanner_lf = tier == kTierLf;
-}
-
-void AdmobBannerCustom::DestroyCustomBanner() {
-    for (int t : {kTierHf, kTierMf, kTierLf}) {
-        if (!Tier(t, showingBanner_hf, showingBanner_mf, showingBanner_lf)) continue;
-        if (auto& view = Tier(t, customBannerView_hf, customBannerView_mf, customBannerView_lf)) view->Destroy();
-        return;
-    }
-}
+void AdmobBannerCustom::DestroyCustomBanner() { CustomSlots::DestroyBanner(*this, kCustomSlots); }
 
 // --- AdmobInterstitial ------------------------------------------------------------------------
 
-void AdmobInterstitial::ShowInterstitial() {
-    for (int t : {kTierHf, kTierMf, kTierLf}) {
-        if (!Tier(t, adisLoaded_hf, adisLoaded_mf, adisLoaded_lf)) continue;
-        // A tier shown and closed before keeps its flag; the SDK ignores a second show.
-        if (auto& ad = Tier(t, interstitial_hf, interstitial_mf, interstitial_lf)) ad->Show();
-        return;
-    }
-    RequestInterstitial_hf();
-}
+void AdmobInterstitial::ShowInterstitial() { InterstitialSlots::ShowFullScreen(*this, kInterstitialSlots); }
 
 void AdmobInterstitial::RequestTier(int tier) {
-    Tier(tier, adisLoaded_hf, adisLoaded_mf, adisLoaded_lf) = false;
-    std::string id = TestAds ? kTestInterstitialId : Tier(tier, interstitialId_hf, interstitialId_mf, interstitialId_lf);
-    auto& ad = Tier(tier, interstitial_hf, interstitial_mf, interstitial_lf);
-    ad = std::make_unique<eng::InterstitialAd>(Sdk(*this), id);
-    ad->OnAdLoaded = Guarded(this, [tier](AdmobInterstitial& w) {
-        w.TierLoaded(tier);
-        Tier(tier, w.adisLoaded_hf, w.adisLoaded_mf, w.adisLoaded_lf) = true;
-    });
-    ad->OnAdFailedToLoad = Guarded(this, [tier](AdmobInterstitial& w) { w.TierFailed(tier); });
-    ad->OnAdClosed = Guarded(this, [tier](AdmobInterstitial& w) { w.HandleClosed(tier); });
-    BeginRequest(tier);
-    ad->LoadAd(eng::AdRequestBuilder().Build());
-}
-
-void AdmobInterstitial::HandleClosed(int tier) {
-    if (auto& ad = Tier(tier, interstitial_hf, interstitial_mf, interstitial_lf)) ad->Destroy();
-    RequestInterstitial_hf();
+    // A closed advert is destroyed and only _hf is asked for again.
+    auto closed = [](AdmobInterstitial& w, int t) {
+        if (auto& ad = w.*kInterstitialSlots[t].advert) ad->Destroy();
+        w.RequestInterstitial_hf();
+    };
+    InterstitialSlots::RequestFullScreen(*this, kInterstitialSlots, tier, kTestInterstitialId, closed)
+        .LoadAd(eng::AdRequestBuilder().Build());
 }
 
 // --- AdmobRewarded ----------------------------------------------------------------------------
 
-void AdmobRewarded::ShowRewardedVideo() {
-    for (int t : {kTierHf, kTierMf, kTierLf}) {
-        if (!Tier(t, adisLoaded_hf, adisLoaded_mf, adisLoaded_lf)) continue;
-        if (auto& ad = Tier(t, rewardedAd_hf, rewardedAd_mf, rewardedAd_lf)) ad->Show();
-        return;
-    }
-    RequestRewardedVideoAd_hf();
-}
+void AdmobRewarded::ShowRewardedVideo() { RewardedSlots::ShowFullScreen(*this, kRewardedSlots); }
 
 void AdmobRewarded::RequestTier(int tier) {
-    Tier(tier, adisLoaded_hf, adisLoaded_mf, adisLoaded_lf) = false;
-    std::string id = TestAds ? kTestRewardedId : Tier(tier, rewardedId_hf, rewardedId_mf, rewardedId_lf);
-    auto& ad = Tier(tier, rewardedAd_hf, rewardedAd_mf, rewardedAd_lf);
-    ad = std::make_unique<eng::RewardedAd>(Sdk(*this), id);
-    ad->OnAdLoaded = Guarded(this, [tier](AdmobRewarded& w) {
-        w.TierLoaded(tier);
-        Tier(tier, w.adisLoaded_hf, w.adisLoaded_mf, w.adisLoaded_lf) = true;
-    });
-    ad->OnAdFailedToLoad = Guarded(this, [tier](AdmobRewarded& w) { w.TierFailed(tier); });
     // The closed advert is kept; only _hf is asked for again.
-    ad->OnAdClosed = Guarded(this, [](AdmobRewarded& w) { w.RequestRewardedVideoAd_hf(); });
-    ad->OnUserEarnedReward = [](const eng::AdReward& reward) { eng::Log::Info(RewardLogLine(reward.amount, reward.type)); };
-    BeginRequest(tier);
-    ad->LoadAd(eng::AdRequestBuilder().Build());
+    auto closed = [](AdmobRewarded& w, int) { w.RequestRewardedVideoAd_hf(); };
+    eng::RewardedAd& ad = RewardedSlots::RequestFullScreen(*this, kRewardedSlots, tier, kTestRewardedId, closed);
+    ad.OnUserEarnedReward = [](const eng::AdReward& reward) { eng::Log::Info(RewardLogLine(reward.amount, reward.type)); };
+    ad.LoadAd(eng::AdRequestBuilder().Build());
 }
 
 }  // namespace game

@@ -46,9 +46,6 @@ public:
 
 protected:
     void RequestTier(int tier) override;
-
-private:
-    void HandleLoaded(int tier);
 };
 
 // Large banner: a medium rectangle, 300 x 250, always in the bottom-right corner.
@@ -75,9 +72,6 @@ public:
 
 protected:
     void RequestTier(int tier) override;
-
-private:
-    void HandleLoaded(int tier);
 };
 
 // Full-screen interstitial.
@@ -104,9 +98,6 @@ public:
 
 protected:
     void RequestTier(int tier) override;
-
-private:
-    void HandleClosed(int tier);
 };
 
 // Full-screen rewarded video. A watched video grants nothing; it only writes a log line.

@@ -54,6 +54,10 @@ protected:
     void TierFailed(int tier);
 
 private:
+    // The wrappers' shared request and show code over their tier slots (admob.cpp).
+    template <class Wrapper, class Advert>
+    friend class TierSlots;
+
     eng::Routine PausedPass(double seconds);
 
     bool inFlight_[3] = {false, false, false};
