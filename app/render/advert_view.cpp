@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/services/ads_sdk.h"
-#include "platform/services/second_ad_network.h"
+#include "platform/core/engine.h"
+#include "platform/services/ad_screen.h"
 
 namespace app::desktop {
 
@@ -25,38 +25,18 @@ AdvertBox CloseBox(float w, float h) {
             .text = "X", .fontSize = side * 0.55f, .round = true};
 }
 
+// The first network's full-screen advert that is up, and that network.
 struct FullScreen {
-    bool up = false;
-    bool closable = false;
-    std::string title;
-    std::string detail;
+    eng::AdScreen* network = nullptr;
+    eng::ScreenAdvert advert;
+    bool up() const { return network != nullptr; }
 };
 
 FullScreen CurrentFullScreen(eng::Engine& engine) {
-    FullScreen f;
-    if (auto* sdk = engine.Find<eng::AdsSdk>())
-        if (auto ad = sdk->fullScreenAdvert()) {
-            f.up = true;
-            f.closable = ad->closeButton;
-            f.title = ad->format == eng::AdFormat::Rewarded ? "Rewarded video" : "House advert";
-            f.detail = ad->closeButton ? ad->unitId : "Your reward is on its way...";
-            return f;
-        }
-    if (auto* second = engine.Find<eng::SecondAdNetwork>())
-        if (auto ad = second->fullScreenAdvert()) {
-            f.up = true;
-            f.closable = true;
-            f.title = "House advert";
-            f.detail = ad->placementId;
-        }
-    return f;
-}
-
-bool CloseFullScreen(eng::Engine& engine) {
-    if (auto* sdk = engine.Find<eng::AdsSdk>(); sdk && sdk->fullScreenAdvert()) return sdk->CloseFullScreenAdvert();
-    if (auto* second = engine.Find<eng::SecondAdNetwork>(); second && second->fullScreenAdvert())
-        return second->CloseFullScreenAdvert();
-    return false;
+    if (auto* screens = engine.Find<eng::AdScreens>())
+        for (eng::AdScreen* network : screens->networks)
+            if (auto ad = network->screenAdvert()) return {network, *ad};
+    return {};
 }
 
 }  // namespace
@@ -64,19 +44,20 @@ bool CloseFullScreen(eng::Engine& engine) {
 std::vector<AdvertBox> CollectAdverts(eng::Engine& engine, float w, float h) {
     std::vector<AdvertBox> out;
     float dp = Density(h);
-    if (auto* sdk = engine.Find<eng::AdsSdk>())
-        for (const eng::VisibleBanner& banner : sdk->visibleBanners()) {
-            auto place = eng::PlaceAdvert(banner.size, banner.position, static_cast<int>(w / dp), static_cast<int>(h / dp));
-            AdvertBox b;
-            b.x = static_cast<float>(place.x) * dp, b.y = static_cast<float>(place.y) * dp;
-            b.width = static_cast<float>(place.width) * dp, b.height = static_cast<float>(place.height) * dp;
-            b.r = 0.98f, b.g = 0.85f, b.b = 0.25f, b.a = 1;
-            b.text = banner.size == eng::AdSize::MediumRectangle() ? "Advert\nFarm Supplies" : "Advert - Farm Supplies";
-            b.fontSize = std::min(b.height * 0.4f, 18 * dp);
-            out.push_back(b);
-        }
+    if (auto* screens = engine.Find<eng::AdScreens>())
+        for (eng::AdScreen* network : screens->networks)
+            for (const eng::VisibleBanner& banner : network->visibleBanners()) {
+                auto place = eng::PlaceAdvert(banner.size, banner.position, static_cast<int>(w / dp), static_cast<int>(h / dp));
+                AdvertBox b;
+                b.x = static_cast<float>(place.x) * dp, b.y = static_cast<float>(place.y) * dp;
+                b.width = static_cast<float>(place.width) * dp, b.height = static_cast<float>(place.height) * dp;
+                b.r = 0.98f, b.g = 0.85f, b.b = 0.25f, b.a = 1;
+                b.text = banner.size == eng::AdSize::MediumRectangle() ? "Advert\nFarm Supplies" : "Advert - Farm Supplies";
+                b.fontSize = std::min(b.height * 0.4f, 18 * dp);
+                out.push_back(b);
+            }
     FullScreen f = CurrentFullScreen(engine);
-    if (!f.up) return out;
+    if (!f.up()) return out;
     AdvertBox back;
     back.width = w, back.height = h;
     back.r = 0.12f, back.g = 0.35f, back.b = 0.6f, back.a = 1;
@@ -84,26 +65,26 @@ std::vector<AdvertBox> CollectAdverts(eng::Engine& engine, float w, float h) {
     AdvertBox title;
     title.x = 0, title.y = h * 0.3f, title.width = w, title.height = h * 0.2f;
     title.a = 0;
-    title.text = f.title;
+    title.text = f.advert.title;
     title.fontSize = 48 * dp;
     out.push_back(title);
     AdvertBox detail = title;
     detail.y = h * 0.5f;
-    detail.text = f.detail;
+    detail.text = f.advert.detail;
     detail.fontSize = 22 * dp;
     out.push_back(detail);
-    if (f.closable) out.push_back(CloseBox(w, h));
+    if (f.advert.closable) out.push_back(CloseBox(w, h));
     return out;
 }
 
-bool FullScreenAdvertUp(eng::Engine& engine) { return CurrentFullScreen(engine).up; }
+bool FullScreenAdvertUp(eng::Engine& engine) { return CurrentFullScreen(engine).up(); }
 
 bool ClickAdverts(eng::Engine& engine, float x, float y, float w, float h) {
     FullScreen f = CurrentFullScreen(engine);
-    if (f.up) {
+    if (f.up()) {
         AdvertBox close = CloseBox(w, h);
-        if (f.closable && x >= close.x && y >= close.y && x < close.x + close.width && y < close.y + close.height)
-            CloseFullScreen(engine);
+        if (f.advert.closable && x >= close.x && y >= close.y && x < close.x + close.width && y < close.y + close.height)
+            f.network->CloseFullScreenAdvert();
         return true;
     }
     for (const AdvertBox& b : CollectAdverts(engine, w, h))
@@ -113,7 +94,7 @@ bool ClickAdverts(eng::Engine& engine, float x, float y, float w, float h) {
 
 bool CloseAdvertFromKeys(eng::Engine& engine) {
     FullScreen f = CurrentFullScreen(engine);
-    return f.up && f.closable && CloseFullScreen(engine);
+    return f.up() && f.advert.closable && f.network->CloseFullScreenAdvert();
 }
 
 }  // namespace app::desktop

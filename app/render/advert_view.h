@@ -1,5 +1,5 @@
-// The adverts on screen, drawn from what the two advert simulators show (the ads SDK's
-// banners and full-screen adverts, the second network's full-screen advert): a banner strip
+// The adverts on screen, drawn from what every advert network shows (eng::AdScreens: the ads
+// SDK's banners and full-screen adverts, the second network's full-screen advert): a banner strip
 // at its edge, the medium rectangle at its corner, the full-screen house advert with its
 // close button. A full-screen advert takes every click and key; only its close button acts.
 #pragma once

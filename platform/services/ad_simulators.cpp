@@ -10,8 +10,9 @@ void AttachAdSimulators(Engine& engine) {
     // networks draw from different seeds so their answers are not in step.
     SimulatedAdNetwork::Policy admob{0.85, 0.3, 1.5, 20261223};
     SimulatedAdNetwork::Policy second{0.75, 0.4, 2.0, 19};
-    engine.Add(std::make_unique<AdsSdk>(engine.time(), SimulatedAdNetwork(admob)));
-    engine.Add(std::make_unique<SecondAdNetwork>(engine.time(), SimulatedAdNetwork(second)));
+    auto& screens = engine.Add(std::make_unique<AdScreens>());
+    screens.networks.push_back(&engine.Add(std::make_unique<AdsSdk>(engine.time(), SimulatedAdNetwork(admob))));
+    screens.networks.push_back(&engine.Add(std::make_unique<SecondAdNetwork>(engine.time(), SimulatedAdNetwork(second))));
 }
 
 }  // namespace eng

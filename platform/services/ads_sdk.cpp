@@ -238,6 +238,14 @@ std::optional<FullScreenAdvert> AdsSdk::fullScreenAdvert() const {
     return FullScreenAdvert{it->first, it->second.format, it->second.unitId, core_->screen->closeButton};
 }
 
+std::optional<ScreenAdvert> AdsSdk::screenAdvert() const {
+    auto ad = fullScreenAdvert();
+    if (!ad) return std::nullopt;
+    return ScreenAdvert{.title = ad->format == AdFormat::Rewarded ? "Rewarded video" : "House advert",
+                        .detail = ad->closeButton ? ad->unitId : "Your reward is on its way...",
+                        .closable = ad->closeButton};
+}
+
 bool AdsSdk::CloseFullScreenAdvert() {
     Core& core = *core_;
     if (!core.screen || !core.screen->closeButton) return false;

@@ -3,8 +3,8 @@
 // engine owns one AdsSdk (Engine::Add); the game's wrappers own the advert objects, the SDK
 // owns the native advert behind each one. Events are posted, never raised inside the call
 // that caused them, and delivered on the main thread once per frame (after LateUpdate).
-// Shown adverts are state for the desktop player to draw: banners at their screen place and
-// one full-screen house advert with a close button.
+// Shown adverts are state for the player to draw through AdScreen (ad_screen.h): banners at
+// their screen place and one full-screen house advert with a close button.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/services/ad_fill.h"
+#include "platform/services/ad_screen.h"
 
 namespace eng {
 
@@ -26,17 +27,6 @@ class AdsSdkError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-struct AdSize {
-    int width = 320;  // density-independent pixels
-    int height = 50;
-    static constexpr AdSize Banner() { return {320, 50}; }
-    static constexpr AdSize MediumRectangle() { return {300, 250}; }
-    bool operator==(const AdSize&) const = default;
-};
-
-// Where a banner is anchored on the screen; edges are centred along their length.
-enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
 // A load request. Ours carry nothing: no keywords, targeting or extras.
 struct AdRequest {};
@@ -59,21 +49,6 @@ struct InitializationStatus {
 
 enum class AdFormat { Banner, Interstitial, Rewarded };
 
-// Pixels from the top-left corner of the screen.
-struct AdRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const AdRect&) const = default;
-};
-// Where an advert of `size` anchored at `position` sits on a screen of the given size.
-AdRect PlaceAdvert(AdSize size, AdPosition position, int screenWidth, int screenHeight);
-
-// What the desktop player draws.
-struct VisibleBanner {
-    std::uint64_t id = 0;
-    std::string unitId;
-    AdSize size;
-    AdPosition position = AdPosition::Top;
-};
 struct FullScreenAdvert {
     std::uint64_t id = 0;
     AdFormat format = AdFormat::Interstitial;
@@ -156,7 +131,7 @@ public:
     using AdvertObject::OnUserEarnedReward;
 };
 
-class AdsSdk final : public EngineSystem {
+class AdsSdk final : public EngineSystem, public AdScreen {
 public:
     explicit AdsSdk(const TimeState& time, SimulatedAdNetwork network = SimulatedAdNetwork());
     ~AdsSdk() override;
@@ -180,10 +155,11 @@ public:
     // --- what the desktop player draws and presses ----------------------------------
     // Banners go where PlaceAdvert puts them. A full-screen advert covers the game and takes
     // every click; only its close button (once there) does anything.
-    std::vector<VisibleBanner> visibleBanners() const;
+    std::vector<VisibleBanner> visibleBanners() const override;
     std::optional<FullScreenAdvert> fullScreenAdvert() const;
+    std::optional<ScreenAdvert> screenAdvert() const override;
     // The close button; false when no advert is up or its button is not there yet.
-    bool CloseFullScreenAdvert();
+    bool CloseFullScreenAdvert() override;
 
     // --- observation ------------------------------------------------------------------
     const std::vector<AdLoadRecord>& loads() const;

@@ -72,6 +72,11 @@ void SecondAdNetwork::Show(const std::string& placementId, SecondNetworkShowList
 
 std::optional<SecondNetworkAdvert> SecondAdNetwork::fullScreenAdvert() const { return screen_; }
 
+std::optional<ScreenAdvert> SecondAdNetwork::screenAdvert() const {
+    if (!screen_) return std::nullopt;
+    return ScreenAdvert{.title = "House advert", .detail = screen_->placementId, .closable = true};
+}
+
 bool SecondAdNetwork::CloseFullScreenAdvert() {
     if (!screen_) return false;
     std::string placementId = screen_->placementId;

@@ -13,6 +13,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/services/ad_fill.h"
+#include "platform/services/ad_screen.h"
 
 namespace eng {
 
@@ -35,7 +36,7 @@ struct SecondNetworkAdvert {
     bool testMode = false;
 };
 
-class SecondAdNetwork final : public EngineSystem {
+class SecondAdNetwork final : public EngineSystem, public AdScreen {
 public:
     explicit SecondAdNetwork(const TimeState& time, SimulatedAdNetwork network = SimulatedAdNetwork());
 
@@ -63,8 +64,9 @@ public:
     void OnAnimationPass() override;
 
     std::optional<SecondNetworkAdvert> fullScreenAdvert() const;
+    std::optional<ScreenAdvert> screenAdvert() const override;
     // The close button: ends the show with onComplete; false when nothing is up.
-    bool CloseFullScreenAdvert();
+    bool CloseFullScreenAdvert() override;
 
     const std::vector<std::string>& loads() const { return loads_; }  // placement per load
     int showCount() const { return showCount_; }
