@@ -23,7 +23,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -214,6 +216,37 @@ void BM_DesktopAgainstRawGl(benchmark::State& state, int tiles) {
     state.counters["draw_calls"] = player.drawStats().drawCalls;
 }
 
+// One run: wall milliseconds per frame of the first level at the default quality against the
+// same frames drawing only the ground and the models, without shadows, in the same window:
+// blocks of 60 frames taken in turn, five of each, and the median block of each kept.
+void BM_DesktopAgainstGroundAndModels(benchmark::State& state) {
+    app::desktop::DesktopPlayer player;
+    const std::string scene = std::string(FARMSIM_CONTENT_DIR) + "/scenes/Gameplay.json";
+    if (!OpenPlayer(state, player, scene, FARMSIM_CONTENT_DIR, eng::ApplicationService::kDefaultQualityLevel)) return;
+    constexpr int kFrames = 60, kBlocks = 5;
+    auto block = [&](bool floorOnly) {
+        player.sceneRenderer().SetGroundAndModelsOnly(floorOnly);
+        player.Frame(1.0f / 60.0f);  // the switch's own frame is not counted
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) player.Frame(1.0f / 60.0f);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kFrames;
+    };
+    std::vector<double> full, floor;
+    for (auto _ : state)
+        for (int b = 0; b < kBlocks; ++b) {
+            full.push_back(block(false));
+            floor.push_back(block(true));
+        }
+    player.sceneRenderer().SetGroundAndModelsOnly(false);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["frame_ms"] = median(full);
+    state.counters["ground_and_models_ms"] = median(floor);
+    state.counters["ratio"] = median(full) / median(floor);
+}
+
 void Register() {
     std::string source = std::string(FARMSIM_CONTENT_DIR) + "/..";
     benchmark::RegisterBenchmark("DesktopFrame/smoke_scene", BM_DesktopFrame,
@@ -236,6 +269,9 @@ void Register() {
             ->UseRealTime()
             ->DenseRange(0, eng::ApplicationService::kMaxQualityLevel);
     }
+    benchmark::RegisterBenchmark("DesktopAgainstGroundAndModels/first_level", BM_DesktopAgainstGroundAndModels)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DesktopAgainstRawGl/first_level", BM_DesktopAgainstRawGl, 0)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

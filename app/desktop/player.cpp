@@ -440,7 +440,8 @@ void DesktopPlayer::Draw() {
         pointer.pressed = mouse_.pressedButton.get();
         for (const auto& [id, finger] : fingers_)
             if (!pointer.pressed) pointer.pressed = finger.pressedButton.get();
-        ui_.Draw(CollectWidgets(*engine_, fw, fh, pointer));
+        CollectWidgets(*engine_, fw, fh, pointer, widgetShapes_);
+        ui_.Draw(widgetShapes_);
         ui_.Draw(CollectAdverts(*engine_, fw, fh));
         if (auto fault = SceneFaultNotice(*engine_))
             ui_.Draw(CollectNotice(*fault, fw, fh));

@@ -121,6 +121,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     GameWindow window_;
     SceneRenderer scene_;
+    std::vector<WidgetShape> widgetShapes_;  // this frame's, kept for their room
     UiRenderer ui_;
     AudioOutput audio_;
     DesktopControls controls_;

@@ -76,16 +76,17 @@ void Place(const eng::Model& model, const std::vector<eng::Quaternion>& turns, s
 // Bends the limbs whose hand or foot goal the renderer's animator holds this frame: each goal,
 // taken into the renderer's space, is reached by turning the limb's two bones from their pose
 // in `nodes` (by its weight: half way at 0.5), and `nodes` are placed again. `turns` holds the
-// nodes' local rotations as posed so far. A model without the limbs costs a few name lookups.
+// nodes' local rotations as posed so far (turned further here); `globals` is room for their
+// rotations in the model. A model without the limbs costs a few name lookups.
 void BendLimbs(const eng::Model& model, const eng::MeshRenderer& renderer, const eng::Animator& animator,
-               std::vector<eng::Quaternion> turns, std::vector<Mat4>& nodes) {
+               std::vector<eng::Quaternion>& turns, std::vector<eng::Quaternion>& globals, std::vector<Mat4>& nodes) {
     const eng::Transform& t = renderer.transform();
     eng::Vector3 origin = t.TransformPoint(renderer.center);
     eng::Quaternion toModel = eng::Quaternion::Inverse(t.rotation());
     eng::Vector3 scale = eng::Vector3::Scale(t.lossyScale(), renderer.size);
     if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f) return;
     // The nodes' rotations in the model, for turning a bone under a turned parent.
-    std::vector<eng::Quaternion> globals(turns.size());
+    globals.resize(turns.size());
     for (std::size_t i = 0; i < turns.size(); ++i) {
         int parent = model.nodes[i].parent;
         globals[i] = parent < 0 ? turns[i] : globals[static_cast<std::size_t>(parent)] * turns[i];
@@ -150,7 +151,8 @@ bool StillModel(const eng::Model& model) {
     return true;
 }
 
-void ModelMeshes::Pose(const eng::Model& model, const eng::MeshRenderer& renderer, std::vector<Mat4>& nodes) {
+void ModelMeshes::Pose(const eng::Model& model, const eng::MeshRenderer& renderer, std::vector<Mat4>& nodes,
+                       PoseRoom* room) {
     const eng::GameObject& go = renderer.gameObject();
     MotionInput in;
     in.car = go.GetComponentInParent<eng::CarController>();
@@ -171,9 +173,11 @@ void ModelMeshes::Pose(const eng::Model& model, const eng::MeshRenderer& rendere
     // A seated figure whose hands and feet are held on the wheel and pedals.
     const auto* animator = go.GetComponent<eng::Animator>();
     if (animator && animator->isActiveAndEnabled() && model.FindNode(kLimbs[0].upper) >= 0) {
-        std::vector<eng::Quaternion> turns(model.nodes.size());
-        for (std::size_t i = 0; i < turns.size(); ++i) turns[i] = model.nodes[i].rotation * Motion(model.nodes[i], in);
-        BendLimbs(model, renderer, *animator, std::move(turns), nodes);
+        PoseRoom own;
+        PoseRoom& r = room ? *room : own;
+        r.turns.resize(model.nodes.size());
+        for (std::size_t i = 0; i < r.turns.size(); ++i) r.turns[i] = model.nodes[i].rotation * Motion(model.nodes[i], in);
+        BendLimbs(model, renderer, *animator, r.turns, r.globals, nodes);
     }
 }
 
@@ -265,7 +269,7 @@ void ModelMeshes::Collect(eng::Engine& engine, const Frustum* frustum, Batches& 
     Visit(engine, frustum, renderers, [&](const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base) {
         const Uploaded& up = Upload(model);
         if (out.size() < pieces_.size()) out.resize(pieces_.size());
-        Pose(model, r, pose_);
+        Pose(model, r, pose_, &poseRoom_);
         eng::Color tint = Linear(r.color);
         for (std::size_t i = 0; i < model.nodes.size(); ++i) {
             Mat4 m = base * pose_[i];
@@ -281,7 +285,7 @@ void ModelMeshes::CollectCasters(eng::Engine& engine, const Frustum* frustum, Ba
     Visit(engine, frustum, renderers, [&](const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base) {
         const Uploaded& up = Upload(model);
         if (out.size() < casters_.size()) out.resize(casters_.size());
-        Pose(model, r, pose_);
+        Pose(model, r, pose_, &poseRoom_);
         for (std::size_t i = 0; i < model.nodes.size(); ++i)
             if (up.nodeCaster[i] >= 0) out[static_cast<std::size_t>(up.nodeCaster[i])].push_back({base * pose_[i], {1, 1, 1, 1}});
     });
@@ -290,7 +294,7 @@ void ModelMeshes::CollectCasters(eng::Engine& engine, const Frustum* frustum, Ba
 void ModelMeshes::Append(const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base, Batches& out) {
     const Uploaded& up = Upload(model);
     if (out.size() < parts_.size()) out.resize(parts_.size());
-    Pose(model, r, pose_);
+    Pose(model, r, pose_, &poseRoom_);
     eng::Color tint = Linear(r.color);
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const auto& partIds = up.nodeParts[i];

@@ -49,7 +49,12 @@ public:
 
     // The pose of a model's nodes for one renderer: node matrices in the renderer's space
     // (exposed for tests of the wheel and limb motion).
-    static void Pose(const eng::Model& model, const eng::MeshRenderer& renderer, std::vector<Mat4>& nodes);
+    // Room Pose works in, kept by a caller that poses every frame.
+    struct PoseRoom {
+        std::vector<eng::Quaternion> turns, globals;
+    };
+    static void Pose(const eng::Model& model, const eng::MeshRenderer& renderer, std::vector<Mat4>& nodes,
+                     PoseRoom* room = nullptr);
 
 private:
     struct Uploaded {
@@ -69,6 +74,7 @@ private:
     std::vector<GlMesh> casters_;
     std::vector<Part> pieces_;
     std::vector<Mat4> pose_;
+    PoseRoom poseRoom_;
 };
 
 // Whether a model looks the same every frame: no wheels, rotors or limbs that the view turns

@@ -569,7 +569,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     int level = app ? app->qualityLevel() : eng::ApplicationService::kMaxQualityLevel;
     ViewQuality quality = ViewQuality::ForLevel(level);
     EnsureTargets(quality, width, height);
-    if (shadowSize_ <= 0) quality.shadowMapSize = quality.shadowTaps = 0;
+    if (shadowSize_ <= 0 || groundAndModelsOnly_) quality.shadowMapSize = quality.shadowTaps = 0;
 
     const eng::Transform& eye = camera->transform();
     eng::Vector3 cameraPos = eye.position();
@@ -602,10 +602,13 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     eng::Color skyLinear = Linear(sky);
     float fogEnd = std::min(farPlane, 480.0f);  // all fog from here on
     filter_ = quality.shadowTaps <= 0 ? 0 : quality.shadowTaps == 1 ? 1 : 2;
-    std::vector<unsigned> used(litPrograms_[filter_].begin(), litPrograms_[filter_].end());
-    used.push_back(groundPrograms_[filter_]);
-    if (filter_ != 0) used.push_back(groundPrograms_[0]);  // for the ground no shadow falls on
-    for (unsigned program : used) {
+    std::array<unsigned, kSurfaces + 2> used{};
+    std::size_t usedCount = 0;
+    for (unsigned program : litPrograms_[filter_]) used[usedCount++] = program;
+    used[usedCount++] = groundPrograms_[filter_];
+    if (filter_ != 0) used[usedCount++] = groundPrograms_[0];  // for the ground no shadow falls on
+    for (std::size_t u = 0; u < usedCount; ++u) {
+        const unsigned program = used[u];
         glUseProgram(program);
         auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
         glUniformMatrix4fv(loc("uViewProj"), 1, GL_FALSE, viewProj.m.data());
@@ -637,7 +640,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     DrawModels(modelBatches_, false);
     stats_.drawCalls += fields_.Draw(frustum, cameraPos, fogEnd, litPrograms_[filter_], stats_.meshes);
     PassDone(kModelPass);
-    DrawShapes(batches_, false, cameraPos, pixelsPerUnit, CoarsePixels(level));
+    if (!groundAndModelsOnly_) DrawShapes(batches_, false, cameraPos, pixelsPerUnit, CoarsePixels(level));
     PassDone(kShapePass);
     if (quality.shadowMapSize > 0) CollectCasters(engine, sunViewProj);
     DrawGround(engine, frustum, quality.shadowMapSize > 0 ? &cover_ : nullptr);
@@ -646,8 +649,10 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
 
     glEnable(GL_BLEND);
     DrawModels(modelBatches_, true);
-    DrawShapes(batches_, true, cameraPos, pixelsPerUnit, CoarsePixels(level));
-    DrawEffects(engine, viewProj, projScale, viewH);
+    if (!groundAndModelsOnly_) {
+        DrawShapes(batches_, true, cameraPos, pixelsPerUnit, CoarsePixels(level));
+        DrawEffects(engine, viewProj, projScale, viewH);
+    }
     glDisable(GL_BLEND);
     PassDone(kEffectPass);
     glBindVertexArray(0);
@@ -669,9 +674,10 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
 
 void SceneRenderer::DrawEffects(eng::Engine& engine, const Mat4& viewProj, float projScale, int height) {
     pointData_.clear();
-    for (eng::ParticleSystem* ps : engine.FindObjectsOfType<eng::ParticleSystem>()) {
+    engine.ForEachObjectOfType<eng::ParticleSystem>([&](eng::ParticleSystem& system) {
+        eng::ParticleSystem* ps = &system;
         auto* renderer = ps->gameObject().GetComponent<eng::ParticleSystemRenderer>();
-        if (!ps->enabled() || (renderer && !renderer->enabled())) continue;
+        if (!ps->enabled() || (renderer && !renderer->enabled())) return;
         eng::Color c = ps->startColor;
         if (renderer) c = {c.r * renderer->color.r, c.g * renderer->color.g, c.b * renderer->color.b, c.a * renderer->color.a};
         float life = std::max(0.001f, ps->startLifetime);
@@ -680,18 +686,20 @@ void SceneRenderer::DrawEffects(eng::Engine& engine, const Mat4& viewProj, float
             pointData_.insert(pointData_.end(),
                               {p.position.x, p.position.y, p.position.z, c.r, c.g, c.b, c.a * fade, ps->startSize});
         }
-    }
+    });
     auto pointCount = static_cast<GLsizei>(pointData_.size() / 8);
     stats_.particles = pointCount;
 
-    std::vector<std::pair<GLint, GLsizei>> strips;
-    for (eng::TrailRenderer* t : engine.FindObjectsOfType<eng::TrailRenderer>()) {
-        if (!t->enabled() || t->points().size() < 2) continue;
+    auto& strips = strips_;
+    strips.clear();
+    engine.ForEachObjectOfType<eng::TrailRenderer>([&](eng::TrailRenderer& trail) {
+        const eng::TrailRenderer* t = &trail;
+        if (!t->enabled() || t->points().size() < 2) return;
         auto first = static_cast<GLint>(pointData_.size() / 8);
         for (const eng::Vector3& p : t->points())
             pointData_.insert(pointData_.end(), {p.x, p.y, p.z, t->color.r, t->color.g, t->color.b, t->color.a, t->width});
         strips.emplace_back(first, static_cast<GLsizei>(t->points().size()));
-    }
+    });
     if (pointData_.empty()) return;
 
     glUseProgram(pointProgram_);

@@ -82,6 +82,9 @@ public:
     // That stalls the pipeline, so frames are slower while it is on.
     void SetPassTiming(bool on) { passTiming_ = on; }
     bool passTiming() const { return passTiming_; }
+    // For the benchmarks: only the ground and the models, without shadows (no shapes, no
+    // see-through things, no particles): the floor a quality's frame is measured against.
+    void SetGroundAndModelsOnly(bool on) { groundAndModelsOnly_ = on; }
 
 private:
     using ShapeBatches = std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>;
@@ -140,8 +143,10 @@ private:
     ShadowKey stillKey_, movingKey_;
     std::vector<MeshInstance> nearList_, farList_;
     std::vector<float> pointData_;
+    std::vector<std::pair<int, int>> strips_;  // the trails' first point and count in pointData_
     Stats stats_;
     bool passTiming_ = false;
+    bool groundAndModelsOnly_ = false;
     double passStart_ = 0;
     void PassDone(Pass pass);
 };

@@ -185,7 +185,8 @@ void UiRenderer::DrawText(float x, float y, float w, float h, const std::string&
     ImFont* font = font_;
     float scale = size / font->FontSize;
     // Lines wrapped at the rectangle's width, each placed by the alignment.
-    std::vector<std::pair<const char*, const char*>> lines;
+    auto& lines = lines_;
+    lines.clear();
     const char* s = text.c_str();
     const char* end = s + text.size();
     float wrap = std::max(1.0f, w);

@@ -81,6 +81,7 @@ private:
     float pixelRatio_ = 1;  // this frame's pixels a point
     eng::PictureLibrary* pictures_ = nullptr;
     std::unordered_map<std::string, Texture> textures_;
+    std::vector<std::pair<const char*, const char*>> lines_;  // DrawText's, kept for their room
     bool ready_ = false;
 };
 

@@ -444,9 +444,15 @@ float WidgetScale(const eng::GameObject& widget, float screenWidth, float screen
 
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer) {
     std::vector<WidgetShape> out;
+    CollectWidgets(engine, w, h, pointer, out);
+    return out;
+}
+
+void CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer, std::vector<WidgetShape>& out) {
+    out.clear();
     const auto* device = engine.Find<ScreenDevice>();
     const bool touchScreen = device && device->touchScreen;
-    const std::vector<eng::GameObject*> order = eng::WidgetDrawOrder(engine);
+    const std::vector<eng::GameObject*>& order = eng::WidgetDrawOrder(engine);
     for (eng::GameObject* go : order) {
         CollectWidget(out, *go, w, h, pointer, !touchScreen, order);
         if (auto* controls = go->GetComponent<eng::MobileDriveControls>();
@@ -456,7 +462,6 @@ std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, c
         if (auto* map = go->GetComponent<eng::Minimap>()) CollectMinimap(out, engine, map, w, h);
     }
     CollectToast(out, engine, w, h);
-    return out;
 }
 
 }  // namespace app::desktop

@@ -65,6 +65,9 @@ const char* TiltLabel(bool touchScreen);
 
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float screenWidth, float screenHeight,
                                         const PointerState& pointer = {});
+// The same into `out`, which keeps its room from frame to frame.
+void CollectWidgets(eng::Engine& engine, float screenWidth, float screenHeight, const PointerState& pointer,
+                    std::vector<WidgetShape>& out);
 
 // The on-screen joystick's value for a pointer at (x, y) over its rectangle: the offset
 // from the centre in half-sizes, y up, cut to length 1.

@@ -54,6 +54,7 @@ public:
     static constexpr int kNeverSleep = -1;      // the screen stays on
     static constexpr int kSystemSetting = -2;   // the device's own timeout
     static constexpr int kMaxQualityLevel = 5;  // levels 0 (lowest) .. 5 (ultra)
+    static constexpr int kDefaultQualityLevel = kMaxQualityLevel;  // a fresh game's
 
     explicit ApplicationService(std::unique_ptr<LinkLauncher> launcher);
 
@@ -77,7 +78,7 @@ public:
 private:
     std::unique_ptr<LinkLauncher> launcher_;
     bool quitRequested_ = false;
-    int qualityLevel_ = kMaxQualityLevel;
+    int qualityLevel_ = kDefaultQualityLevel;
     bool applyExpensive_ = true;
     int sleepTimeout_ = kSystemSetting;
 };

@@ -72,7 +72,7 @@ std::uint64_t SortingSignature(Engine& engine) {
 
 }  // namespace
 
-std::vector<GameObject*> WidgetDrawOrder(Engine& engine) {
+const std::vector<GameObject*>& WidgetDrawOrder(Engine& engine) {
     auto* cache = engine.Find<WidgetOrderCache>();
     if (!cache) cache = &engine.Add(std::make_unique<WidgetOrderCache>());
     const std::uint64_t sorting = SortingSignature(engine);
@@ -92,7 +92,7 @@ std::vector<GameObject*> WidgetDrawOrder(Engine& engine) {
 }
 
 GameObject* WidgetAt(Engine& engine, float x, float y, float screenWidth, float screenHeight) {
-    auto order = WidgetDrawOrder(engine);
+    const auto& order = WidgetDrawOrder(engine);
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (TakesHits(**it) && RectOf(**it, screenWidth, screenHeight).Contains(x, y)) return *it;
     return nullptr;

@@ -13,7 +13,7 @@ namespace eng {
 // Every active widget object (one with a RectLayout, or a canvas) in drawing order:
 // top-level canvases by sortingOrder (ties in creation order), each one's objects depth
 // first, so later entries are drawn over earlier ones.
-std::vector<GameObject*> WidgetDrawOrder(Engine& engine);
+const std::vector<GameObject*>& WidgetDrawOrder(Engine& engine);
 
 // The topmost object that takes pointer hits at pixel (x, y), y downwards: an enabled Image
 // with raycastTarget, or an enabled Text, whose rectangle holds the point. Null when none.
