@@ -154,6 +154,20 @@ void ScreenPlayer::Drive(const ScreenView& seen, double now) {
     if (bearing && std::fabs(*bearing) > 60) target = 7;
     Say(*engine_, working ? "working the field along the pin" : "driving to the pin");
     const float kmh = seen.Kmh();
+    // Held against a fence or a tree: back away for a while, the wheel turned the other way.
+    const bool pushing = held_["gas"].down && kmh < 1;
+    if (!pushing) stuckSince_ = -1;
+    else if (stuckSince_ < 0) stuckSince_ = now;
+    if (backUntil_ < now && stuckSince_ >= 0 && now - stuckSince_ > 1.5) backUntil_ = now + 3;
+    if (now < backUntil_) {
+        Say(*engine_, "backing away from what holds the tractor");
+        SetHeld("gas", gas, false, now);
+        SetHeld("brake", brake, true, now);
+        SetHeld("left", left, bearing && *bearing > 0, now);
+        SetHeld("right", right, bearing && *bearing < 0, now);
+        stuckSince_ = -1;
+        return;
+    }
     SetHeld("gas", gas, kmh < target - 1, now);
     SetHeld("brake", brake, kmh > target + 5 && kmh > 3, now);
     const float dead = working ? 4.0f : 6.0f;

@@ -55,6 +55,10 @@ private:
     eng::Vector2 stickValue_;
     double stickAt_ = -1e9;
     double tapAt_ = -1e9;
+    // Stuck against something (the speedometer at 0 with the gas held): since when, and until
+    // when the player backs away from it.
+    double stuckSince_ = -1;
+    double backUntil_ = -1;
     std::string activity_;
     eng::Engine* engine_ = nullptr;
 };

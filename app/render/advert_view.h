@@ -1,7 +1,8 @@
 // The adverts on screen, drawn from what every advert network shows (eng::AdScreens: the ads
 // SDK's banners and full-screen adverts, the second network's full-screen advert): a banner strip
-// at its edge, the medium rectangle at its corner, the full-screen house advert with its
-// close button. A full-screen advert takes every click and key; only its close button acts.
+// at its edge, the medium rectangle at its corner, the full-screen house advert (a product of
+// the farm's world with its picture, name and line, never a unit's id) with its close button
+// once its wait is over. A full-screen advert takes every click and key; only its close button acts.
 #pragma once
 
 #include <string>
@@ -15,10 +16,11 @@ namespace app::desktop {
 
 struct AdvertBox {
     float x = 0, y = 0, width = 0, height = 0;  // screen pixels, y downwards
-    float r = 1, g = 1, b = 1, a = 1;
+    float r = 1, g = 1, b = 1, a = 1;  // the body's colour; with a = 0 no body, and the text's colour
     std::string text;      // drawn centred when not empty
     float fontSize = 16;   // pixels
     bool round = false;    // round corners
+    std::string picture;   // a picture of content/images fitted into the box, when not empty
 };
 
 // Banners first, then any full-screen advert over everything.

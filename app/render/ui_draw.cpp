@@ -380,9 +380,19 @@ void UiRenderer::Draw(const std::vector<AdvertBox>& boxes) {
             dl->AddRectFilled(a, b, Colour({box.r, box.g, box.b, box.a}), box.round ? 8.0f : 0.0f);
             dl->AddRect(a, b, IM_COL32(40, 40, 40, 200), box.round ? 8.0f : 0.0f);
         }
+        if (!box.picture.empty()) {
+            WidgetShape picture;
+            picture.kind = WidgetShape::Kind::Picture;
+            picture.rect = {box.x, box.y, box.width, box.height};
+            picture.picture = box.picture;
+            DrawPicture(picture, IM_COL32_WHITE);
+        }
         if (!box.text.empty())
+            // On its own body: dark on light, white on dark; a bare text takes the box's colour.
             DrawText(box.x, box.y, box.width, box.height, box.text,
-                     box.a > 0 && box.r + box.g + box.b > 1.5f ? IM_COL32(30, 30, 30, 255) : IM_COL32_WHITE,
+                     box.a <= 0                        ? Colour({box.r, box.g, box.b, 1})
+                     : box.r + box.g + box.b > 1.5f    ? IM_COL32(30, 30, 30, 255)
+                                                       : IM_COL32_WHITE,
                      box.fontSize, eng::TextAnchor::MiddleCenter);
     }
 }

@@ -40,9 +40,9 @@ struct VisibleBanner {
 
 // A full-screen advert as the screen shows it.
 struct ScreenAdvert {
-    std::string title;   // the advert's heading ("House advert")
-    std::string detail;  // the line under it (the unit it came from, or a wait)
-    bool closable = true;  // its close button is there
+    std::uint64_t pick = 0;  // which of the house adverts it shows (any number; the same for one advert)
+    bool rewarded = false;   // a rewarded video: the reward comes once it has played
+    bool closable = true;    // its close button is there
 };
 
 class AdScreen {

@@ -241,9 +241,7 @@ std::optional<FullScreenAdvert> AdsSdk::fullScreenAdvert() const {
 std::optional<ScreenAdvert> AdsSdk::screenAdvert() const {
     auto ad = fullScreenAdvert();
     if (!ad) return std::nullopt;
-    return ScreenAdvert{.title = ad->format == AdFormat::Rewarded ? "Rewarded video" : "House advert",
-                        .detail = ad->closeButton ? ad->unitId : "Your reward is on its way...",
-                        .closable = ad->closeButton};
+    return ScreenAdvert{.pick = ad->id, .rewarded = ad->format == AdFormat::Rewarded, .closable = ad->closeButton};
 }
 
 bool AdsSdk::CloseFullScreenAdvert() {

@@ -1,5 +1,7 @@
 #include "platform/services/second_ad_network.h"
 
+#include <functional>
+
 #include <algorithm>
 
 namespace eng {
@@ -74,7 +76,7 @@ std::optional<SecondNetworkAdvert> SecondAdNetwork::fullScreenAdvert() const { r
 
 std::optional<ScreenAdvert> SecondAdNetwork::screenAdvert() const {
     if (!screen_) return std::nullopt;
-    return ScreenAdvert{.title = "House advert", .detail = screen_->placementId, .closable = true};
+    return ScreenAdvert{.pick = std::hash<std::string>{}(screen_->placementId), .rewarded = false, .closable = true};
 }
 
 bool SecondAdNetwork::CloseFullScreenAdvert() {

@@ -3,6 +3,9 @@
 // close button (once it has one) closing it; and no menu button hidden under the banner.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "app/render/advert_view.h"
 #include "platform/ui/widgets.h"
 #include "platform/services/ads_sdk.h"
@@ -100,6 +103,52 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertFillsSmallAndLargeWindowsWithItsClose
         EXPECT_LE(close.y + close.height, h);
         EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), close.x + close.width / 2, close.y + close.height / 2, w, h));
         EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+        game.Frames(1);
+    }
+}
+
+// A full-screen advert looks like an advert: a picture, a product's name and line, and
+// never the unit's id it was loaded for (which means nothing to a player).
+TEST_F(DesktopAdvertsTest, FullScreenAdvertsShowAPictureAndATitleAndNeverTheUnitId) {
+    struct Case {
+        const char* unit;
+        bool rewarded;
+    } cases[] = {{"ca-app-pub-3940256099942544/1033173712", false}, {"ca-app-pub-3940256099942544/5224354917", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        std::optional<eng::InterstitialAd> between;
+        std::optional<eng::RewardedAd> reward;
+        if (c.rewarded) {
+            reward.emplace(sdk, c.unit);
+            reward->LoadAd({});
+        } else {
+            between.emplace(sdk, c.unit);
+            between->LoadAd({});
+        }
+        game.Step(0.5);
+        c.rewarded ? reward->Show() : between->Show();
+        ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
+        auto boxes = app::desktop::CollectAdverts(game.engine(), 1280, 720);
+        int pictures = 0;
+        std::string texts;
+        for (const AdvertBox& b : boxes) {
+            if (!b.picture.empty()) ++pictures;
+            texts += b.text + "|";
+        }
+        EXPECT_EQ(pictures, 1);
+        EXPECT_EQ(texts.find("ca-app-pub"), std::string::npos) << texts;
+        EXPECT_EQ(texts.find(c.unit), std::string::npos) << texts;
+        // A title that is a product's name, in letters large enough to read.
+        bool title = false;
+        for (const AdvertBox& b : boxes)
+            if (b.fontSize >= 30 && b.text.size() > 3 && b.text != "X") title = true;
+        EXPECT_TRUE(title) << texts;
+        if (c.rewarded) {
+            EXPECT_NE(texts.find("on its way"), std::string::npos) << "the wait is not said";
+            game.Step(sdk.rewardedVideoLength + 0.1);
+        }
+        EXPECT_EQ(app::desktop::CollectAdverts(game.engine(), 1280, 720).back().text, "X");
+        EXPECT_TRUE(app::desktop::CloseAdvertFromKeys(game.engine()));
         game.Frames(1);
     }
 }
