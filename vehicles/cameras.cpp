@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 #include "platform/media/renderers.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
@@ -150,6 +151,35 @@ void DragMouseOrbitAutomated::FixedUpdate() {
     float dt = eng::Time::fixedDeltaTime();
     velocityX = eng::Mathf::Lerp(velocityX, 0.0f, dt * smoothTime);
     velocityY = eng::Mathf::Lerp(velocityY, 0.0f, dt * smoothTime);
+}
+
+void RegisterCameraTypes(eng::TypeRegistry& registry) {
+    registry.Register<TractorCameraConfig>("TractorCameraConfig")
+        .Field("automatic", &TractorCameraConfig::automatic)
+        .Field("distance", &TractorCameraConfig::distance)
+        .Field("height", &TractorCameraConfig::height)
+        .Operation("ApplyTractorCamSettings", &TractorCameraConfig::ApplyTractorCamSettings)
+        .Operation("SetCameraSettings", &TractorCameraConfig::SetCameraSettings);
+    registry.Register<CameraHandle>("CameraHandle")
+        .Field("Tracked", &CameraHandle::Tracked)
+        .Field("Smoothing", &CameraHandle::Smoothing)
+        .Field("RotSensitivity", &CameraHandle::RotSensitivity)
+        .Field("CameraRotation", &CameraHandle::CameraRotation)
+        .Field("ReturnRotationDelay", &CameraHandle::ReturnRotationDelay)
+        .Field("ReturnRotationTime", &CameraHandle::ReturnRotationTime)
+        .Field("FollowHeading", &CameraHandle::FollowHeading);
+    registry.Register<DragMouseOrbitAutomated>("DragMouseOrbitAutomated")
+        .Field("target", &DragMouseOrbitAutomated::target)
+        .Field("distance", &DragMouseOrbitAutomated::distance)
+        .Field("dragSpeed", &DragMouseOrbitAutomated::dragSpeed)
+        .Field("AudtoRotateSpeed", &DragMouseOrbitAutomated::AudtoRotateSpeed)
+        .Field("yMinLimit", &DragMouseOrbitAutomated::yMinLimit)
+        .Field("yMaxLimit", &DragMouseOrbitAutomated::yMaxLimit)
+        .Field("distanceMin", &DragMouseOrbitAutomated::distanceMin)
+        .Field("distanceMax", &DragMouseOrbitAutomated::distanceMax)
+        .Field("smoothTime", &DragMouseOrbitAutomated::smoothTime)
+        .Field("Layermask", &DragMouseOrbitAutomated::Layermask)
+        .Field("isAuomated", &DragMouseOrbitAutomated::isAuomated);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "platform/core/engine.h"
 #include "platform/vehicle/chase_camera.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // Chase-camera distance and height for the tractor it sits on. Sized from the tractor's
@@ -97,5 +101,8 @@ private:
     bool dragging = false;
     bool heldAtLastStep_ = false;  // pointer button 0 as the last physics step saw it
 };
+
+// The fields and operations of this file's components, for scene files (called by RegisterVehiclesTypes).
+void RegisterCameraTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "fieldwork/arrows.h"
 #include "fieldwork/row_guide.h"
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/minimap.h"
 
@@ -89,6 +90,29 @@ void DroneActivationTrigger::OnTriggerEnter(eng::Collider& other) {
     eng::Minimap::instance->SetTarget(*suv.FlyingDrone);
     eng::MinimapCompass::instance->RefreshTarget();
     gameObject().SetActive(false);
+}
+
+void RegisterDroneTypes(eng::TypeRegistry& registry) {
+    registry.Register<HoverControl>("HoverControl")
+        .Field("Orientation", &HoverControl::Orientation)
+        .Field("Movement", &HoverControl::Movement);
+    registry.Register<DroneMobileControl>("DroneMobileControl")
+        .Operation("LeftPressed", &DroneMobileControl::LeftPressed)
+        .Operation("LeftReleased", &DroneMobileControl::LeftReleased)
+        .Operation("RightPressed", &DroneMobileControl::RightPressed)
+        .Operation("RightReleased", &DroneMobileControl::RightReleased)
+        .Operation("RacePressed", &DroneMobileControl::RacePressed)
+        .Operation("RaceReleased", &DroneMobileControl::RaceReleased)
+        .Operation("BreakPressed", &DroneMobileControl::BreakPressed)
+        .Operation("BreakReleased", &DroneMobileControl::BreakReleased);
+    registry.Register<HoverSound>("HoverSound")
+        .Field("SoundSource", &HoverSound::SoundSource)
+        .Field("MovementEngineWeight", &HoverSound::MovementEngineWeight)
+        .Field("MinVolume", &HoverSound::MinVolume)
+        .Field("MaxVolume", &HoverSound::MaxVolume)
+        .Field("MinPitch", &HoverSound::MinPitch)
+        .Field("MaxPitch", &HoverSound::MaxPitch);
+    registry.Register<DroneActivationTrigger>("DroneActivationTrigger");
 }
 
 }  // namespace game

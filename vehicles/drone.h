@@ -10,6 +10,10 @@
 #include "platform/media/audio.h"
 #include "vehicles/hover.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // Held flight buttons to steering and throttle, written every frame.
@@ -78,5 +82,8 @@ class DroneActivationTrigger : public eng::Behaviour {
 public:
     void OnTriggerEnter(eng::Collider& other) override;
 };
+
+// The fields and operations of this file's components, for scene files (called by RegisterVehiclesTypes).
+void RegisterDroneTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/data/registry.h"
+
 namespace game {
 
 using eng::Mathf::Approximately;
@@ -162,6 +164,58 @@ void SideDependentDrag::FixedUpdate() {
     if (!body) return;
     Vector3 w = transform().InverseTransformDirection(body->velocity());
     body->AddRelativeForce(-Vector3::Scale(w, DragCoeffs) * body->mass);
+}
+
+void RegisterHoverTypes(eng::TypeRegistry& registry) {
+    registry.Register<HoverEngine>("HoverEngine")
+        .Field("RaycastMask", &HoverEngine::RaycastMask)
+        .Field("MaxHeight", &HoverEngine::MaxHeight)
+        .Field("GroundForce", &HoverEngine::GroundForce)
+        .Field("Damping", &HoverEngine::Damping)
+        .Field("Exponent", &HoverEngine::Exponent)
+        .Field("MaxAngleDrift", &HoverEngine::MaxAngleDrift)
+        .Field("Body", &HoverEngine::Body);
+    registry.Register<HoverOrientation>("HoverOrientation")
+        .Field("Turn", &HoverOrientation::Turn)
+        .Field("MaxTorque", &HoverOrientation::MaxTorque)
+        .Field("BrakingTorque", &HoverOrientation::BrakingTorque)
+        .Field("RollOnTurns", &HoverOrientation::RollOnTurns)
+        .Field("RollOnTurnsTorque", &HoverOrientation::RollOnTurnsTorque)
+        .Field("RollCompensationTorque", &HoverOrientation::RollCompensationTorque)
+        .Field("PitchCompensationTorque", &HoverOrientation::PitchCompensationTorque)
+        .Field("HoverEngines", &HoverOrientation::HoverEngines);
+    registry.Register<MovementEngine>("MovementEngine")
+        .Field("Thrust", &MovementEngine::Thrust)
+        .Field("MaxForwardAcceleration", &MovementEngine::MaxForwardAcceleration)
+        .Field("MaxReverseAcceleration", &MovementEngine::MaxReverseAcceleration)
+        .Field("MaxBrakingDeceleration", &MovementEngine::MaxBrakingDeceleration)
+        .Field("AutoBrakingDeceleration", &MovementEngine::AutoBrakingDeceleration)
+        .Field("MaxSpeed", &MovementEngine::MaxSpeed)
+        .Field("VerticalReduction", &MovementEngine::VerticalReduction)
+        .Field("MaxPitchAngle", &MovementEngine::MaxPitchAngle)
+        .Field("Body", &MovementEngine::Body)
+        .Field("HoverEngines", &MovementEngine::HoverEngines);
+    // Keys written as "x value" texts: ["-1 0.5", "0 1", "1 0.3"]. A file that gives a key
+    // that is not two numbers, or none, is refused when it is read.
+    eng::FieldInfo* curve = eng::AddCustomField<MovementEngine>(
+        registry, "MovementEngine", "AccelerationBySpeed", eng::FieldKind::StringList,
+        [](MovementEngine& m, eng::FieldValue&& v) {
+            std::string fault;
+            if (!AnimationCurve::Parse(std::get<std::vector<std::string>>(v), m.AccelerationBySpeed, fault))
+                m.curveFault = fault;
+        });
+    curve->checkTexts = [](const std::vector<std::string>& texts, std::string& error) {
+        AnimationCurve parsed;
+        std::string fault;
+        if (texts.empty()) {
+            error = "needs at least one key \"<speed / MaxSpeed> <factor>\"";
+            return false;
+        }
+        if (AnimationCurve::Parse(texts, parsed, fault)) return true;
+        error = "key \"" + fault + "\" is not two numbers \"<speed / MaxSpeed> <factor>\"";
+        return false;
+    };
+    registry.Register<SideDependentDrag>("SideDependentDrag").Field("DragCoeffs", &SideDependentDrag::DragCoeffs);
 }
 
 }  // namespace game

@@ -12,6 +12,10 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // A curve of straight pieces between keys (x, value), sorted by x; flat beyond the ends.
@@ -117,5 +121,8 @@ public:
 
     void FixedUpdate() override;
 };
+
+// The fields of this file's components, for scene files (called by RegisterVehiclesTypes).
+void RegisterHoverTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "vehicles/stability.h"
 
+#include "platform/data/registry.h"
 #include "platform/physics/physics.h"
 
 namespace game {
@@ -37,6 +38,11 @@ void GravityRotator::OnDisable() {
     // Gravity that another zone has since set back, or turned again itself, is theirs.
     if (turned_ && eng::Physics::gravity() == kTurnedGravity) eng::Physics::SetGravity(kNormalGravity);
     turned_ = false;
+}
+
+void RegisterStabilityTypes(eng::TypeRegistry& registry) {
+    registry.Register<FlipHelper>("FlipHelper").Field("MaxFlippedTime", &FlipHelper::MaxFlippedTime);
+    registry.Register<GravityRotator>("GravityRotator");
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class FlipHelper : public eng::Behaviour {
@@ -29,5 +33,8 @@ public:
 private:
     bool turned_ = false;  // this zone turned gravity and no body has left it since
 };
+
+// The fields of this file's components, for scene files (called by RegisterVehiclesTypes).
+void RegisterStabilityTypes(eng::TypeRegistry& registry);
 
 }  // namespace game
