@@ -1,6 +1,5 @@
 #include "frontend/loading.h"
 
-#include <cstdio>
 
 #include "ads/ads_manager.h"
 #include "levelplay/gameplay_manager.h"
@@ -24,9 +23,8 @@ eng::Routine LoadRoutine(std::shared_ptr<const eng::SceneLoad> load, eng::Ref<en
         float fraction = LoadFraction(*load);
         bar->SetValue(fraction);
         if (percentText) {
-            char percent[32];
-            std::snprintf(percent, sizeof percent, "%.7g%%", static_cast<double>(fraction * 100.0f));
-            percentText->text = percent;
+            // Whole percents, as a loading bar reads: 66%, never 66.66667%.
+            percentText->text = std::to_string(static_cast<int>(fraction * 100.0f)) + "%";
         }
         co_await eng::NextFrame();
     }

@@ -4,9 +4,11 @@
 #include "frontend/garage.h"
 #include "frontend/levels.h"
 #include "frontend/loading.h"
+#include "frontend/level_complete_panel.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_choices.h"
 #include "frontend/menu_farm.h"
+#include "frontend/reward_calendar_look.h"
 #include "frontend/sounds.h"
 #include "platform/media/audio.h"
 #include "platform/ui/widgets.h"
@@ -58,6 +60,31 @@ void RegisterMenuTypes(eng::TypeRegistry& registry) {
         .Field("image", &ChoiceMark::image)
         .Field("frame", &ChoiceMark::frame)
         .Field("label", &ChoiceMark::label);
+    using R = LevelCompleteReport;
+    registry.Register<R>("LevelCompleteReport")
+        .Field("heading", &R::heading)
+        .Field("kind", &R::kind)
+        .Field("kindIcon", &R::kindIcon)
+        .Field("gain", &R::gain)
+        .Field("cash", &R::cash)
+        .Field("next", &R::next)
+        .Field("jingle", &R::jingle)
+        .Field("confetti", &R::confetti)
+        .Field("countSeconds", &R::countSeconds)
+        .Field("confettiSeconds", &R::confettiSeconds);
+    using L = RewardCalendarLook;
+    registry.Register<L>("RewardCalendarLook")
+        .Field("rewards", &L::rewards)
+        .Field("claimedMarks", &L::claimedMarks)
+        .Field("countdowns", &L::countdowns)
+        .Field("flyer", &L::flyer)
+        .Field("cashCounter", &L::cashCounter)
+        .Field("cashText", &L::cashText)
+        .Field("diamondCounter", &L::diamondCounter)
+        .Field("diamondText", &L::diamondText)
+        .Field("cashKey", &L::cashKey)
+        .Field("diamondKey", &L::diamondKey)
+        .Field("flightSeconds", &L::flightSeconds);
     registry.Register<YardTractor>("YardTractor").Field("Tractors", &YardTractor::Tractors).Field("spot", &YardTractor::spot);
     using S = MainMenu_SettingsScreen;
     registry.Register<S>("MainMenu_SettingsScreen")

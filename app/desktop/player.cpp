@@ -454,7 +454,8 @@ void DesktopPlayer::Draw() {
         drawFault_ = e.what();
     }
     // Shown for as long as progress cannot be saved (full disk, read-only folder).
-    if (auto* store = engine_->Find<eng::PrefsStore>()) ui_.Notice(store->SaveProblem());
+    if (auto* store = engine_->Find<eng::PrefsStore>())
+        ui_.Draw(CollectSaveProblem(store->SaveProblem(), window_.pointsWidth(), window_.pointsHeight()));
     if (showStats_) {
         char line[160];
         std::snprintf(line, sizeof line, "%.0f fps  game %.2f ms  draw %.2f ms  %d meshes  %d draw calls", fps_, gameMs_,

@@ -1,7 +1,8 @@
 // Notices that stop play until the player reads them: a scene that could not be opened (a
 // level or screen file with faults: which scene, each fault's file, object and field), and
 // the one-time word that saved progress could not be read and was set aside. The game keeps
-// running under a notice; OK, Enter, Space, Esc or a click closes it.
+// running under a notice; OK, Enter, Space, Esc or a click closes it. And the word, for as long
+// as it holds, that progress cannot be saved.
 #pragma once
 
 #include <optional>
@@ -25,7 +26,13 @@ std::optional<Notice> SceneFaultNotice(const eng::Engine& engine);
 std::optional<Notice> ResetProgressNotice(const eng::Engine& engine);
 
 bool SceneFaultUp(const eng::Engine& engine);
+// A notice in the game's panel style: an opaque screen, the panel with the title, the lines
+// and the footer wrapped to its width, and the OK button that any click, Enter, Space or Esc
+// presses.
 std::vector<WidgetShape> CollectNotice(const Notice& notice, float screenWidth, float screenHeight);
+// The word that progress cannot be saved now (a full disk, a read-only folder), as a panel at
+// the top of the screen over the game, which goes on; nothing for an empty problem.
+std::vector<WidgetShape> CollectSaveProblem(const std::string& problem, float screenWidth, float screenHeight);
 std::vector<WidgetShape> CollectSceneFault(const eng::Engine& engine, float screenWidth, float screenHeight);
 
 }  // namespace app::desktop

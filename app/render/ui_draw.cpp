@@ -403,17 +403,6 @@ void UiRenderer::Overlay(const std::string& text) {
     dl->AddText(font_, 15, ImVec2(8, 6), IM_COL32(255, 255, 255, 200), text.c_str());
 }
 
-void UiRenderer::Notice(const std::string& text) {
-    if (text.empty()) return;
-    ImDrawList* dl = ImGui::GetForegroundDrawList();
-    const float size = 18, pad = 6;
-    ImVec2 extent = font_->CalcTextSizeA(size, 1e9f, 0, text.c_str());
-    float screen = ImGui::GetIO().DisplaySize.x;
-    float x = (screen - extent.x) / 2;
-    dl->AddRectFilled(ImVec2(x - 2 * pad, 0), ImVec2(x + extent.x + 2 * pad, extent.y + 2 * pad), IM_COL32(120, 20, 20, 220));
-    dl->AddText(font_, size, ImVec2(x, pad), IM_COL32(255, 255, 255, 255), text.c_str());
-}
-
 void UiRenderer::Render() {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -50,9 +50,6 @@ public:
     void Draw(const std::vector<AdvertBox>& boxes);
     // Small text in the corner (frame rate, screenshot notice).
     void Overlay(const std::string& text);
-    // A line on a dark band across the top of the screen, over everything (the notice that
-    // progress cannot be saved); nothing when `text` is empty.
-    void Notice(const std::string& text);
     void Render();
     void Shutdown();
 

@@ -41,6 +41,61 @@ TEST(SceneFaultNotice, NamesTheSceneAndEachFault) {
     EXPECT_FALSE(app::desktop::SceneFaultUp(game.engine()));
 }
 
+// Every notice is the game's own panel on an opaque screen, readable on a desktop and on a
+// phone held upright: nothing past the screen's sides, long lines wrapped, and an OK button a
+// finger can press.
+TEST(NoticeLook, OpaquePanelWithItsWayBackFitsEveryScreen) {
+    const app::desktop::Notice notice{"\"Gameplay\" could not be opened",
+                                      {"content/levels/normal_03.json: object \"tile\", component Plowing_Trigger: "
+                                       "unknown field \"Sped\"",
+                                       "a second fault"},
+                                      "The game stays where it was.  OK (Enter)"};
+    struct Case {
+        float w, h;
+    } cases[] = {{1280, 720}, {412, 915}, {915, 412}, {1920, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        auto shapes = app::desktop::CollectNotice(notice, c.w, c.h);
+        ASSERT_FALSE(shapes.empty());
+        EXPECT_EQ(shapes.front().kind, app::desktop::WidgetShape::Kind::Rect);
+        EXPECT_EQ(shapes.front().color.a, 1.0f) << "opaque: the game does not show through";
+        EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s.picture == "panel"; }))
+            << "the menus' panel";
+        const app::desktop::WidgetShape* ok = nullptr;
+        std::string letters;
+        for (const auto& s : shapes) {
+            EXPECT_GE(s.rect.x, 0);
+            EXPECT_LE(s.rect.x + s.rect.width, c.w + 0.5f);
+            EXPECT_GE(s.rect.y, 0);
+            EXPECT_LE(s.rect.y + s.rect.height, c.h + 0.5f);
+            if (s.kind == app::desktop::WidgetShape::Kind::Text) {
+                EXPECT_LE(static_cast<float>(s.text.size()) * s.fontSize * 0.56f, s.rect.width + s.fontSize)
+                    << "a line wider than its panel: " << s.text;
+                letters += s.text + " ";
+                if (s.text == "OK") ok = &s;
+            }
+        }
+        ASSERT_NE(ok, nullptr) << "the way back";
+        EXPECT_GE(ok->rect.height, 44.0f);
+        EXPECT_NE(letters.find("unknown field"), std::string::npos) << "every word of the fault is there";
+    }
+}
+
+TEST(NoticeLook, SaveProblemIsAPanelAtTheTopOnlyWhileThereIsOne) {
+    EXPECT_TRUE(app::desktop::CollectSaveProblem("", 1280, 720).empty());
+    for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{412.0f, 915.0f}}) {
+        auto shapes = app::desktop::CollectSaveProblem("Progress cannot be saved: the disk is full", w, h);
+        ASSERT_FALSE(shapes.empty());
+        bool saysIt = false;
+        for (const auto& s : shapes) {
+            EXPECT_GE(s.rect.x, 0);
+            EXPECT_LE(s.rect.x + s.rect.width, w + 0.5f);
+            EXPECT_LT(s.rect.y + s.rect.height, h * 0.3f) << "at the top, the game goes on below";
+            saysIt = saysIt || s.text.find("disk is full") != std::string::npos;
+        }
+        EXPECT_TRUE(saysIt);
+    }
+}
 
 TEST(ResetProgressNotice, SaysWhereTheUnreadableProgressWasKeptOnlyWhenItWasSetAside) {
     testkit::TempDir fresh;

@@ -213,8 +213,8 @@ TEST_P(Level0Story, PlayedFromTheSplashToTheLevelCompletePanel) {
     EXPECT_EQ(sawFilling, cashBefore >= 100);
     EXPECT_EQ(game::prefs::Int(game::keys::Earning), cashBefore + 500);
     EXPECT_EQ(game::prefs::Int(game::keys::TotalUnlockedLevels), 1);
-    // The panel shows the payment and the cash the player now holds.
-    Frame();
+    // The panel counts the payment up into the cash the player now holds.
+    game.Step(2.0);
     std::vector<std::string> panelTexts;
     for (eng::Text* t : game::GameplayManager::instance->LevelCompletePanel->GetComponentsInChildren<eng::Text>())
         if (t->gameObject().activeInHierarchy()) panelTexts.push_back(t->text);

@@ -235,4 +235,38 @@ TEST(RewardTime, StoredTextRoundTripsAndOddTextIsRefused) {
         EXPECT_FALSE(game::ParseRewardTime(bad, t)) << '"' << bad << '"';
 }
 
+// A claim shows: the reward's icon flies to the panel's cash counter, which takes the new
+// sum as it lands; the claimed day wears its mark; the next day's card counts down.
+TEST_F(DailyRewards, AClaimFliesToItsCounterMarksItsDayAndCountsDownToTheNext) {
+    OpenAt(kClaimAt);
+    EXPECT_EQ(TextOf("rewards_cash_text"), "0");
+    EXPECT_FALSE(Shown("reward_flyer"));
+    Press("btn_claim");
+    EXPECT_EQ(Stored(game::keys::Earning), 1500);
+    EXPECT_TRUE(Shown("reward_flyer"));
+    EXPECT_EQ(TextOf("rewards_cash_text"), "0") << "the reward is still on its way";
+    EXPECT_TRUE(Shown("day_1_claimed"));
+    EXPECT_FALSE(Shown("day_2_claimed"));
+    EXPECT_EQ(TextOf("day_2_countdown"), "IN 23:59:59");
+    EXPECT_EQ(TextOf("day_1_countdown"), "");
+    game().Step(1.0);
+    EXPECT_FALSE(Shown("reward_flyer"));
+    EXPECT_EQ(TextOf("rewards_cash_text"), "1500");
+}
+
+// Each claimed day of the week wears its mark until the week starts over.
+TEST_F(DailyRewards, ClaimedDaysAreMarkedUntilTheWeekStartsOver) {
+    OpenAt(kClaimAt);
+    const char* marks[] = {"d......", "dd.....", "ddd....", "dddd...", "ddddd..", "dddddd.", "......."};
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        SetClock(kClaimAt.AddSeconds(24 * 3600 * k));
+        game().Step(2.1);
+        Press("btn_claim");
+        std::string shown;
+        for (int day = 1; day <= 7; ++day) shown += Shown("day_" + std::to_string(day) + "_claimed") ? 'd' : '.';
+        EXPECT_EQ(shown, marks[k]);
+    }
+}
+
 }  // namespace

@@ -207,7 +207,10 @@ TEST(Splash, ResetsLaunchFlagsWaitsTwoSecondsAndShowsPercentages) {
     EXPECT_EQ(game->activeSceneName(), "MainMenu");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "100%");
-    for (auto& s : shown) EXPECT_EQ(s.back(), '%') << s;
+    for (auto& s : shown) {
+        EXPECT_EQ(s.back(), '%') << s;
+        EXPECT_EQ(s.find('.'), std::string::npos) << "whole percents: " << s;
+    }
 }
 
 TEST(LoadingDots, AppearOneByOneAndStartOver) {
