@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "fieldwork/level_kind.h"
 #include "platform/data/content.h"
 
 namespace game {
@@ -28,17 +29,8 @@ std::string KindOfLevelFile(const eng::Template& level) {
     if (!file) return {};
     std::set<std::string> types;
     CollectTypes(file->tree(), types);
-    auto has = [&](const char* type) { return types.count(type) > 0; };
-    // The drone and transport levels carry fields of their own, so they are asked first.
-    if (has("SUVScript")) return "drone";
-    if (has("TransporterLevel")) return "transport";
-    if (has("Seeding_BushScript")) return "seeding";
-    if (has("Watering_BushScript")) return "watering";
-    if (has("Harvesting_BushScript")) return "harvesting";
-    if (has("Spraying_BushScript")) return "spraying";
-    if (has("Tile_Trigger")) return "plaining";
-    if (has("Plowing_Trigger")) return "ploughing";
-    return {};
+    if (!types.count("LevelScript")) return {};  // not a level: a tractor, a bush, a screen
+    return std::string(LevelKindName(LevelKindOfTypes([&](std::string_view type) { return types.count(std::string(type)) > 0; })));
 }
 
 std::string KindPicture(const std::string& kind) {

@@ -1,6 +1,6 @@
 // What a level's button tells before it is played: the kind of work in the level, read
-// from the level's own file (which machine's triggers, crops, trolley or drone it holds),
-// and the picture of that kind. The level files stay the one place a level's kind is said.
+// from the level's own file (the LevelKind of the component types it holds), and the
+// picture of that kind. The level files stay the one place a level's kind is said.
 #pragma once
 
 #include <string>
