@@ -69,6 +69,10 @@ void RegisterMediaTypes(TypeRegistry& registry) {
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("loop", &ParticleSystem::loop)
         .Field("duration", &ParticleSystem::duration)
+        .Field("startSpread", &ParticleSystem::startSpread)
+        .Field("emitterSize", &ParticleSystem::emitterSize)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("randomSeed", &ParticleSystem::randomSeed)
         .Operation("Play", &ParticleSystem::Play)
         .Operation("Stop", &ParticleSystem::Stop)
         .Operation("Clear", &ParticleSystem::Clear);

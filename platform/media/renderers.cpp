@@ -104,6 +104,15 @@ void ParticleSystem::Play() {
     cycleTime_ = 0;
     carry_ = 0;
     emitted_ = 0;
+    random_ = static_cast<std::uint32_t>(randomSeed) * 2654435761u + 1u;
+}
+
+float ParticleSystem::Random() {
+    // xorshift32: small, and the same on every platform.
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return static_cast<float>(random_ >> 8) / 16777216.0f;
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
@@ -127,8 +136,10 @@ void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
+    const Vector3 fall = Vector3{0, -9.81f, 0} * (gravityModifier * dt);
     for (Particle& p : particles_) {
         p.age += dt;
+        p.velocity += fall;
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [&](const Particle& p) { return p.age >= startLifetime; });
@@ -137,12 +148,24 @@ void ParticleSystem::Simulate(float dt) {
     carry_ += std::max(0.0f, rateOverTime) * dt;
     auto due = static_cast<long long>(std::floor(carry_));
     carry_ -= static_cast<float>(due);
-    Vector3 origin = transform().position();
-    Vector3 velocity = transform().forward() * startSpeed;
+    const Transform& t = transform();
+    const Vector3 origin = t.position();
+    const Vector3 forward = t.forward(), right = t.right(), up = t.up();
+    const bool scattered = startSpread > 0 || emitterSize != Vector3::zero();
     for (long long i = 0; i < due; ++i) {
         ++emitted_;
         if (static_cast<int>(particles_.size()) >= maxParticles) continue;
-        particles_.push_back({origin, velocity, 0});
+        if (!scattered) {
+            particles_.push_back({origin, forward * startSpeed, 0});
+            continue;
+        }
+        const Vector3 offset{(Random() - 0.5f) * emitterSize.x, (Random() - 0.5f) * emitterSize.y,
+                             (Random() - 0.5f) * emitterSize.z};
+        // A direction in the cone round forward: off it by up to the spread, any way round.
+        const float off = Random() * startSpread * Mathf::Deg2Rad;
+        const float round = Random() * 2 * Mathf::PI;
+        const Vector3 dir = forward * std::cos(off) + (right * std::cos(round) + up * std::sin(round)) * std::sin(off);
+        particles_.push_back({t.TransformPoint(offset), dir * startSpeed, 0});
     }
     if (!loop && cycleTime_ >= duration) playing_ = false;
 }

@@ -3,6 +3,7 @@
 // state is plain data that headless runs keep without drawing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,11 @@ private:
 };
 
 // A particle emitter: emits `rateOverTime` particles a second while playing; particles live
-// `startLifetime` seconds and rise at `startSpeed` along the object's forward axis. Plays on
-// enable when `playOnAwake`.
+// `startLifetime` seconds and leave at `startSpeed` along the object's forward axis, each
+// turned off it by up to `startSpread` degrees, from a point anywhere in the `emitterSize`
+// box round the object (its own axes), and fall with `gravityModifier` times the world's
+// gravity. The scatter is drawn from `randomSeed`, again from the start on each Play, so a
+// run looks the same every time. Plays on enable when `playOnAwake`.
 class ParticleSystem final : public Behaviour {
 public:
     float rateOverTime = 10;   // particles per second (the emission rate)
@@ -89,6 +93,10 @@ public:
     bool playOnAwake = true;
     bool loop = true;
     float duration = 5;        // seconds of one cycle when not looping
+    float startSpread = 0;     // degrees off the forward axis, at most
+    Vector3 emitterSize;       // metres: the box particles start in (a point by default)
+    float gravityModifier = 0; // times 9.81 m/s² downwards
+    int randomSeed = 1;
 
     void Play();
     // Stops emitting; particles already out live on.
@@ -115,7 +123,10 @@ public:
 
 private:
     std::vector<Particle> particles_;
+    // A number in [0, 1) from the emitter's own sequence.
+    float Random();
     bool playing_ = false;
+    std::uint32_t random_ = 1;
     float carry_ = 0;  // fraction of a particle owed to the next frame
     float cycleTime_ = 0;
     long long emitted_ = 0;

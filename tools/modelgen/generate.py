@@ -12,6 +12,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import decor  # noqa: E402
 import farm  # noqa: E402
 import vehicles  # noqa: E402
 import yard  # noqa: E402
@@ -104,6 +105,7 @@ def all_models():
     out.update(vehicles.models())
     out.update(farm.models())
     out.update(yard.models())
+    out.update(decor.models())
     return dict(sorted(out.items()))
 
 

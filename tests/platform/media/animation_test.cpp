@@ -2,6 +2,10 @@
 // and make named calls at their times; particle emission and renderer bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/data/registry.h"
 #include "platform/media/animation.h"
 #include "platform/media/renderers.h"
@@ -173,6 +177,52 @@ TEST_F(AnimationTest, DustEmitterEmitsAtItsRateAndNothingAtZero) {
     EXPECT_GT(dust.particleCount(), 0) << "dust already in the air lives on";
     dust.Stop();
     EXPECT_FALSE(dust.isPlaying());
+}
+
+TEST_F(AnimationTest, ScatteredParticlesStartInTheirBoxAndConeFallAndRepeatFromTheSeed) {
+    eng::GameObject& go = game->CreateObject("Soil");
+    go.transform().SetPosition({5, 1, 0});
+    go.transform().SetEulerAngles({0, 90, 0});  // forward is +x, right is -z
+    auto& soil = go.AddComponent<eng::ParticleSystem>();
+    soil.rateOverTime = 100;
+    soil.startLifetime = 10;
+    soil.startSpeed = 2;
+    soil.startSpread = 30;
+    soil.emitterSize = {2, 0, 1};  // 2 m across the machine, 1 m along it
+    soil.gravityModifier = 1;
+    auto emit = [&](int n) {
+        std::vector<eng::ParticleSystem::Particle> born;
+        for (int i = 0; i < n; ++i) {
+            soil.Simulate(0.01f);  // one particle a call, the newest last
+            born.push_back(soil.particles().back());
+        }
+        return born;
+    };
+    const auto first = emit(200);
+    float widest = 0, furthestOff = 0;
+    for (const auto& p : first) {
+        EXPECT_NEAR(p.position.y, 1, 1e-4f);
+        EXPECT_LE(std::fabs(p.position.z), 1.0f + 1e-4f) << "across: the box's x, turned";
+        EXPECT_LE(std::fabs(p.position.x - 5), 0.5f + 1e-4f) << "along: the box's z, turned";
+        EXPECT_NEAR(p.velocity.magnitude(), 2, 1e-3f);
+        const float off = std::acos(std::clamp(p.velocity.x / 2, -1.0f, 1.0f)) * eng::Mathf::Rad2Deg;
+        EXPECT_LE(off, 30.0f + 0.01f);
+        furthestOff = std::max(furthestOff, off);
+        widest = std::max(widest, std::fabs(p.position.z));
+    }
+    EXPECT_GT(furthestOff, 20.0f) << "the cone is used";
+    EXPECT_GT(widest, 0.8f) << "the box is used";
+    // Gravity: the oldest particle has fallen for 199 steps since it left.
+    EXPECT_NEAR(soil.particles().front().velocity.y, first.front().velocity.y - 9.81f * 0.01f * 199, 1e-2f);
+
+    soil.Stop();
+    soil.Clear();
+    soil.Play();
+    const auto again = emit(5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(again[static_cast<std::size_t>(i)].position, first[static_cast<std::size_t>(i)].position);
+        EXPECT_EQ(again[static_cast<std::size_t>(i)].velocity, first[static_cast<std::size_t>(i)].velocity);
+    }
 }
 
 TEST_F(AnimationTest, RendererBoundsFollowTheTransform) {
