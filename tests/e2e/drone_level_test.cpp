@@ -1,7 +1,8 @@
 // The drone level of each series, played by the built-in player through the on-screen
 // controls alone (walking, the driving buttons, the engine button, the flight buttons), from
 // the gameplay scene's load to the level-complete panel. The test watches from outside: the
-// take-off, the drone's turbines and dust, the bar, the car parked at the end.
+// take-off, the drone's turbines, dust and trail, the turned gravity of the zone it is flown
+// through, the bar, the car parked at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "levelplay/prefs_keys.h"
 #include "platform/media/renderers.h"
 #include "platform/services/prefs.h"
+#include "platform/physics/physics.h"
 #include "testkit/headless.h"
+#include "vehicles/stability.h"
 
 namespace {
 
@@ -53,7 +56,13 @@ TEST_P(DroneLevel, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
     game::GameplayManager* gm = game::GameplayManager::instance.get();
     ASSERT_NE(gm, nullptr);
 
-    bool flew = false, dust = false, turbinesSpun = false, carHeldWhileFlying = true;
+    bool flew = false, dust = false, turbinesSpun = false, carHeldWhileFlying = true, trailed = false;
+    // The gravity zone: the gravity turns only while the drone is in it (or leaving it).
+    const auto zones = game->FindObjectsOfType<game::GravityRotator>();
+    eng::Vector3 zoneMin, zoneMax;
+    if (!zones.empty()) zones.front()->gameObject().GetRequiredComponent<eng::BoxCollider>().GetBounds(zoneMin, zoneMax);
+    int turnedFrames = 0;
+    std::string turnedOutside;
     float lowest = 1e9f, highest = -1e9f;
     const double end = game->time().unscaledTime + 8 * 60.0;
     while (!pilot.levelComplete() && game->time().unscaledTime < end) {
@@ -70,6 +79,16 @@ TEST_P(DroneLevel, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
             if (p->gameObject().name.rfind("dust", 0) == 0 && p->rateOverTime > 0) dust = true;
         for (auto* t : suv->FlyingDrone->GetComponentsInChildren<game::TurbineRotation>())
             if (t->CurrentRPM() > t->MinRPM) turbinesSpun = true;
+        for (auto* t : suv->FlyingDrone->GetComponentsInChildren<eng::TrailRenderer>())
+            if (t->points().size() >= 2) trailed = true;
+        if (eng::Physics::gravity() == eng::Vector3(0, 0, 9.81f)) {
+            ++turnedFrames;
+            const eng::Vector3 at = suv->FlyingDrone->transform().position();
+            const float margin = 3;  // the drone's own size and one step's flight
+            if (at.x < zoneMin.x - margin || at.x > zoneMax.x + margin || at.z < zoneMin.z - margin ||
+                at.z > zoneMax.z + margin)
+                turnedOutside = "gravity turned with the drone at " + std::to_string(at.x) + ", " + std::to_string(at.z);
+        }
     }
     ASSERT_TRUE(pilot.levelComplete()) << "stopped while " << pilot.activity() << " at " << game->time().time << " s";
     EXPECT_TRUE(Visible(gm->LevelCompletePanel));
@@ -83,6 +102,12 @@ TEST_P(DroneLevel, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
     EXPECT_TRUE(carHeldWhileFlying) << "the car is put away while the drone flies";
     EXPECT_TRUE(turbinesSpun);
     EXPECT_TRUE(dust) << "dust rises under the drone near the ground";
+    EXPECT_TRUE(trailed) << "a trail follows the flying drone";
+    if (!zones.empty()) {
+        EXPECT_GT(turnedFrames, 10) << "the drone was flown into the gravity zone";
+        EXPECT_EQ(turnedOutside, "");
+        EXPECT_EQ(eng::Physics::gravity(), eng::Vector3(0, -9.81f, 0)) << "gravity is back once the drone is out";
+    }
     EXPECT_GT(lowest, 0.5f) << "the drone hovers, it never lands on the field";
     EXPECT_LT(highest, 6.0f);
     EXPECT_FALSE(Visible(game::SUVScript::instance->FlyingDrone)) << "the drone is put away after the field";
