@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/autopilot/controls.h"
-#include "fieldwork/ambient.h"
+#include "levelplay/drone_level.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/physics/physics.h"
 #include "vehicles/stability.h"

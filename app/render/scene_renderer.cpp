@@ -12,6 +12,7 @@
 #include "app/render/scene_shaders.h"
 #include "app/render/shape_meshes.h"
 #include "app/render/terrain.h"
+#include "fieldwork/ambient.h"
 #include "platform/physics/physics.h"
 #include "platform/services/application.h"
 
@@ -306,7 +307,10 @@ void SceneRenderer::DrawShadows(eng::Engine& engine, const Mat4& sunViewProj) {
         // Faint see-through things (the drone area's walls) let the sun through.
         if (r->color.a < kLeastCastingAlpha) continue;
         const eng::Model* model = r->model.empty() ? nullptr : ModelOf(engine, *r);
-        bool moving = (model && !StillModel(*model)) || r->gameObject().GetComponentInParent<eng::Rigidbody>();
+        // Moving: posed by the view, carried by a body, or spun by its own Rotate_ (the
+        // wind pumps' wheels, the vane, the ventilators).
+        bool moving = (model && !StillModel(*model)) || r->gameObject().GetComponentInParent<eng::Rigidbody>() ||
+                      r->gameObject().GetComponent<game::Rotate_>();
         (moving ? movingCasters_ : stillCasters_).push_back(r);
     }
     CollectMeshes(engine, shadowBatches_, &sunBox, &stillCasters_);

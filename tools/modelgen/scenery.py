@@ -10,6 +10,7 @@ at z = 90..126 and turn off at z = 92..140 towards yards as far as x = -66 and x
 """
 
 import json
+import math
 import os
 import sys
 
@@ -46,6 +47,22 @@ def fence_line(oid, start, count, along_z=True):
     return thing(oid, (x + 8.0 * count, 0, z), runs)
 
 
+def spinner(oid, position, model, y_amount, rotation=None):
+    """A part that spins about its own y axis by `y_amount` degrees a frame (`Rotate_`)."""
+    o = thing(oid, position, [renderer(model)], rotation)
+    o["components"].append({"type": "Rotate_", "fields": {"yAmount": y_amount}})
+    return o
+
+
+def wind_pump(oid, x, z, yaw):
+    """A wind pump at (x, z) whose wheel faces towards `yaw` + 180 degrees (0: towards -z),
+    the wheel's object laid on its side so that its y axis is the axle."""
+    a = math.radians(yaw)
+    hub = (x - 0.65 * math.sin(a), 9.0, z - 0.65 * math.cos(a))
+    return [thing(oid, (x, 0, z), [renderer("windmill")], (0, yaw, 0)),
+            spinner(oid + "_wheel", tuple(round(v, 3) for v in hub), "windmill_wheel", 2, (90, yaw, 0))]
+
+
 def scenery():
     out = [{"id": ROOT, "name": "Scenery"}]
     # The farmyard by the start: the barn with its doors towards the road, a short yard road
@@ -77,6 +94,15 @@ def scenery():
         (19, 68, "pine", 1.1), (27, 80, "round", 1.1)]))
     out.append(trees("scenery_trees_field", [
         (-25, 106, "round", 1.2), (-28, 116, "pine", 1.1), (25, 100, "pine", 1.2), (28, 110, "round", 1.0)]))
+    # Things that turn: two wind pumps facing the start, and on the barn's ridge a weather
+    # vane and two roof ventilators (the barn is turned, so its ridge runs along x).
+    out += wind_pump("scenery_wind_pump", -32, 30, 15)
+    out += wind_pump("scenery_wind_pump_far", 36, 62, -20)
+    ridge = 7.6
+    out.append(thing("scenery_vane_post", (-25, ridge, -12), [renderer("vane_post")]))
+    out.append(spinner("scenery_weather_vane", (-25, ridge + 1.35, -12), "weather_vane", 0.6))
+    out.append(spinner("scenery_roof_fan", (-28.5, ridge - 0.15, -12), "roof_fan", 4))
+    out.append(spinner("scenery_roof_fan_2", (-21.5, ridge - 0.15, -12), "roof_fan", -4))
     return out
 
 
