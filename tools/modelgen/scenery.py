@@ -75,10 +75,9 @@ def scenery():
         renderer("hay_bale", (-18.8, 1.2, -4.0)), renderer("hay_bale", (-31.5, 0, -20))]))
     out.append(thing("scenery_shrubs", (0, 0, 0), [
         renderer("shrub", (-8, 0, 4)), renderer("shrub", (-11, 0, -17), 1.3), renderer("shrub", (7, 0, -6)),
-        renderer("shrub", (9, 0, 12), 1.2), renderer("shrub", (-9, 0, 30)), renderer("shrub", (10, 0, 58), 1.4),
+        renderer("shrub", (9, 0, 12), 1.2), renderer("shrub", (-18, 0, 26)), renderer("shrub", (10, 0, 58), 1.4),
         renderer("shrub", (-10, 0, 70), 1.2), renderer("shrub", (16, 0, 86))]))
     # Fences along the road between the start and the field, gaps where the farmer walks.
-    out.append(fence_line("scenery_fence_left", (-7, 8), 2))
     out.append(fence_line("scenery_fence_left_far", (-7, 44), 2))
     out.append(fence_line("scenery_fence_right", (8, 30), 3))
     out.append(fence_line("scenery_fence_back", (-6, -18), 1, along_z=False))
@@ -87,11 +86,11 @@ def scenery():
         (-30, -22, "pine", 1.2), (-22, -24, "round", 1.0), (-12, -26, "pine", 1.1), (-3, -25, "round", 1.2),
         (6, -23, "pine", 1.0), (14, -26, "round", 1.1), (24, -22, "pine", 1.3)]))
     out.append(trees("scenery_trees_left", [
-        (-16, 14, "round", 1.1), (-24, 22, "pine", 1.2), (-17, 36, "pine", 1.0), (-28, 46, "round", 1.3),
-        (-18, 58, "round", 0.9), (-26, 70, "pine", 1.2), (-22, 82, "round", 1.0)]))
+        (-16, 14, "round", 1.1), (-24, 22, "pine", 1.2), (-30, 36, "pine", 1.0), (-34, 47, "round", 1.3),
+        (-38, 58, "round", 0.9), (-26, 70, "pine", 1.2), (-30, 84, "round", 1.0)]))
     out.append(trees("scenery_trees_right", [
-        (16, 8, "pine", 1.0), (24, 18, "round", 1.2), (17, 44, "round", 1.0), (26, 54, "pine", 1.3),
-        (19, 68, "pine", 1.1), (27, 80, "round", 1.1)]))
+        (16, 8, "pine", 1.0), (24, 18, "round", 1.2), (22, 36, "round", 1.0), (26, 54, "pine", 1.3),
+        (19, 68, "pine", 1.1), (36, 76, "round", 1.1)]))
     out.append(trees("scenery_trees_field", [
         (-25, 106, "round", 1.2), (-28, 116, "pine", 1.1), (25, 100, "pine", 1.2), (28, 110, "round", 1.0)]))
     # Things that turn: two wind pumps facing the start, and on the barn's ridge a weather
