@@ -3,7 +3,8 @@
 // the controls alone, from the gameplay scene's load (as the level selection leaves the
 // store) to the level-complete panel: ploughing, levelling, seeding, watering and harvesting
 // fields and the wheat, milk and cow transports. The test watches the story from the
-// outside: the briefing, the field introduction, the bar, the cargo. The drone level of each
+// outside: the briefing, the field introduction, the bar, the cargo, the machine's working
+// effect while it is in the field. The drone level of each
 // series is played once its level is in the series and skipped with a note until then.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/autopilot.h"
+#include "fieldwork/effects.h"
 #include "levelplay/drone_level.h"
 #include "fieldwork/transport.h"
 #include "fieldwork/transport_things.h"
@@ -19,6 +21,8 @@
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
 #include "levelplay/typewriter.h"
+#include "platform/media/renderers.h"
+#include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
 #include "testkit/headless.h"
@@ -73,6 +77,22 @@ protected:
             sawIntro = true;
             if (Visible(gm->MissionStartInstructions)) panelOverIntro = true;
         }
+        // The coupled machine's effect: shown only in the field, with the hub told so.
+        for (auto* machine : game->FindObjectsOfType<game::MachineParticles>()) {
+            if (!machine->Particles || !machine->Particles->activeInHierarchy()) continue;
+            auto& effect = machine->Particles->GetRequiredComponent<eng::ParticleSystem>();
+            if (effect.particleCount() > 0) effectEmitted = true;
+            if (gm->isCroping) cropingWhileShown = true;
+            for (auto* field : game->FindObjectsOfType<eng::BoxCollider>()) {
+                if (field->gameObject().tag != "CropsField") continue;
+                eng::Vector3 min, max;
+                field->GetBounds(min, max);
+                const eng::Vector3 at = machine->transform().position();
+                const float reach = 3;  // the machine's own half length and a step's way
+                if (at.x < min.x - reach || at.x > max.x + reach || at.z < min.z - reach || at.z > max.z + reach)
+                    effectOutsideField = "effect shown at " + std::to_string(at.x) + ", " + std::to_string(at.z);
+            }
+        }
         if (game::TransporterThings* cargo = game::TransporterThings::instance.get()) {
             eng::GameObject& tractor = *gm->CurrentTractor;
             if (Visible(cargo->Wheat)) sawWheat = true;
@@ -103,6 +123,8 @@ protected:
     bool sawWheat = false, sawMilk = false, sawCow = false;
     float farthestTrolley = 0;
     eng::Vector3 cargoAt;
+    bool effectEmitted = false, cropingWhileShown = false;
+    std::string effectOutsideField;
 };
 
 TEST_P(FieldKinds, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
@@ -121,6 +143,11 @@ TEST_P(FieldKinds, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
         EXPECT_TRUE(level.isFieldInstructionComplete);
         EXPECT_EQ(sawIntro, c.intro);
         EXPECT_FALSE(panelOverIntro) << "the field lines wait for the introduction's end";
+        if (c.cargo == Cargo::None) {
+            EXPECT_TRUE(effectEmitted) << "the machine shows its work in the field";
+            EXPECT_TRUE(cropingWhileShown);
+            EXPECT_EQ(effectOutsideField, "");
+        }
     } else {
         EXPECT_EQ(sawWheat, c.cargo == Cargo::Wheat);
         EXPECT_EQ(sawMilk, c.cargo == Cargo::Milk);

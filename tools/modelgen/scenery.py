@@ -55,12 +55,12 @@ def spinner(oid, position, model, y_amount, rotation=None):
 
 
 def wind_pump(oid, x, z, yaw):
-    """A wind pump at (x, z) whose wheel faces towards `yaw` + 180 degrees (0: towards -z),
-    the wheel's object laid on its side so that its y axis is the axle."""
+    """A wind pump at (x, z) turned by `yaw` (0: its wheel faces +z), the wheel's object laid
+    on its side on the hub 7 m up so that its y axis is the axle."""
     a = math.radians(yaw)
-    hub = (x - 0.65 * math.sin(a), 9.0, z - 0.65 * math.cos(a))
+    hub = (x + 0.5 * math.sin(a), 7.0, z + 0.5 * math.cos(a))
     return [thing(oid, (x, 0, z), [renderer("windmill")], (0, yaw, 0)),
-            spinner(oid + "_wheel", tuple(round(v, 3) for v in hub), "windmill_wheel", 2, (90, yaw, 0))]
+            spinner(oid + "_wheel", tuple(round(v, 3) for v in hub), "windmill_rotor", 2, (90, yaw, 0))]
 
 
 def scenery():
@@ -93,10 +93,10 @@ def scenery():
         (19, 68, "pine", 1.1), (36, 76, "round", 1.1)]))
     out.append(trees("scenery_trees_field", [
         (-25, 106, "round", 1.2), (-28, 116, "pine", 1.1), (25, 100, "pine", 1.2), (28, 110, "round", 1.0)]))
-    # Things that turn: two wind pumps facing the start, and on the barn's ridge a weather
+    # Things that turn: two wind pumps with their wheels towards the start, and on the barn's ridge a weather
     # vane and two roof ventilators (the barn is turned, so its ridge runs along x).
-    out += wind_pump("scenery_wind_pump", -32, 30, 15)
-    out += wind_pump("scenery_wind_pump_far", 36, 62, -20)
+    out += wind_pump("scenery_wind_pump", -32, 30, 195)
+    out += wind_pump("scenery_wind_pump_far", 36, 62, 160)
     ridge = 7.6
     out.append(thing("scenery_vane_post", (-25, ridge, -12), [renderer("vane_post")]))
     out.append(spinner("scenery_weather_vane", (-25, ridge + 1.35, -12), "weather_vane", 0.6))
