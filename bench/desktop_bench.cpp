@@ -216,13 +216,17 @@ void BM_DesktopAgainstRawGl(benchmark::State& state, int tiles) {
     state.counters["draw_calls"] = player.drawStats().drawCalls;
 }
 
-// One run: wall milliseconds per frame of the first level at the default quality against the
+// One run: wall milliseconds per frame of the first level at the default quality (or
+// FARMSIM_BENCH_QUALITY's) against the
 // same frames drawing only the ground and the models, without shadows, in the same window:
 // blocks of 60 frames taken in turn, five of each, and the median block of each kept.
 void BM_DesktopAgainstGroundAndModels(benchmark::State& state) {
     app::desktop::DesktopPlayer player;
     const std::string scene = std::string(FARMSIM_CONTENT_DIR) + "/scenes/Gameplay.json";
-    if (!OpenPlayer(state, player, scene, FARMSIM_CONTENT_DIR, eng::ApplicationService::kDefaultQualityLevel)) return;
+    // FARMSIM_BENCH_QUALITY measures another quality level against the same floor.
+    const char* asked = std::getenv("FARMSIM_BENCH_QUALITY");
+    const int quality = asked ? std::atoi(asked) : eng::ApplicationService::kDefaultQualityLevel;
+    if (!OpenPlayer(state, player, scene, FARMSIM_CONTENT_DIR, quality)) return;
     constexpr int kFrames = 60, kBlocks = 5;
     auto block = [&](bool floorOnly) {
         player.sceneRenderer().SetGroundAndModelsOnly(floorOnly);

@@ -403,12 +403,12 @@ void SceneRenderer::DrawModels(const ModelMeshes::Batches& batches, bool seeThro
         auto [first, count] = Layer(batches[p], seeThrough);
         if (count == 0) continue;
         int surface = static_cast<int>(parts[p].surface);
-        if (surface != current) glUseProgram(litPrograms_[filter_][current = surface]);
+        if (surface != current) glUseProgram(litPrograms_[modelFilter_][current = surface]);
         if (!DrawInstanced(parts[p].mesh, first, count)) continue;
         stats_.meshes += static_cast<int>(count);
         ++stats_.drawCalls;
     }
-    glUseProgram(litPrograms_[filter_][0]);
+    glUseProgram(litPrograms_[modelFilter_][0]);
 }
 
 bool CastsShadow(const eng::MeshRenderer& renderer, const eng::Model* model) {
@@ -519,9 +519,12 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     eng::Color skyLinear = Linear(sky);
     float fogEnd = std::min(farPlane, 480.0f);  // all fog from here on
     filter_ = quality.shadowTaps <= 0 ? 0 : quality.shadowTaps == 1 ? 1 : 2;
+    // The soft filter is for the ground, where shadows lie large and their edges show; on
+    // models one tap of the filtered map looks the same and costs a quarter of the look-ups.
+    modelFilter_ = std::min(filter_, 1);
     std::array<unsigned, kSurfaces + 2> used{};
     std::size_t usedCount = 0;
-    for (unsigned program : litPrograms_[filter_]) used[usedCount++] = program;
+    for (unsigned program : litPrograms_[modelFilter_]) used[usedCount++] = program;
     used[usedCount++] = groundPrograms_[filter_];
     if (filter_ != 0) used[usedCount++] = groundPrograms_[0];  // for the ground no shadow falls on
     for (std::size_t u = 0; u < usedCount; ++u) {
@@ -555,14 +558,14 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
     float pixelsPerUnit = projScale * static_cast<float>(viewH) * 0.5f;  // at one metre
     DrawModels(modelBatches_, false);
-    stats_.drawCalls += fields_.Draw(frustum, cameraPos, fogEnd, litPrograms_[filter_], stats_.meshes);
+    stats_.drawCalls += fields_.Draw(frustum, cameraPos, fogEnd, litPrograms_[modelFilter_], stats_.meshes);
     PassDone(kModelPass);
     if (!groundAndModelsOnly_) DrawShapes(batches_, false, cameraPos, pixelsPerUnit, CoarsePixels(level));
     PassDone(kShapePass);
     if (quality.shadowMapSize > 0) CollectCasters(engine, sunViewProj);
     DrawGround(engine, frustum, quality.shadowMapSize > 0 ? &cover_ : nullptr);
     PassDone(kGroundPass);
-    glUseProgram(litPrograms_[filter_][0]);
+    glUseProgram(litPrograms_[modelFilter_][0]);
 
     glEnable(GL_BLEND);
     DrawModels(modelBatches_, true);

@@ -110,7 +110,8 @@ private:
     static constexpr int kShadowTaps[kShadowFilters] = {0, 1, 4};
     std::array<std::array<unsigned, kSurfaces>, kShadowFilters> litPrograms_{};
     std::array<unsigned, kShadowFilters> groundPrograms_{};
-    int filter_ = 0;  // this frame's shadow filter
+    int filter_ = 0;       // this frame's shadow filter on the ground
+    int modelFilter_ = 0;  // and on everything else
     std::vector<unsigned> LitPrograms() const;
     unsigned depthProgram_ = 0, pointProgram_ = 0;
     std::array<GlMesh, eng::kPrimitiveShapeCount> meshes_;

@@ -79,12 +79,16 @@ std::string Specialised(const char* source, int shadowTaps, int surface) {
     "    float lit = texture(uShadow, vLight);\n"                                           \
     "#else\n"                                                                               \
     /* Percentage-closer filtering over four taps, each itself a 2x2 filtered compare: */   \
-    /* a soft edge three texels wide. */                                                    \
-    "    vec2 o = vec2(0.75 * uShadowTexel, 0.25 * uShadowTexel);\n"                        \
-    "    float lit = 0.25 * (texture(uShadow, vLight + vec3(-o.x, o.y, 0.0)) +\n"           \
-    "                        texture(uShadow, vLight + vec3(o.x, -o.y, 0.0)) +\n"           \
-    "                        texture(uShadow, vLight + vec3(-o.y, -o.x, 0.0)) +\n"          \
-    "                        texture(uShadow, vLight + vec3(o.y, o.x, 0.0)));\n"            \
+    /* a soft edge three texels wide. Only where the middle tap falls on an edge: wholly */ \
+    /* lit or shadowed ground (most of it) takes one look-up. */                            \
+    "    float lit = texture(uShadow, vLight);\n"                                           \
+    "    if (lit > 0.0 && lit < 1.0) {\n"                                                   \
+    "        vec2 o = vec2(0.75 * uShadowTexel, 0.25 * uShadowTexel);\n"                    \
+    "        lit = 0.25 * (texture(uShadow, vLight + vec3(-o.x, o.y, 0.0)) +\n"             \
+    "                      texture(uShadow, vLight + vec3(o.x, -o.y, 0.0)) +\n"             \
+    "                      texture(uShadow, vLight + vec3(-o.y, -o.x, 0.0)) +\n"            \
+    "                      texture(uShadow, vLight + vec3(o.y, o.x, 0.0)));\n"              \
+    "    }\n"                                                                               \
     "#endif\n"                                                                              \
     "    return mix(1.0, lit, inside.x * inside.y * inside.z);\n"                           \
     "#endif\n"                                                                              \
