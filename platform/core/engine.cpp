@@ -292,15 +292,39 @@ void Engine::DestroyComponentNow(Component& c) {
     listsDirty_ = true;
 }
 
-void Engine::DestroyNow(GameObject& go) {
+void Engine::DestroyNow(GameObject& root) {
     // Children first, so a parent's OnDestroy still sees its object whole. They leave the
     // parent's list all at once rather than one by one, which would cost the square of
     // their number under a parent of thousands (a field's tiles); each keeps its parent
-    // until it is gone.
-    go.transform_->LiveChildren();
-    auto children = std::move(go.transform_->children_);
-    go.transform_->children_.clear();
-    for (Transform* child : children) DestroyNow(child->gameObject());
+    // until it is gone. The tree is walked with a stack of its own, not by recursion: a
+    // chain of 100,000 parents (which a scene file may hold) would overflow the thread's.
+    struct Level {
+        GameObject* object;
+        std::vector<Transform*> children;
+        std::size_t next = 0;
+    };
+    std::vector<Level> stack;
+    auto enter = [&stack](GameObject& go) {
+        go.transform_->LiveChildren();
+        Level level{&go, std::move(go.transform_->children_)};
+        go.transform_->children_.clear();
+        stack.push_back(std::move(level));
+    };
+    enter(root);
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.next < top.children.size()) {
+            enter(top.children[top.next++]->gameObject());
+            continue;
+        }
+        GameObject& go = *top.object;
+        stack.pop_back();
+        DestroyOne(go);
+    }
+}
+
+// One object whose children are gone already: its hooks, its place under its parent, its slot.
+void Engine::DestroyOne(GameObject& go) {
     go.destroyQueued_ = true;
     if (go.activeInHierarchy_)
         for (auto& c : go.components_) DeactivateComponent(*c);

@@ -272,6 +272,7 @@ private:
     void RunInvokesAndRoutines();
     void FlushDestroyed();
     void DestroyNow(GameObject& go);
+    void DestroyOne(GameObject& go);
     void DestroyComponentNow(Component& c);
     void CompactLists();
     void AdvanceSceneLoads();

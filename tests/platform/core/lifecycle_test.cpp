@@ -607,4 +607,60 @@ TEST(SceneLoading, AFaultySceneLeavesTheCurrentSceneStanding) {
     EXPECT_EQ(engine.objectCount(), 1u);
 }
 
+// An object destroyed from another's OnDestroy goes in the same frame, and so does one
+// destroyed from that one's: the queue is flushed until it is empty, not once.
+TEST(Refs, ObjectsDestroyedFromAnotherOnDestroyAreGoneAfterTheFrame) {
+    eng::Engine engine;
+    struct TakesAlong final : eng::Behaviour {
+        eng::Ref<eng::GameObject> along;
+        void OnDestroy() override {
+            if (along) gameObject().engine().Destroy(*along);
+        }
+    };
+    auto& a = engine.CreateObject("a");
+    auto& b = engine.CreateObject("b");
+    auto& c = engine.CreateObject("c");
+    a.AddComponent<TakesAlong>().along = eng::Ref<eng::GameObject>(b);
+    b.AddComponent<TakesAlong>().along = eng::Ref<eng::GameObject>(c);
+    eng::Ref<eng::GameObject> refB(b), refC(c);
+    engine.Destroy(a);
+    engine.Frame(kFrame);
+    EXPECT_FALSE(refB) << "destroyed from a's OnDestroy";
+    EXPECT_FALSE(refC) << "destroyed from b's OnDestroy, itself run by the flush";
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+// A scene may hold a chain of parents as deep as its object limit allows: destroying it, by
+// itself or with the engine, takes no stack per level, and still goes children first.
+TEST(Refs, AChainOfAHundredThousandParentsIsDestroyedDeepestFirst) {
+    constexpr int kDepth = 100000;
+    for (bool withTheEngine : {false, true}) {
+        SCOPED_TRACE(withTheEngine ? "at the engine's end" : "destroyed in a frame");
+        Events ev;
+        {
+            eng::Engine engine;
+            eng::Transform* parent = nullptr;
+            eng::GameObject* root = nullptr;
+            for (int i = 0; i < kDepth; ++i) {
+                auto& go = engine.CreateObject("link", parent);
+                if (!root) root = &go;
+                parent = &go.transform();
+            }
+            root->AddComponent<Recorder>(&ev, "root");
+            parent->gameObject().AddComponent<Recorder>(&ev, "deepest");
+            engine.Frame(kFrame);
+            if (!withTheEngine) {
+                engine.Destroy(*root);
+                engine.Frame(kFrame);
+                EXPECT_EQ(engine.objectCount(), 0u);
+            }
+        }
+        auto deepest = std::find(ev.begin(), ev.end(), "deepest.OnDestroy");
+        auto top = std::find(ev.begin(), ev.end(), "root.OnDestroy");
+        ASSERT_NE(deepest, ev.end());
+        ASSERT_NE(top, ev.end());
+        EXPECT_LT(deepest, top);
+    }
+}
+
 }  // namespace
