@@ -1,5 +1,8 @@
 #include "app/level_choice.h"
 
+#include <algorithm>
+
+#include "frontend/levels.h"
 #include "frontend/loading.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/services/prefs.h"
@@ -47,10 +50,25 @@ bool CheckLevelChoice(const LevelChoice& choice, std::string& error) {
 
 bool StoreLevelChoice(const LevelChoice& choice, std::string& error) {
     using namespace game;
-    if (choice.cotton && choice.level > prefs::Int(keys::CottonUnlocked)) {
+    // The level selection's own rules: a level the menus would not offer is refused here,
+    // rather than the built-in player waiting at a locked button until its time runs out.
+    const int normal = prefs::Int(keys::TotalUnlockedLevels), cotton = prefs::Int(keys::CottonUnlocked);
+    if (choice.cotton && normal < MissionsManager::kCottonOpensAt && cotton < MissionsManager::kCottonOpensAt) {
+        error = "the cotton series is still locked: it opens once " +
+                std::to_string(MissionsManager::kCottonOpensAt) +
+                " levels of the normal series are done (the saved progress has " + std::to_string(std::max(normal, 0)) +
+                ")";
+        return false;
+    }
+    if (choice.cotton && choice.level > cotton) {
         error = "cotton level " + std::to_string(choice.level) +
-                " is still locked (the saved progress has levels up to " +
-                std::to_string(prefs::Int(keys::CottonUnlocked)) + " open)";
+                " is still locked (the saved progress has levels up to " + std::to_string(cotton) + " open)";
+        return false;
+    }
+    const int normalOpen = std::max(MissionsManager::kAlwaysOpenNormalLevels, normal);
+    if (!choice.cotton && choice.level > normalOpen) {
+        error = "normal level " + std::to_string(choice.level) +
+                " is still locked (the saved progress has levels up to " + std::to_string(normalOpen) + " open)";
         return false;
     }
     eng::PlayerPrefs::SetInt(keys::Mode, choice.cotton ? keys::CottonSeries : keys::NormalSeries);

@@ -129,4 +129,31 @@ TEST(HeadlessRunner, ADataFolderThatCannotBeUsedStopsTheRunWithWhy) {
     std::filesystem::remove_all(base);
 }
 
+// A level the saved progress has not opened is refused before anything is played, saying
+// why: the built-in player would otherwise wait at a locked button until its time ran out,
+// or the game would play another level than the one asked for.
+TEST(HeadlessRunner, ALevelTheSaveHasNotOpenedIsRefusedWithWhy) {
+    struct Case {
+        std::vector<std::string> choice;
+        std::string message;
+    } cases[] = {
+        {{"--level", "0", "--series", "cotton"}, "the cotton series is still locked: it opens once 5 levels"},
+        {{"--level", "3", "--series", "cotton"}, "the cotton series is still locked"},
+        {{"--level", "9"}, "normal level 9 is still locked (the saved progress has levels up to 7 open)"},
+        {{"--level", "40", "--series", "normal"}, "normal level 40 is still locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto dir = std::filesystem::temp_directory_path() / ("farmsim-fresh-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", dir.string(), "--content-dir", kContent};
+        args.insert(args.end(), c.choice.begin(), c.choice.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunHeadless(args, out, err), 2);
+        EXPECT_THAT(err.str(), HasSubstr(c.message));
+        EXPECT_THAT(out.str(), Not(HasSubstr("Autopilot"))) << "nothing is played";
+        std::filesystem::remove_all(dir);
+    }
+}
+
 }  // namespace
