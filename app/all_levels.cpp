@@ -44,7 +44,7 @@ std::string StoreText(eng::Engine& engine) {
 }  // namespace
 
 AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, autopilot::InputRecord* record,
-                           bool verbose, bool screenOnly) {
+                           bool verbose, bool screenOnly, int levels) {
     AllLevelsRun run;
     const auto wallStart = WallClock::now();
     // No wall clock in the run: the daily rewards and stamps read this moment and on.
@@ -127,6 +127,10 @@ AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, 
         } else if (level && completeAt >= 0) {
             // Read the panel, then on: next level, or home to the other series, or the end.
             if (now - completeAt >= kPanelSeconds) {
+                if (levels > 0 && static_cast<int>(run.rows.size()) >= levels) {
+                    run.finished = true;
+                    break;
+                }
                 eng::GameObject* panel = level->LevelCompletePanel.get();
                 if (eng::GameObject* next = autopilot::FindControl(engine, "Next", panel)) {
                     autopilot::Tap(*next);

@@ -38,10 +38,11 @@ struct AllLevelsRun {
 
 // Plays the game in `engine` (a fresh game just made) from the splash through both series.
 // With `replay`, presses what it recorded instead of asking the built-in player; with
-// `record`, writes every press the player makes into it.
+// `record`, writes every press the player makes into it, in the menus as in the levels.
 // With `screenOnly`, the screen-only player (ScreenPlayer) plays instead of the built-in one.
+// `levels` above 0 ends the run once that many levels are complete and their panel read.
 AllLevelsRun PlayAllLevels(eng::Engine& engine, autopilot::InputReplay* replay, autopilot::InputRecord* record,
-                           bool verbose, bool screenOnly = false);
+                           bool verbose, bool screenOnly = false, int levels = 0);
 
 void PrintLevelTable(const AllLevelsRun& run, std::ostream& out);
 

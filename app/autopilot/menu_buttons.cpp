@@ -1,5 +1,6 @@
 #include "app/autopilot/menu_buttons.h"
 
+#include "app/autopilot/controls.h"
 #include "app/screen_controls.h"
 #include "platform/ui/widgets.h"
 
@@ -18,7 +19,8 @@ eng::Button* FindBoundButton(eng::Engine& engine, const std::string& operation, 
 
 bool TapPaced(Pilot& pilot, eng::Button& button) {
     if (pilot.now() < pilot.nextClickAt) return false;
-    button.Click();
+    // Through Tap, so a recorded run has the menus' presses too and replays from the splash.
+    Tap(button.gameObject());
     pilot.nextClickAt = pilot.now() + pilot.settings().nextInterval;
     return true;
 }

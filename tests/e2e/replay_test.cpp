@@ -9,6 +9,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "app/all_levels.h"
 #include "app/autopilot.h"
 #include "app/autopilot/controls.h"
 #include "app/autopilot/input_record.h"
@@ -129,6 +130,46 @@ TEST_P(Replay, ARecordingForAnotherGameStopsAtThePressItCannotMake) {
     }
     EXPECT_TRUE(stopped);
     EXPECT_NE(why.find("is not there"), std::string::npos) << why;
+}
+
+// From the splash: the privacy notice, the daily reward, the garage and the level
+// selection, then two levels and the panel between them. The recording holds the menus'
+// presses as well as the levels', and plays back to the same table and the same store.
+TEST(ReplayFromTheSplash, TheMenusAndTwoLevelsPlayBackToTheSameTableAndStore) {
+    const fs::path file = fs::temp_directory_path() / ("farmsim_splash_inputs_" + std::to_string(::getpid()) + ".txt");
+    app::AllLevelsRun recorded;
+    std::set<std::string> pressed;
+    {
+        testkit::HeadlessGame game;
+        InputRecord& record = game->Add(std::make_unique<InputRecord>());
+        recorded = app::PlayAllLevels(game.engine(), nullptr, &record, false, false, 2);
+        ASSERT_TRUE(recorded.error.empty()) << recorded.error;
+        ASSERT_EQ(recorded.rows.size(), 2u);
+        for (const auto& e : record.events()) pressed.insert(e.name);
+        std::string why;
+        ASSERT_TRUE(record.Save(file, why)) << why;
+    }
+    EXPECT_TRUE(pressed.count("btn_claim")) << "the daily reward's claim was recorded";
+    EXPECT_TRUE(pressed.count("btn_play")) << "the main menu's play was recorded";
+
+    InputReplay replay;
+    std::string why;
+    ASSERT_TRUE(replay.Load(file, why)) << why;
+    fs::remove(file);
+    testkit::HeadlessGame game;
+    const app::AllLevelsRun replayed = app::PlayAllLevels(game.engine(), &replay, nullptr, false);
+    EXPECT_TRUE(replayed.error.empty()) << replayed.error;
+    ASSERT_EQ(replayed.rows.size(), recorded.rows.size());
+    for (std::size_t i = 0; i < recorded.rows.size(); ++i) {
+        const app::LevelRow &a = recorded.rows[i], &b = replayed.rows[i];
+        SCOPED_TRACE("level row " + std::to_string(i));
+        EXPECT_EQ(b.series, a.series);
+        EXPECT_EQ(b.index, a.index);
+        EXPECT_EQ(b.frames, a.frames);
+        EXPECT_EQ(b.seconds, a.seconds);
+        EXPECT_EQ(b.cash, a.cash);
+    }
+    EXPECT_EQ(replayed.store, recorded.store);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, Replay,
