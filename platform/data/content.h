@@ -87,6 +87,9 @@ private:
 
 class ContentLibrary {
 public:
+    // The largest content file read; the shipped ones are a few hundred kilobytes at most.
+    static constexpr std::uintmax_t kMaxContentFileBytes = 16u << 20;
+
     ContentLibrary(const TypeRegistry& types, std::filesystem::path contentDir);
 
     // Reads and checks a file named inside the content folder ("scenes/Demo.json"). With any

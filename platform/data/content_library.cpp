@@ -28,6 +28,13 @@ bool ContentLibrary::ReadFile(const std::filesystem::path& file, const std::stri
         faults.push_back(shownName + ": no such file");
         return false;
     }
+    // The size first: a file of hundreds of megabytes would take gigabytes as a document
+    // before it could be refused for what it holds.
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxContentFileBytes) {
+        faults.push_back(shownName + ": " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(kMaxContentFileBytes >> 20) + " MB a content file may have");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();

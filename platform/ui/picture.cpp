@@ -32,8 +32,9 @@ bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& byt
         error = "no such file";
         return false;
     }
-    if (std::filesystem::file_size(file, ec) > kMaxFileBytes) {
-        error = "the file is too large";
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) {
+        error = "the file is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes >> 20) +
+                " MB a picture file may have";
         return false;
     }
     std::ifstream f(file, std::ios::binary);
@@ -43,6 +44,22 @@ bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& byt
         return false;
     }
     return true;
+}
+
+// A screen picture's size from its header, before any pixel is read: above
+// kMaxScreenPictureSide a side it is refused (what is not a PNG header is DecodePng's to say).
+bool FitsTheScreen(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return true;
+    auto get32 = [&](std::size_t at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
+    const std::uint32_t w = get32(16), h = get32(20);
+    constexpr auto side = static_cast<std::uint32_t>(kMaxScreenPictureSide);
+    if (w <= side && h <= side) return true;
+    error = std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " + std::to_string(side) +
+            " pixels a side a screen picture may have";
+    return false;
 }
 
 }  // namespace
@@ -148,7 +165,7 @@ std::shared_ptr<const RgbaImage> PictureLibrary::Load(std::string_view name, std
         std::string why;
         if (!std::filesystem::is_regular_file(file, ec))
             entry.error = "no picture " + shown;
-        else if (ReadBytes(file, bytes, why) && DecodePng(bytes, *picture, why))
+        else if (ReadBytes(file, bytes, why) && FitsTheScreen(bytes, why) && DecodePng(bytes, *picture, why))
             entry.picture = std::move(picture);
         else
             entry.error = "picture " + shown + " does not read: " + why;

@@ -28,6 +28,10 @@ struct RgbaImage {
 // The largest side a picture may have, in pixels; bigger files are refused before their
 // pixels are read, so a broken header cannot ask for gigabytes.
 constexpr int kMaxPictureSide = 16384;
+// The largest side of a picture the screens draw (content/images): a 1 MB file can hold a
+// picture of 16384 pixels a side, which takes a gigabyte once read, so the library refuses
+// one above this from its header, before reading its pixels.
+constexpr int kMaxScreenPictureSide = 4096;
 
 // Decodes a PNG file's bytes into RGBA (grey, palette and RGB images gain their alpha);
 // false with `error` for anything that is not a whole, sound PNG image.

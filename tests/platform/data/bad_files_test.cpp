@@ -228,6 +228,19 @@ TEST_F(DataTest, ObjectsMadeThroughTemplatesCountAgainstTheLimit) {
     for (const Case& c : cases) EXPECT_EQ(FaultsOf("levels/plough_01.json", c.text), c.messages) << c.text;
 }
 
+// A file's size is looked at before it is read: one of hundreds of megabytes would take
+// gigabytes as a document before its faults could be named.
+TEST_F(DataTest, AFileTooLargeToBeContentIsRefusedBeforeItIsRead) {
+    const std::size_t limit = eng::ContentLibrary::kMaxContentFileBytes;
+    std::string big = One("{\"id\": \"x\"}");
+    big.append(limit + 1 - big.size(), ' ');
+    EXPECT_EQ(FaultsOf("scenes/Big.json", big),
+              std::vector<std::string>{"content/scenes/Big.json: " + std::to_string(limit + 1) +
+                                       " bytes, more than the 16 MB a content file may have"});
+    big.resize(limit);
+    EXPECT_EQ(FaultsOf("scenes/Big.json", big), std::vector<std::string>{}) << "a file at the limit is read";
+}
+
 TEST_F(DataTest, TemplateWithTwoRootsIsAFault) {
     Write("templates/two.json", "{\"objects\": [{\"id\": \"a\"}, {\"id\": \"b\"}]}");
     std::vector<std::string> faults;

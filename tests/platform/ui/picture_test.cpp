@@ -150,4 +150,28 @@ TEST(PictureLibrary, NamesAMissingOrBrokenPictureByItsFile) {
     }
 }
 
+// A screen picture's size is read from its header before its pixels: one of 16384 pixels a
+// side (a gigabyte once read, from a file of a few bytes here) is refused, naming the file
+// and the limit; one at the limit reads.
+TEST(PictureLibrary, APictureTooLargeForTheScreensIsRefusedFromItsHeader) {
+    testkit::TempDir dir;
+    auto write = [&](const char* name, const Bytes& png) {
+        testkit::WriteFile(dir / (std::string(name) + ".png"), std::string(png.begin(), png.end()));
+    };
+    write("huge", Png(16384, 16384, Stored(kTwoPixels, 2)));
+    write("wide", Png(4097, 1, Stored(kTwoPixels, 2)));
+    write("widest", Png(4096, 1, Stored(Bytes(4096 * 4, 200), 4096)));
+    eng::PictureLibrary library(dir.path());
+    std::string error;
+    EXPECT_EQ(library.Load("huge", error), nullptr);
+    EXPECT_EQ(error,
+              "picture content/images/huge.png does not read: 16384 x 16384 pixels, more than the 4096 pixels a "
+              "side a screen picture may have");
+    EXPECT_EQ(library.Load("wide", error), nullptr);
+    EXPECT_NE(error.find("4097 x 1 pixels, more than the 4096"), std::string::npos) << error;
+    auto widest = library.Load("widest", error);
+    ASSERT_NE(widest, nullptr) << error;
+    EXPECT_EQ(widest->width, 4096);
+}
+
 }  // namespace
