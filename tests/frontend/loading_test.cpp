@@ -283,10 +283,13 @@ TEST_F(LevelsManagerTest, TestingOverwritesTheSelection) {
 
 TEST_F(LevelsManagerTest, IndexOutsideTheSeriesPlaysLevelZeroAndSaysSo) {
     for (int bad : {7, -3}) {
+        // The log lasts across the rows: each row looks for its own line, once more.
+        const std::string line = "Level " + std::to_string(bad) + " is not in this series of 3 levels; playing level 0";
+        const int before = game->log().Count(line);
         eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, bad);
         Load(3);
         EXPECT_TRUE(HasObject(game.engine(), "Level0")) << bad;
-        EXPECT_TRUE(game->log().Contains("playing level 0")) << bad;
+        EXPECT_EQ(game->log().Count(line), before + 1) << bad;
     }
 }
 

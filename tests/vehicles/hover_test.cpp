@@ -46,6 +46,38 @@ TEST_F(HoverTest, LiftFollowsTheCurveOfHeightBeforeDamping) {
     }
 }
 
+// The lift point moving: the damping takes the square of its vertical speed off the lift
+// when it rises and adds it when it falls, never the other way round.
+TEST_F(HoverTest, DampingHoldsBackARisingLiftPointAndCatchesAFallingOne) {
+    struct Case {
+        float speed, force;  // upward point speed, m/s; the force then, N (Damping 2)
+    };
+    const Case cases[] = {
+        {0, 1000},
+        {10, 800},    // 1000 - 2 * 10 * 10
+        {-10, 1200},  // 1000 + 2 * 10 * 10
+        {5, 950},
+    };
+    Ground();
+    for (const Case& c : cases) {
+        eng::GameObject& o = engine().CreateObject("body");
+        o.transform().SetPosition({0, 1.0f, 0});  // half height: power 0.25
+        auto& rb = o.AddComponent<eng::Rigidbody>();
+        rb.mass = 1000;
+        rb.useGravity = false;
+        rb.drag = 0;
+        auto& lift = o.AddComponent<game::HoverEngine>();
+        lift.Body = &rb;
+        rb.SetVelocity({0, c.speed, 0});
+        Steps(1);
+        float dt = engine().time().fixedDeltaTime;
+        EXPECT_NEAR(lift.Power(), 0.25f, 1e-3f) << "speed " << c.speed;
+        EXPECT_NEAR((rb.velocity().y - c.speed) * rb.mass / dt, c.force, 2.0f) << "speed " << c.speed;
+        engine().Destroy(o);
+        Steps(1);
+    }
+}
+
 TEST_F(HoverTest, TheRayTurnsTowardsTrueDownByAtMostTheDrift) {
     struct Case {
         float tilt, fromDown;

@@ -148,6 +148,36 @@ TEST_F(DataTest, TemplatesMayBeMadeOfTemplates) {
     EXPECT_EQ(bush->GetComponent<Counter>()->hits, 1);
 }
 
+// What a copy writes of its root's tag, layer and active replaces the template's, false as
+// well as true; what it leaves out keeps the template's.
+TEST_F(DataTest, ACopyReplacesTheTemplatesTagLayerAndActiveOnlyWhereItWritesThem) {
+    Write("templates/shown.json", R"({"objects": [{"id": "root", "tag": "Crop", "layer": 3}]})");
+    Write("templates/hidden.json", R"({"objects": [{"id": "root", "active": false}]})");
+    LoadScene("Farm", R"({"objects": [
+        {"id": "plain", "template": "templates/shown.json"},
+        {"id": "off", "template": "templates/shown.json", "active": false},
+        {"id": "on", "template": "templates/hidden.json", "active": true},
+        {"id": "kept", "template": "templates/hidden.json"},
+        {"id": "marked", "template": "templates/shown.json", "tag": "Finish", "layer": 5}
+    ]})");
+    struct Case {
+        const char* id;
+        bool active;
+        const char* tag;
+        int layer;
+    } cases[] = {
+        {"plain", true, "Crop", 3}, {"off", false, "Crop", 3}, {"on", true, "Untagged", 0},
+        {"kept", false, "Untagged", 0}, {"marked", true, "Finish", 5},
+    };
+    for (const Case& c : cases) {
+        eng::GameObject* go = Find(c.id);
+        ASSERT_NE(go, nullptr) << c.id;
+        EXPECT_EQ(go->activeSelf(), c.active) << c.id;
+        EXPECT_EQ(go->tag, c.tag) << c.id;
+        EXPECT_EQ(go->layer, c.layer) << c.id;
+    }
+}
+
 TEST_F(DataTest, BindingsCallTheirOperationThroughTheRegistry) {
     LoadScene("Menu", R"({"objects": [
         {"id": "button", "components": [{"type": "Crop", "fields": {"onClick": [
