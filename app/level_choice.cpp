@@ -54,7 +54,7 @@ bool StoreLevelChoice(const LevelChoice& choice, std::string& error) {
     // rather than the built-in player waiting at a locked button until its time runs out.
     const int normal = prefs::Int(keys::TotalUnlockedLevels), cotton = prefs::Int(keys::CottonUnlocked);
     if (choice.cotton && normal < MissionsManager::kCottonOpensAt && cotton < MissionsManager::kCottonOpensAt) {
-        error = "the cotton series is still locked: it opens once " +
+        error = "cotton level " + std::to_string(choice.level) + " is still locked: the cotton series opens once " +
                 std::to_string(MissionsManager::kCottonOpensAt) +
                 " levels of the normal series are done (the saved progress has " + std::to_string(std::max(normal, 0)) +
                 ")";

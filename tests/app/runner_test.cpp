@@ -137,8 +137,9 @@ TEST(HeadlessRunner, ALevelTheSaveHasNotOpenedIsRefusedWithWhy) {
         std::vector<std::string> choice;
         std::string message;
     } cases[] = {
-        {{"--level", "0", "--series", "cotton"}, "the cotton series is still locked: it opens once 5 levels"},
-        {{"--level", "3", "--series", "cotton"}, "the cotton series is still locked"},
+        {{"--level", "0", "--series", "cotton"},
+         "cotton level 0 is still locked: the cotton series opens once 5 levels of the normal series are done"},
+        {{"--level", "3", "--series", "cotton"}, "cotton level 3 is still locked: the cotton series opens"},
         {{"--level", "9"}, "normal level 9 is still locked (the saved progress has levels up to 7 open)"},
         {{"--level", "40", "--series", "normal"}, "normal level 40 is still locked"},
     };
