@@ -107,6 +107,8 @@ public:
     // newer game and is set aside rather than misread.
     static constexpr int kSchemaVersion = 1;
     static constexpr const char* kFileName = "prefs.db";
+    // How long a write waits for another writer's lock before it is kept for later.
+    static constexpr int kBusyWaitMs = 250;
 
     // Opens (or creates) `file`, checking it whole. A file that is not a store of ours or
     // is damaged is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" with a warning; the values
@@ -180,6 +182,7 @@ private:
     std::int64_t dataVersion_ = -1;
     int batchDepth_ = 0;
     bool inTransaction_ = false;
+    bool busy_ = false;  // the file was found locked by another writer; writes do not wait
     bool readOnly_ = false;
     bool recovering_ = false;
     bool reopen_ = true;  // whether Poll tries again to open a file that failed to open

@@ -154,6 +154,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 }
 
 void SqlitePrefsStore::Close() {
+    busy_ = false;
     if (upsert_) sqlite3_finalize(upsert_);
     upsert_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
@@ -269,8 +270,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(Rows& rows, std::string& 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::Inspect(sqlite3* db, const fs::path& file, bool writable, Rows& rows,
                                                        std::string& why) {
     sqlite3_extended_result_codes(db, 1);
-    // Another copy of the game or the maintenance command may be writing at the same moment.
-    sqlite3_busy_timeout(db, 2000);
+    // Another copy of the game or the maintenance command may be writing at the same moment:
+    // its save takes milliseconds, so a short wait on the frame covers it.
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     auto failed = [&](int code) {
         why = sqlite3_errmsg(db);
         return MeansNotOurs(code) ? OpenResult::NotOurs : OpenResult::Failed;
@@ -492,6 +494,10 @@ void SqlitePrefsStore::Save() {
         return;
     }
     unsaved_.clear();
+    if (busy_) {
+        busy_ = false;
+        sqlite3_busy_timeout(db_, kBusyWaitMs);
+    }
     if (copy_) copy_->Start();
     if (!problem_.empty()) {
         Log::Info("prefs: saving to " + file_.string() + " works again; everything written is saved");
@@ -515,6 +521,12 @@ void SqlitePrefsStore::SaveFailed(int rc, const std::string& message) {
         }
         recovering_ = false;
         return;
+    }
+    if ((rc & 0xff) == SQLITE_BUSY && db_ && !busy_) {
+        // Held longer than a save takes (the maintenance command, a tool left open): the game
+        // stops waiting on each write; Poll tries again about once a second, without waiting.
+        busy_ = true;
+        sqlite3_busy_timeout(db_, 0);
     }
     SetProblem(ProblemFor(rc, message), true,
                "prefs: could not save " + std::to_string(unsaved_.size()) + " value(s) to " + file_.string() + ": " +

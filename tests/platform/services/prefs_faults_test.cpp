@@ -335,6 +335,39 @@ TEST(SqlitePrefsFaults, TwoCopiesOfTheGameNeverOverwriteEachOthersCash) {
     EXPECT_EQ(SqlitePrefsStore(file).GetInt("Earning"), kRounds * 1001);
 }
 
+// Another program holding the save's write lock (the maintenance command, a tool left open):
+// the first write waits a moment and finds it busy; the writes after it wait no more while
+// it stays busy, the player is told the save is in use, and everything is saved once the
+// lock is let go. (The faulty layer counts the waits instead of sleeping them.)
+TEST(SqlitePrefsFaults, WhileAnotherProgramHoldsTheSaveWritesDoNotStallTheGame) {
+    TempDir dir;
+    fs::path file = dir / "prefs.db";
+    MakeSave(file);
+    testkit::FaultyVfs disk;
+    eng::Engine engine;
+    SqlitePrefsStore s(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    for (int i = 0; i < 20; ++i) s.SetInt("Earning", 300 + i);
+    s.Poll();
+    s.Poll();
+    EXPECT_EQ(s.SaveProblem(), "Progress cannot be saved: the save file is in use");
+    EXPECT_EQ(s.GetInt("Earning"), 319) << "the run goes on with what it wrote";
+    EXPECT_LE(disk.sleptMicroseconds, 2 * SqlitePrefsStore::kBusyWaitMs * 1000LL)
+        << "20 writes and two tries sat through " << disk.sleptMicroseconds / 1000 << " ms of waiting";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s.Poll();
+    EXPECT_EQ(s.SaveProblem(), "");
+    EXPECT_EQ(s.unsavedCount(), 0u);
+    SqlitePrefsStore again(file);
+    EXPECT_EQ(again.GetInt("Earning"), 319);
+    ExpectSave(again);
+}
+
 // --- a read-only folder ----------------------------------------------------------------------
 
 // Runs `body` in a child process that file permissions bind: as the user "nobody" when the

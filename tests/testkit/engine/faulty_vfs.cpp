@@ -69,6 +69,7 @@ FaultyVfs::FaultyVfs() {
     vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
     vfs_.pAppData = this;
     vfs_.xOpen = &FaultyVfs::Open;
+    vfs_.xSleep = &FaultyVfs::Sleep;
     vfs_.pNext = nullptr;
     sqlite3_vfs_register(&vfs_, 1);
 }
@@ -81,6 +82,11 @@ FaultyVfs::~FaultyVfs() {
 void FaultyVfs::CountWrite() {
     ++writes;
     if (killAt > 0 && writes == killAt) raise(SIGKILL);
+}
+
+int FaultyVfs::Sleep(sqlite3_vfs* vfs, int microseconds) {
+    static_cast<FaultyVfs*>(vfs->pAppData)->sleptMicroseconds += microseconds;
+    return microseconds;
 }
 
 int FaultyVfs::Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {

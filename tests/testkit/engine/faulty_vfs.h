@@ -25,12 +25,16 @@ public:
     int killAt = 0;
     // Writes, truncations and syncs of any file so far.
     int writes = 0;
+    // What SQLite asked to sleep for so far (waiting on a busy file), in microseconds. The
+    // layer does not sleep: a test counts the waits a player would sit through.
+    long long sleptMicroseconds = 0;
 
     // Counts a write and kills the process when it is the chosen one (called by the files).
     void CountWrite();
 
 private:
     static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
+    static int Sleep(sqlite3_vfs* vfs, int microseconds);
 
     sqlite3_vfs vfs_{};
     sqlite3_vfs* real_ = nullptr;
