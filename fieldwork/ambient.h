@@ -5,6 +5,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // Turns its object by yAmount degrees about its own vertical axis every frame (not per
@@ -15,5 +19,8 @@ public:
 
     void Update() override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterAmbientTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/core/time.h"
+#include "platform/data/registry.h"
 #include "platform/ui/minimap.h"
 #include "platform/services/prefs.h"
 
@@ -89,6 +90,18 @@ void TractorNavigation::OnEnable() { instance = this; }
 void TractorNavigation::Start() {
     if (eng::PlayerPrefs::GetInt(keys::Mode, 0) == keys::NormalSeries) Machine_Wheat->SetActive(true);
     if (eng::PlayerPrefs::GetInt(keys::Mode, 0) == keys::CottonSeries) Machine_Cotton->SetActive(true);
+}
+
+void RegisterArrowTypes(eng::TypeRegistry& registry) {
+    registry.Register<TractorArrow>("TractorArrow").Field("target", &TractorArrow::target);
+    registry.Register<PlayerNavigation>("PlayerNavigation");
+    registry.Register<ArrowLookAt>("ArrowLookAt");
+    registry.Register<ArrowLookAt_2>("ArrowLookAt_2");
+    registry.Register<ArrowLookAt_3>("ArrowLookAt_3").Field("Target", &ArrowLookAt_3::Target);
+    registry.Register<TractorNavigation>("TractorNavigation")
+        .Field("Arrow", &TractorNavigation::Arrow)
+        .Field("Machine_Wheat", &TractorNavigation::Machine_Wheat)
+        .Field("Machine_Cotton", &TractorNavigation::Machine_Cotton);
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // The tractor's arrow: looks at `target` every frame; other level components move `target`
@@ -89,5 +93,8 @@ public:
     void OnEnable() override;
     void Start() override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterArrowTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

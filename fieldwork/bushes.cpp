@@ -2,6 +2,7 @@
 
 #include "fieldwork/field_progress.h"
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 #include "platform/physics/physics.h"
 
 namespace game {
@@ -85,6 +86,22 @@ void Harvesting_BushScript::OnTriggerEnter(eng::Collider& other) {
     }
     // Whatever entered: the cut that reaches the target completes the field at once.
     if (field::ReadyToComplete()) GameplayManager::instance->CropingComplete();
+}
+
+void RegisterBushTypes(eng::TypeRegistry& registry) {
+    registry.Register<Seeding_BushScript>("Seeding_BushScript")
+        .Field("Bush", &Seeding_BushScript::Bush)
+        .Field("Particle", &Seeding_BushScript::Particle);
+    registry.Register<Watering_BushScript>("Watering_BushScript")
+        .Field("Bush", &Watering_BushScript::Bush)
+        .Field("Particle", &Watering_BushScript::Particle);
+    registry.Register<Spraying_BushScript>("Spraying_BushScript")
+        .Field("Bush", &Spraying_BushScript::Bush)
+        .Field("Particle", &Spraying_BushScript::Particle)
+        .Field("Wheat", &Spraying_BushScript::Wheat);
+    registry.Register<Harvesting_BushScript>("Harvesting_BushScript")
+        .Field("Bush", &Harvesting_BushScript::Bush)
+        .Field("Wheat", &Harvesting_BushScript::Wheat);
 }
 
 }  // namespace game

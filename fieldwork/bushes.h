@@ -7,6 +7,10 @@
 #include "platform/core/engine.h"
 #include "platform/media/animation.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // How long the bushes' timed steps wait, in seconds of scaled game time.
@@ -52,5 +56,8 @@ public:
 
     void OnTriggerEnter(eng::Collider& other) override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterBushTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

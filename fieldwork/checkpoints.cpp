@@ -2,6 +2,7 @@
 
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/handover.h"
+#include "platform/data/registry.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
 
@@ -27,6 +28,15 @@ void TractorParking_Trigger::OnTriggerEnter(eng::Collider& other) {
     gm.SetTractorKinematic(true);
     gm.Drive_PlayingButtons->SetActive(false);
     gm.LevelComplete();
+}
+
+void RegisterCheckpointTypes(eng::TypeRegistry& registry) {
+    registry.Register<Trigger_CheckPoint>("Trigger_CheckPoint")
+        .Field("NextCheckPoint", &Trigger_CheckPoint::NextCheckPoint)
+        .Field("Last_CheckPoint", &Trigger_CheckPoint::Last_CheckPoint)
+        .Field("Parent_", &Trigger_CheckPoint::Parent_)
+        .Operation("After1sec", &Trigger_CheckPoint::After1sec);
+    registry.Register<TractorParking_Trigger>("TractorParking_Trigger");
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class Trigger_CheckPoint : public eng::Behaviour {
@@ -22,5 +26,8 @@ class TractorParking_Trigger : public eng::Behaviour {
 public:
     void OnTriggerEnter(eng::Collider& other) override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterCheckpointTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

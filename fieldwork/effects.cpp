@@ -1,6 +1,7 @@
 #include "fieldwork/effects.h"
 
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 #include "vehicles/hover.h"
 
 namespace game {
@@ -26,6 +27,15 @@ void DustParticles::Update() {
     eng::Transform& t = DustEmitter->transform();
     t.SetPosition(g.point + g.normal * DustHeightFudge);
     t.LookAt(g.point + g.normal * 10, eng::Vector3::up());
+}
+
+void RegisterEffectTypes(eng::TypeRegistry& registry) {
+    registry.Register<MachineParticles>("MachineParticles").Field("Particles", &MachineParticles::Particles);
+    registry.Register<DustParticles>("DustParticles")
+        .Field("DustEmitter", &DustParticles::DustEmitter)
+        .Field("Engine", &DustParticles::Engine)
+        .Field("MaxEmission", &DustParticles::MaxEmission)
+        .Field("DustHeightFudge", &DustParticles::DustHeightFudge);
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "platform/core/engine.h"
 #include "platform/media/renderers.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class HoverEngine;
@@ -32,5 +36,8 @@ public:
 
     void Update() override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterEffectTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "fieldwork/fuel.h"
 
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 #include "platform/physics/physics.h"
 
 namespace game {
@@ -21,6 +22,10 @@ eng::Routine Petrolpump_Trigger::delay() {
     gm.PetrolFillingButtons->SetActive(true);
     co_await eng::Wait(0.6);
     GameplayManager::instance->PetrolfullingPanel->SetActive(true);
+}
+
+void RegisterFuelTypes(eng::TypeRegistry& registry) {
+    registry.Register<Petrolpump_Trigger>("Petrolpump_Trigger");
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class Petrolpump_Trigger : public eng::Behaviour {
@@ -14,5 +18,8 @@ public:
 private:
     eng::Routine delay();
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterFuelTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "fieldwork/field_progress.h"
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 #include "platform/media/renderers.h"
 #include "platform/physics/physics.h"
 
@@ -32,6 +33,11 @@ void Plowing_Trigger::OnTriggerEnter(eng::Collider& other) {
 void Tile_Trigger::OnTriggerEnter(eng::Collider& other) {
     if (!CountMachineContact(other)) return;
     gameObject().SetActive(false);
+}
+
+void RegisterPloughingTypes(eng::TypeRegistry& registry) {
+    registry.Register<Plowing_Trigger>("Plowing_Trigger");
+    registry.Register<Tile_Trigger>("Tile_Trigger");
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class Plowing_Trigger : public eng::Behaviour {
@@ -16,5 +20,8 @@ class Tile_Trigger : public eng::Behaviour {
 public:
     void OnTriggerEnter(eng::Collider& other) override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterPloughingTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "levelplay/coupling.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
+#include "platform/data/registry.h"
 #include "platform/physics/physics.h"
 
 namespace game {
@@ -37,6 +38,14 @@ eng::Routine Transporter_Trigger::delay() {
     if (gm.BoolAfterMachineDisconnectedInstruction) gm.MissionStartInstructions->SetActive(true);
     TransporterThings::instance->HideTranspoerThings();
     gameObject().SetActive(false);
+}
+
+void RegisterTransportTypes(eng::TypeRegistry& registry) {
+    registry.Register<TransporterLevel>("TransporterLevel")
+        .Field("Transport_Wheat", &TransporterLevel::Transport_Wheat)
+        .Field("Transport_Cow", &TransporterLevel::Transport_Cow)
+        .Field("Transport_Milk", &TransporterLevel::Transport_Milk);
+    registry.Register<Transporter_Trigger>("Transporter_Trigger");
 }
 
 }  // namespace game

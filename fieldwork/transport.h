@@ -5,6 +5,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class TransporterLevel : public eng::Behaviour {
@@ -30,5 +34,8 @@ public:
 private:
     eng::Routine delay();
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterTransportTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

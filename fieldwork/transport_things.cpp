@@ -1,6 +1,7 @@
 #include "fieldwork/transport_things.h"
 
 #include "fieldwork/transport.h"
+#include "platform/data/registry.h"
 
 namespace game {
 
@@ -20,6 +21,15 @@ void TransporterThings::HideTranspoerThings() {
     Cow->SetActive(false);
     Milk->SetActive(false);
     Wheat->SetActive(false);
+}
+
+void RegisterTransportThingsTypes(eng::TypeRegistry& registry) {
+    registry.Register<TransporterThings>("TransporterThings")
+        .Field("Wheat", &TransporterThings::Wheat)
+        .Field("Cow", &TransporterThings::Cow)
+        .Field("Milk", &TransporterThings::Milk)
+        .Operation("ShowTransportThings", &TransporterThings::ShowTransportThings)
+        .Operation("HideTranspoerThings", &TransporterThings::HideTranspoerThings);
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class TransporterThings : public eng::Behaviour {
@@ -23,5 +27,8 @@ public:
     // Hides all three loads.
     void HideTranspoerThings();
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterTransportThingsTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -4,6 +4,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class SUVScript : public eng::Behaviour {
@@ -19,5 +23,8 @@ public:
     // Publishes itself and makes the level's car the player's vehicle.
     void Start() override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterDroneLevelTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "levelplay/cash_label.h"
 #include "levelplay/coupling.h"
 #include "levelplay/covers_play.h"
+#include "levelplay/drone_level.h"
 #include "levelplay/farming_complete.h"
 #include "levelplay/field_intro.h"
 #include "levelplay/gameplay_manager.h"
@@ -186,6 +187,7 @@ void RegisterLevelplayTypes(eng::TypeRegistry& registry) {
     RegisterHandover(registry);
     RegisterCoupling(registry);
     RegisterFieldIntroAndBriefing(registry);
+    RegisterDroneLevelTypes(registry);
 }
 
 }  // namespace game

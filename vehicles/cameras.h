@@ -102,7 +102,7 @@ private:
     bool heldAtLastStep_ = false;  // pointer button 0 as the last physics step saw it
 };
 
-// The fields and operations of this file's components, for scene files (called by RegisterVehiclesTypes).
+// Registers this file's components with their fields and operations, for scene files.
 void RegisterCameraTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "vehicles/driver_limbs.h"
 
+#include "platform/data/registry.h"
+
 
 namespace game {
 
@@ -36,6 +38,28 @@ void ikpointsanim::OnAnimatorIK(int) {
     aim(AvatarIKGoal::RightHand, IKPoints.rightHand);
     aim(AvatarIKGoal::RightFoot, IKPoints.rightFoot);
     aim(AvatarIKGoal::LeftFoot, IKPoints.leftFoot);
+}
+
+void RegisterDriverLimbTypes(eng::TypeRegistry& registry) {
+    registry.Register<ikpointsanim>("ikpointsanim")
+        .Field("player", &ikpointsanim::player)
+        .Field("ikActive", &ikpointsanim::ikActive)
+        .Field("useHands", &ikpointsanim::useHands);
+    // The nested record's four points, written "IKPoints.rightHand" and so on (object ids).
+    using Point = eng::Ref<eng::Transform> ikpointsanim::IKPointsClass::*;
+    const std::pair<const char*, Point> points[] = {
+        {"IKPoints.rightHand", &ikpointsanim::IKPointsClass::rightHand},
+        {"IKPoints.leftHand", &ikpointsanim::IKPointsClass::leftHand},
+        {"IKPoints.rightFoot", &ikpointsanim::IKPointsClass::rightFoot},
+        {"IKPoints.leftFoot", &ikpointsanim::IKPointsClass::leftFoot},
+    };
+    // The member is copied into the lambda by name: clang cannot capture a structured binding.
+    for (const auto& [name, point] : points)
+        eng::AddCustomField<ikpointsanim>(registry, "ikpointsanim", name, eng::FieldKind::ObjectRef,
+                                          [member = point](ikpointsanim& c, eng::FieldValue&& v) {
+                                              auto* go = dynamic_cast<eng::GameObject*>(std::get<eng::Object*>(v));
+                                              c.IKPoints.*member = go ? &go->transform() : nullptr;
+                                          });
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "platform/core/engine.h"
 #include "platform/media/animation.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // Pins the driver figure's limbs to target points through the animator's IK goals. Sits on
@@ -29,5 +33,8 @@ public:
 protected:
     eng::Ref<eng::Animator> animator;  // taken from player when created
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterDriverLimbTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

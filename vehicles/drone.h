@@ -83,7 +83,7 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
 };
 
-// The fields and operations of this file's components, for scene files (called by RegisterVehiclesTypes).
+// Registers this file's components with their fields and operations, for scene files.
 void RegisterDroneTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "platform/data/registry.h"
 
+
 namespace game {
 
 using eng::Mathf::Approximately;

@@ -122,7 +122,7 @@ public:
     void FixedUpdate() override;
 };
 
-// The fields of this file's components, for scene files (called by RegisterVehiclesTypes).
+// Registers this file's components with their fields and operations, for scene files.
 void RegisterHoverTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

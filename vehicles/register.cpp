@@ -1,9 +1,11 @@
 #include "vehicles/register.h"
 
 #include "vehicles/cameras.h"
+#include "vehicles/driver_limbs.h"
 #include "vehicles/drone.h"
 #include "vehicles/hover.h"
 #include "vehicles/stability.h"
+#include "vehicles/turbine.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void RegisterVehiclesTypes(eng::TypeRegistry& registry) {
     RegisterHoverTypes(registry);
     RegisterDroneTypes(registry);
     RegisterStabilityTypes(registry);
+    RegisterTurbineTypes(registry);
+    RegisterDriverLimbTypes(registry);
 }
 
 }  // namespace game

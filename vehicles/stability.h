@@ -34,7 +34,7 @@ private:
     bool turned_ = false;  // this zone turned gravity and no body has left it since
 };
 
-// The fields of this file's components, for scene files (called by RegisterVehiclesTypes).
+// Registers this file's components with their fields and operations, for scene files.
 void RegisterStabilityTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/registry.h"
 #include "vehicles/hover.h"
 
 namespace game {
@@ -17,6 +18,14 @@ float TurbineRotation::CurrentRPM() const {
 void TurbineRotation::Update() {
     // 6 degrees a second is one revolution a minute.
     transform().Rotate({0, CurrentRPM() * 6 * eng::Time::deltaTime(), 0});
+}
+
+void RegisterTurbineTypes(eng::TypeRegistry& registry) {
+    registry.Register<TurbineRotation>("TurbineRotation")
+        .Field("HoverEngine", &TurbineRotation::HoverEngine)
+        .Field("MoveEngine", &TurbineRotation::MoveEngine)
+        .Field("MinRPM", &TurbineRotation::MinRPM)
+        .Field("MaxRPM", &TurbineRotation::MaxRPM);
 }
 
 }  // namespace game

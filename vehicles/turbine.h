@@ -3,6 +3,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class HoverEngine;
@@ -21,5 +25,8 @@ public:
     float CurrentRPM() const;
     void Update() override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterTurbineTypes(eng::TypeRegistry& registry);
 
 }  // namespace game
