@@ -5,6 +5,8 @@
 
 #include "platform/data/registry.h"
 #include "platform/media/media_system.h"
+#include "platform/media/model.h"
+#include "platform/media/renderers.h"
 
 namespace eng {
 
@@ -13,6 +15,44 @@ namespace eng {
 void Animator::Awake() {
     for (const std::string& name : boolParameters) bools_.emplace(name, false);
     MediaSystem::Of(gameObject().engine()).AddAnimator(*this);
+    if (motion.empty()) return;
+    auto* renderer = gameObject().GetComponent<MeshRenderer>();
+    auto* models = gameObject().engine().Find<ModelLibrary>();
+    std::string error;
+    auto model = renderer && models && !renderer->model.empty() ? models->Load(renderer->model, error) : nullptr;
+    motion_ = model ? model->FindAnimation(motion) : nullptr;
+    if (!motion_) {
+        Log::Error("Animator on \"" + gameObject().name + "\": motion \"" + motion + "\": " +
+                   (!renderer || renderer->model.empty() ? std::string("the object draws no model")
+                                                         : "model " + renderer->model + " has no such animation"));
+        return;
+    }
+    motionModel_ = model;
+    Transform& t = transform();
+    restPosition_ = t.localPosition();
+    restRotation_ = t.localRotation();
+    restScale_ = t.localScale();
+    Pose(0);
+}
+
+void Animator::OnEnable() {
+    motionTime_ = 0;
+    if (motion_) Pose(0);
+}
+
+void Animator::Update() {
+    if (!motion_ || motionTime_ >= motion_->length) return;
+    motionTime_ = std::min(motionTime_ + Time::deltaTime(), motion_->length);
+    Pose(motionTime_);
+}
+
+void Animator::Pose(float time) {
+    Transform& t = transform();
+    Vector3 v;
+    Quaternion q;
+    if (motion_->ScaleAt(time, v)) t.SetLocalScale(Vector3::Scale(restScale_, v));
+    if (motion_->PositionAt(time, v)) t.SetLocalPosition(restPosition_ + restRotation_ * v);
+    if (motion_->RotationAt(time, q)) t.SetLocalRotation(restRotation_ * q);
 }
 
 void Animator::OnDestroy() {

@@ -1,5 +1,6 @@
-// Animation: the Animator (boolean parameters and per-limb inverse-kinematics goals, set anew
-// in each IK pass) and timeline animations that play for their length when their object is
+// Animation: the Animator (boolean parameters, per-limb inverse-kinematics goals set anew in
+// each IK pass, and a motion of its object's model that it plays while enabled) and timeline
+// animations that play for their length when their object is
 // switched on, move it along keyframes and call named operations at given times. Both are
 // components; the MediaSystem runs the IK pass.
 #pragma once
@@ -7,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,19 @@ struct IKGoalState {
     float rotationWeight = 0;
 };
 
+struct ModelAnimation;
+
 class Animator final : public Behaviour {
 public:
     // The controller's parameters with their starting values, as scene data.
     std::vector<std::string> boolParameters;
+    // An animation of the model its object's MeshRenderer draws (empty: none). The object
+    // takes its first pose when it wakes, plays it from the start each time the animator is
+    // switched on (scaled time) and holds the last pose at its end; a model root's scale,
+    // position and rotation move the object, on top of its pose as the file gives it.
+    std::string motion;
+    // Seconds of the motion played since the animator was last switched on.
+    float motionTime() const { return motionTime_; }
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
@@ -54,10 +65,19 @@ public:
     int ikPassCount() const { return ikPasses_; }
 
     void Awake() override;
+    void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    void Pose(float time);
+
     std::map<std::string, bool> bools_;
+    std::shared_ptr<const void> motionModel_;  // keeps the motion's model alive
+    const ModelAnimation* motion_ = nullptr;
+    float motionTime_ = 0;
+    Vector3 restPosition_, restScale_ = Vector3::one();
+    Quaternion restRotation_;
     std::array<IKGoalState, kAvatarIKGoalCount> goals_{};
     int ikPasses_ = 0;
 };

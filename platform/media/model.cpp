@@ -238,7 +238,106 @@ bool ReadMinimapColor(const tinygltf::Value& extras, Color& out, std::string& er
     return true;
 }
 
+// The file's animations, the channels on its scene's root node `root` read.
+bool ReadAnimations(const tinygltf::Model& g, Reader& reader, int root, Model& out, std::string& error) {
+    for (std::size_t a = 0; a < g.animations.size(); ++a) {
+        const tinygltf::Animation& anim = g.animations[a];
+        ModelAnimation m;
+        m.name = anim.name.empty() ? "animation " + std::to_string(a) : anim.name;
+        for (std::size_t c = 0; c < anim.channels.size(); ++c) {
+            const tinygltf::AnimationChannel& ch = anim.channels[c];
+            const std::string what = "animation \"" + m.name + "\" channel " + std::to_string(c);
+            if (ch.target_node != root) continue;
+            if (ch.sampler < 0 || ch.sampler >= static_cast<int>(anim.samplers.size())) {
+                error = what + " names no sampler";
+                return false;
+            }
+            const tinygltf::AnimationSampler& sampler = anim.samplers[static_cast<std::size_t>(ch.sampler)];
+            if (sampler.interpolation != "LINEAR" && !sampler.interpolation.empty()) {
+                error = what + " is not LINEAR";
+                return false;
+            }
+            std::vector<float> times, values;
+            const bool rotation = ch.target_path == "rotation";
+            if (ch.target_path != "scale" && ch.target_path != "translation" && !rotation) continue;
+            if (!reader.Floats(sampler.input, TINYGLTF_TYPE_SCALAR, 1, what + " times", times) ||
+                !reader.Floats(sampler.output, rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, rotation ? 4 : 3,
+                               what + " values", values))
+                return false;
+            const std::size_t width = rotation ? 4 : 3;
+            if (times.empty() || values.size() != times.size() * width) {
+                error = what + " has " + std::to_string(times.size()) + " times for " +
+                        std::to_string(values.size() / width) + " values";
+                return false;
+            }
+            for (std::size_t k = 1; k < times.size(); ++k)
+                if (!(times[k] > times[k - 1])) {
+                    error = what + " has times that do not rise";
+                    return false;
+                }
+            m.length = std::max(m.length, times.back());
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                const float* v = &values[k * width];
+                if (ch.target_path == "scale") m.scales.push_back({v[0], v[1], v[2]});
+                else if (!rotation) m.positions.push_back({-v[0], v[1], v[2]});
+                else m.rotations.push_back(Quaternion(v[0], -v[1], -v[2], v[3]));
+            }
+            (ch.target_path == "scale" ? m.scaleTimes : rotation ? m.rotationTimes : m.positionTimes) = std::move(times);
+        }
+        out.animations.push_back(std::move(m));
+    }
+    return true;
+}
+
+// Where `time` falls among rising `times`: the key before it and how far towards the next.
+void Span(const std::vector<float>& times, float time, std::size_t& at, float& t) {
+    at = 0;
+    t = 0;
+    if (time <= times.front()) return;
+    if (time >= times.back()) {
+        at = times.size() - 1;
+        return;
+    }
+    at = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+    t = (time - times[at]) / (times[at + 1] - times[at]);
+}
+
+Vector3 Between(const std::vector<float>& times, const std::vector<Vector3>& values, float time) {
+    std::size_t at;
+    float t;
+    Span(times, time, at, t);
+    if (at + 1 >= values.size()) return values[at];
+    return values[at] + (values[at + 1] - values[at]) * t;
+}
+
 }  // namespace
+
+bool ModelAnimation::ScaleAt(float time, Vector3& out) const {
+    if (scales.empty()) return false;
+    out = Between(scaleTimes, scales, time);
+    return true;
+}
+
+bool ModelAnimation::PositionAt(float time, Vector3& out) const {
+    if (positions.empty()) return false;
+    out = Between(positionTimes, positions, time);
+    return true;
+}
+
+bool ModelAnimation::RotationAt(float time, Quaternion& out) const {
+    if (rotations.empty()) return false;
+    std::size_t at;
+    float t;
+    Span(rotationTimes, time, at, t);
+    out = at + 1 >= rotations.size() ? rotations[at] : Quaternion::Slerp(rotations[at], rotations[at + 1], t);
+    return true;
+}
+
+const ModelAnimation* Model::FindAnimation(std::string_view name) const {
+    for (const ModelAnimation& a : animations)
+        if (a.name == name) return &a;
+    return nullptr;
+}
 
 int Model::FindNode(std::string_view name) const {
     for (std::size_t i = 0; i < nodes.size(); ++i)
@@ -272,6 +371,8 @@ std::shared_ptr<const Model> ReadModel(const std::filesystem::path& file, std::s
         if (!ReadNode(g, reader, root, -1, *model, error)) return nullptr;
     }
     if (!ReadMinimapColor(g.scenes[scene].extras, model->minimapColor, error)) return nullptr;
+    if (!g.scenes[scene].nodes.empty() && !ReadAnimations(g, reader, g.scenes[scene].nodes.front(), *model, error))
+        return nullptr;
     bool any = false;
     for (std::size_t i = 0; i < model->nodes.size(); ++i) {
         const ModelNode& n = model->nodes[i];

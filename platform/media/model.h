@@ -40,15 +40,34 @@ struct ModelNode {
     Bounds bounds;  // of its own parts, node space (zero extents when it has none)
 };
 
+// An animation of the model's root node, as keys of the pose it takes over time (each list
+// may be empty: that part of the pose is left alone). Channels on other nodes are not read.
+struct ModelAnimation {
+    std::string name;
+    float length = 0;  // seconds: its last key
+    std::vector<float> scaleTimes, positionTimes, rotationTimes;
+    std::vector<Vector3> scales, positions;
+    std::vector<Quaternion> rotations;
+
+    // The pose at `time` (held at the first key before it and the last after it), each part
+    // linearly between its keys; false for a part the animation does not move.
+    bool ScaleAt(float time, Vector3& out) const;
+    bool PositionAt(float time, Vector3& out) const;
+    bool RotationAt(float time, Quaternion& out) const;
+};
+
 struct Model {
     std::string name;
     std::vector<ModelNode> nodes;
+    std::vector<ModelAnimation> animations;
     Bounds bounds;  // of everything, model space, nodes at rest
     // The colour the model stands for on the minimap (sRGB), from the scene's extras
     // "minimapColor"; alpha 0 when the file gives none and the model stays off the map.
     Color minimapColor = Color::clear();
     // Index of the first node of that name, -1 when none.
     int FindNode(std::string_view name) const;
+    // The animation of that name, null when none.
+    const ModelAnimation* FindAnimation(std::string_view name) const;
 };
 
 // Reads one .gltf (or .glb) file; null with `error` saying what is wrong with it.

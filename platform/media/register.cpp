@@ -48,7 +48,9 @@ void RegisterMediaTypes(TypeRegistry& registry) {
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop);
 
-    registry.Register<Animator>("Animator").Field("parameters", &Animator::boolParameters);
+    registry.Register<Animator>("Animator")
+        .Field("parameters", &Animator::boolParameters)
+        .Field("motion", &Animator::motion);
 
     registry.Register<TimelineAnimation>("TimelineAnimation")
         .Field("length", &TimelineAnimation::length)

@@ -69,7 +69,7 @@ TEST(ContentFiles, EachSeriesLevelsUseThatSeriesBriefing) {
                 }
             }
         EXPECT_GT(levels, 5) << s.scene;
-        EXPECT_GE(briefed, levels - 1) << s.scene << ": every level but the first has a briefing";
+        EXPECT_EQ(briefed, levels) << s.scene << ": every level opens on its series' briefing";
     }
 }
 

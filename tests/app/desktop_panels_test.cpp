@@ -47,6 +47,12 @@ protected:
         game.Step(0.5);
         gm = game::GameplayManager::instance.get();
         ASSERT_NE(gm, nullptr);
+        // The level's briefing closed with its button, as a player starts.
+        for (eng::Transform* t : game->FindObjectsOfType<eng::Transform>())
+            if (t->gameObject().name == "btn_briefing_play") {
+                ASSERT_TRUE(t->gameObject().GetComponent<eng::Button>()->Click());
+            }
+        game.Frames(1);
         gm->MissionStartInstructions->SetActive(false);
         // As the petrol pump leaves it: the panel with its three buttons.
         gm->PetrolfullingPanel->SetActive(true);

@@ -14,6 +14,7 @@
 #include "app/autopilot.h"
 #include "fieldwork/effects.h"
 #include "levelplay/drone_level.h"
+#include "fieldwork/bushes.h"
 #include "fieldwork/transport.h"
 #include "fieldwork/transport_things.h"
 #include "levelplay/coupling.h"
@@ -72,6 +73,17 @@ protected:
             const auto& all = writer->LevelsDescription;
             if (!all.empty() && typed == all.at(static_cast<std::size_t>(GetParam().index))) briefingTyped = true;
         }
+        // Watered plants: each grows from a seedling once the water tank has passed.
+        for (auto* bush : game->FindObjectsOfType<game::Watering_BushScript>()) {
+            const float height = bush->Bush->transform().localScale().y;
+            if (bush->Bush->enabled()) {
+                ++wateredFrames;
+                if (height < 0.5f) sawWateredSeedling = true;
+                if (height > 0.55f && height < 0.95f) sawGrowing = true;
+            } else if (height > 0.5f) {
+                sawDryPlantGrown = true;
+            }
+        }
         game::LevelScript& level = *game::LevelScript::instance;
         if (Visible(level.FieldIntroAnimation)) {
             sawIntro = true;
@@ -119,6 +131,8 @@ protected:
     app::Autopilot pilot;
     game::GameplayManager* gm = nullptr;
     bool briefingTyped = false;
+    int wateredFrames = 0;
+    bool sawWateredSeedling = false, sawGrowing = false, sawDryPlantGrown = false;
     bool sawIntro = false, panelOverIntro = false;
     bool sawWheat = false, sawMilk = false, sawCow = false;
     float farthestTrolley = 0;
@@ -148,6 +162,15 @@ TEST_P(FieldKinds, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
             EXPECT_TRUE(cropingWhileShown);
             EXPECT_EQ(effectOutsideField, "");
         }
+        if (c.name == std::string("Watering")) {
+            EXPECT_GT(wateredFrames, 0);
+            EXPECT_TRUE(sawWateredSeedling && sawGrowing) << "watered plants grow from seedlings";
+            EXPECT_FALSE(sawDryPlantGrown) << "a plant waits small for its water";
+            for (auto* bush : game->FindObjectsOfType<game::Watering_BushScript>())
+                if (bush->Bush->enabled() && bush->Bush->motionTime() > 4) {
+                    EXPECT_FLOAT_EQ(bush->Bush->transform().localScale().y, 1.0f);
+                }
+        }
     } else {
         EXPECT_EQ(sawWheat, c.cargo == Cargo::Wheat);
         EXPECT_EQ(sawMilk, c.cargo == Cargo::Milk);
@@ -161,7 +184,8 @@ TEST_P(FieldKinds, PlayedFromTheSceneLoadToTheLevelCompletePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalSeries, FieldKinds,
-                         ::testing::Values(LevelCase{"Seeding", false, 1, true, Cargo::None},
+                         ::testing::Values(LevelCase{"Ploughing", false, 0, false, Cargo::None},
+                                           LevelCase{"Seeding", false, 1, true, Cargo::None},
                                            LevelCase{"WheatTransport", false, 2, false, Cargo::Wheat},
                                            LevelCase{"Watering", false, 3, false, Cargo::None},
                                            LevelCase{"Harvesting", false, 4, true, Cargo::None},

@@ -239,8 +239,19 @@ def crop_stage(name):
     return root
 
 
+# A watered plant grows from a seedling to its full size in this many seconds, quickly at first.
+GROW_TIMES = (0.0, 0.6, 1.4, 2.4, 3.5)
+GROW_SCALES = (0.3, 0.5, 0.72, 0.9, 1.0)
+
+
+def growing(root):
+    """The model's "grow" animation: the whole plant scaled up from a seedling."""
+    root.animate("grow", "scale", GROW_TIMES, [(s, s, s) for s in GROW_SCALES])
+    return root
+
+
 def crop_bush(name, flower):
-    """A crop plant of the bush fields, about 0.9 m tall."""
+    """A crop plant of the bush fields, about 0.9 m tall, that grows when watered."""
     root = Node(name)
     plant = root.child("plant")
     plant.cylinder("trunk", (0, 0.2, 0), 0.05, 0.4, "y", 5)
@@ -250,7 +261,7 @@ def crop_bush(name, flower):
         for k in range(6):
             a = math.radians(60 * k + 15)
             plant.sphere(flower, (0.3 * math.cos(a), 0.62 + 0.1 * (k % 2), 0.3 * math.sin(a)), 0.08, 2, 5)
-    return root
+    return growing(root)
 
 
 def crop_cotton():
@@ -264,7 +275,7 @@ def crop_cotton():
         r = 0.22 + 0.1 * (k % 2)
         plant.sphere("cotton", (r * math.cos(a), 0.5 + 0.2 * ((k * 7) % 3) / 2, r * math.sin(a)), 0.11, 3, 6)
     plant.sphere("cotton", (0, 0.86, 0), 0.12, 3, 6)
-    return root
+    return growing(root)
 
 
 # --- along the way -----------------------------------------------------------------------

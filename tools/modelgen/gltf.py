@@ -73,6 +73,13 @@ class Node:
         self.translation = translation
         self.parts = {}
         self.children = []
+        self.animations = []  # on a model's root: (name, path, times, values), see animate
+
+    def animate(self, name, path, times, values):
+        """An animation of this node (the model's root): `path` "scale", "translation" or
+        "rotation" (quaternions x, y, z, w in the game's axes), one value per time, seconds
+        from the start. The game's Animator plays it on the object when it is switched on."""
+        self.animations.append((name, path, list(times), [tuple(v) for v in values]))
 
     def part(self, material):
         if material not in self.parts:
@@ -191,7 +198,10 @@ class _Buffer:
     def add(self, blob, target, count, component, kind, minmax=None):
         while len(self.data) % 4:
             self.data.append(0)
-        self.views.append({"buffer": 0, "byteOffset": len(self.data), "byteLength": len(blob), "target": target})
+        view = {"buffer": 0, "byteOffset": len(self.data), "byteLength": len(blob)}
+        if target is not None:
+            view["target"] = target
+        self.views.append(view)
         self.data.extend(blob)
         accessor = {"bufferView": len(self.views) - 1, "componentType": component, "count": count, "type": kind}
         if minmax:
@@ -269,6 +279,22 @@ def write_gltf(path, root, palette, minimap=None):
         return index
 
     visit(root)
+    animations = {}
+    for name, moved, times, values in root.animations:
+        if moved == "translation":
+            values = [mirrored(v) for v in values]
+        elif moved == "rotation":
+            values = [(v[0], -v[1], -v[2], v[3]) for v in values]  # x mirrored
+        width = 4 if moved == "rotation" else 3
+        times_blob = struct.pack("<%df" % len(times), *[_num(t) for t in times])
+        values_blob = struct.pack("<%df" % (width * len(values)), *[_num(c) for v in values for c in v])
+        anim = animations.setdefault(name, {"name": name, "samplers": [], "channels": []})
+        anim["samplers"].append({
+            "input": buf.add(times_blob, None, len(times), 5126, "SCALAR", ([_num(min(times))], [_num(max(times))])),
+            "output": buf.add(values_blob, None, len(values), 5126, "VEC4" if width == 4 else "VEC3"),
+            "interpolation": "LINEAR",
+        })
+        anim["channels"].append({"sampler": len(anim["samplers"]) - 1, "target": {"node": 0, "path": moved}})
     scene = {"name": root.name, "nodes": [0]}
     if minimap is not None:
         scene["extras"] = {"minimapColor": [_num(c) for c in minimap[:3]]}
@@ -279,6 +305,7 @@ def write_gltf(path, root, palette, minimap=None):
         "nodes": nodes,
         "meshes": meshes,
         "materials": materials,
+        **({"animations": list(animations.values())} if animations else {}),
         "accessors": buf.accessors,
         "bufferViews": buf.views,
         "buffers": [{
