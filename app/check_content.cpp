@@ -253,7 +253,7 @@ ContentReport CheckContent(const std::filesystem::path& contentDir) {
     for (const std::string& path : ContentFiles(contentDir, "scenes")) {
         if (brokenFiles.count(path)) continue;
         const std::string scene = std::filesystem::path(path).stem().string();
-        const std::string where = "content/" + path;
+        const std::string where = (contentDir / path).generic_string();
         std::set<std::string> seen;
         auto engine = BuildScene(contentDir, scene, 0, where, seen, report);
         if (!engine) continue;

@@ -27,8 +27,10 @@ std::unique_ptr<Engine> AssembleEngine(const EngineAssembly& parts) {
     RegisterShortcutTypes(types);
     RegisterMediaTypes(types);
     if (parts.registerTypes) parts.registerTypes(types);
-    CheckPictureFields(types, engine->Add(std::make_unique<PictureLibrary>(parts.contentDir / "images")));
-    CheckModelFields(types, engine->Add(std::make_unique<ModelLibrary>(parts.contentDir / "models")));
+    CheckPictureFields(types, engine->Add(std::make_unique<PictureLibrary>(
+                                    parts.contentDir / "images", (parts.contentDir / "images").generic_string())));
+    CheckModelFields(types, engine->Add(std::make_unique<ModelLibrary>(
+                                  parts.contentDir / "models", (parts.contentDir / "models").generic_string())));
     engine->Add(std::make_unique<ContentLibrary>(types, parts.contentDir)).Install(*engine);
     engine->Add(std::make_unique<PhysicsWorld>());
     engine->Add(std::make_unique<MediaSystem>(*engine));

@@ -62,7 +62,7 @@ struct ObjectDesc {
 
 // A checked scene or template file.
 struct ObjectTree {
-    std::string file;  // as named in messages, e.g. "content/scenes/Demo.json"
+    std::string file;  // as named in messages: the file read, e.g. "content/scenes/Demo.json"
     std::vector<ObjectDesc> objects;  // file order, repeat rules expanded; parents first
     // Objects building it makes: its own, with every template copy counted as all the
     // objects that template makes in turn.
@@ -104,7 +104,8 @@ public:
     // The text of a file named inside the content folder and the name messages give it (the
     // file as read: "<content folder>/scenes/Demo.json"); false with the fault appended.
     bool ReadText(const std::string& path, std::string& text, std::string& shownName, std::vector<std::string>& faults);
-    // How messages name a file inside the content folder.
+    // How messages name a file inside the content folder: the file as read, the content
+    // folder as the game was given it ("content/levels/normal_00.json" by default).
     std::string Shown(const std::string& path) const;
     // A template file by content path, read once and kept for later copies.
     std::shared_ptr<const DataTemplate> LoadTemplate(const std::string& path, std::vector<std::string>& faults);

@@ -54,7 +54,7 @@ std::shared_ptr<const ObjectTree> ContentLibrary::ReadAndParse(const std::filesy
     return Parse(text, shownName, faults);
 }
 
-std::string ContentLibrary::Shown(const std::string& path) const { return "content/" + path; }
+std::string ContentLibrary::Shown(const std::string& path) const { return (contentDir_ / path).generic_string(); }
 
 bool ContentLibrary::ReadText(const std::string& path, std::string& text, std::string& shownName,
                               std::vector<std::string>& faults) {

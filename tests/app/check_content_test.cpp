@@ -156,8 +156,10 @@ TEST_P(CheckContentFaults, NamesTheFileAndTheField) {
     ContentFixture content(c.plant);
     app::ContentReport report = app::CheckContent(content.dir);
     const auto& lines = c.warning ? report.warnings : report.faults;
+    // Named as the file that was read, in the folder given (not as the shipped content's).
+    const std::string file = (content.dir / "levels" / "normal_01.json").generic_string();
     const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.find("levels/normal_01.json") != std::string::npos && line.find(c.expected) != std::string::npos;
+        return line.find(file) != std::string::npos && line.find(c.expected) != std::string::npos;
     });
     EXPECT_TRUE(named) << "faults:\n" << Joined(report.faults) << "warnings:\n" << Joined(report.warnings);
     if (c.warning) {

@@ -12,7 +12,6 @@ struct BadFile {
     std::vector<std::string> messages;  // exactly these, in this order
 };
 
-const std::string F = "content/levels/plough_01.json: ";
 
 std::string One(const std::string& object) { return "{\"objects\": [" + object + "]}"; }
 std::string Crop(const std::string& fields) {
@@ -23,7 +22,9 @@ std::string CropWith(const std::string& fields, const std::string& more) {
            "}}]}, " + more + "]}";
 }
 
-std::vector<BadFile> Cases() {
+// `root` is the content folder as messages name it, ending in '/'.
+std::vector<BadFile> Cases(const std::string& root) {
+    const std::string F = root + "levels/plough_01.json: ";
     const std::string C = F + "object \"tile\", component Crop: ";
     return {
         {"truncated JSON", "{\"objects\": [{\"id\": \"tile\"",
@@ -101,7 +102,7 @@ std::vector<BadFile> Cases() {
          {C + "field \"Stats\": item 0: expected a number, found a string"}},
         {"number list that is no list", Crop("\"Stats\": 3"), {C + "field \"Stats\": expected a list of numbers, found 3"}},
         {"template that does not exist", Crop("\"Spawn\": \"templates/bush.json\""),
-         {"content/templates/bush.json: no such file",
+         {root + "templates/bush.json: no such file",
           C + "field \"Spawn\": template \"templates/bush.json\" cannot be used"}},
         {"binding to an unknown operation",
          Crop("\"onClick\": [{\"object\": \"tile\", \"component\": \"Crop\", \"operation\": \"Harvset\"}]"),
@@ -165,7 +166,7 @@ std::vector<BadFile> Cases() {
 }
 
 TEST_F(DataTest, EachBadFileGivesItsExactMessages) {
-    for (const auto& c : Cases()) {
+    for (const auto& c : Cases(C(""))) {
         auto faults = FaultsOf("levels/plough_01.json", c.text);
         EXPECT_EQ(faults, c.messages) << c.what;
     }
@@ -176,9 +177,9 @@ TEST_F(DataTest, SceneWithFaultsIsNotLoadedAndLogsEachFault) {
     Write("scenes/Broken.json", Crop("\"Sped\": 2, \"Target\": \"x\""));
     EXPECT_FALSE(engine.LoadSceneImmediate("Broken"));
     EXPECT_TRUE(engine.log().Contains(
-        "content/scenes/Broken.json: object \"tile\", component Crop: unknown field \"Sped\""));
+        C("scenes/Broken.json: object \"tile\", component Crop: unknown field \"Sped\"")));
     EXPECT_TRUE(engine.log().Contains(
-        "content/scenes/Broken.json: object \"tile\", component Crop: field \"Target\": no object with id \"x\""));
+        C("scenes/Broken.json: object \"tile\", component Crop: field \"Target\": no object with id \"x\"")));
     EXPECT_EQ(Find("tile"), nullptr);
     EXPECT_NE(Find("keep"), nullptr) << "the scene that was there stays";
     EXPECT_EQ(engine.activeSceneName(), "Farm");
@@ -186,7 +187,7 @@ TEST_F(DataTest, SceneWithFaultsIsNotLoadedAndLogsEachFault) {
 
 TEST_F(DataTest, MissingSceneAndNonPlainSceneNamesAreFaults) {
     EXPECT_FALSE(engine.LoadSceneImmediate("Nowhere"));
-    EXPECT_TRUE(engine.log().Contains("content/scenes/Nowhere.json: no such file"));
+    EXPECT_TRUE(engine.log().Contains(C("scenes/Nowhere.json: no such file")));
     EXPECT_FALSE(engine.LoadSceneImmediate("../templates/x"));
     EXPECT_TRUE(engine.log().Contains("scene name \"../templates/x\" is not a plain name"));
 }
@@ -197,7 +198,7 @@ TEST_F(DataTest, TemplateThatContainsItselfIsAFaultNotARecursion) {
               "\"templates/loop.json\"}}]}"));
     auto faults = FaultsOf("levels/plough_01.json", Crop("\"Spawn\": \"templates/loop.json\""));
     ASSERT_FALSE(faults.empty());
-    EXPECT_EQ(faults.front(), "content/templates/loop.json: the template contains itself");
+    EXPECT_EQ(faults.front(), C("templates/loop.json: the template contains itself"));
 }
 
 // Templates nesting copies of templates count as every object they make: a file asking for
@@ -217,13 +218,13 @@ TEST_F(DataTest, ObjectsMadeThroughTemplatesCountAgainstTheLimit) {
     } cases[] = {
         {One("{\"id\": \"x\", \"template\": \"templates/t2.json\"}"), {}},
         {"{\"objects\": [{\"id\": \"x\", \"template\": \"templates/t1.json\", \"repeat\": {\"columns\": 500}}]}",
-         {"content/levels/plough_01.json: makes 500500 objects with its templates; at most 500000"}},
+         {C("levels/plough_01.json: makes 500500 objects with its templates; at most 500000")}},
         {"{\"objects\": [{\"id\": \"x\", \"template\": \"templates/t2.json\"}, {\"id\": \"y\", "
          "\"template\": \"templates/t2.json\"}]}",
-         {"content/levels/plough_01.json: makes 800802 objects with its templates; at most 500000"}},
+         {C("levels/plough_01.json: makes 800802 objects with its templates; at most 500000")}},
         {One("{\"id\": \"x\", \"template\": \"templates/t3.json\"}"),
-         {"content/templates/t3.json: makes 400401001 objects with its templates; at most 500000",
-          "content/levels/plough_01.json: object \"x\": template \"templates/t3.json\" cannot be used"}},
+         {C("templates/t3.json: makes 400401001 objects with its templates; at most 500000"),
+          C("levels/plough_01.json: object \"x\": template \"templates/t3.json\" cannot be used")}},
     };
     for (const Case& c : cases) EXPECT_EQ(FaultsOf("levels/plough_01.json", c.text), c.messages) << c.text;
 }
@@ -235,7 +236,7 @@ TEST_F(DataTest, AFileTooLargeToBeContentIsRefusedBeforeItIsRead) {
     std::string big = One("{\"id\": \"x\"}");
     big.append(limit + 1 - big.size(), ' ');
     EXPECT_EQ(FaultsOf("scenes/Big.json", big),
-              std::vector<std::string>{"content/scenes/Big.json: " + std::to_string(limit + 1) +
+              std::vector<std::string>{C("scenes/Big.json: ") + std::to_string(limit + 1) +
                                        " bytes, more than the 16 MB a content file may have"});
     big.resize(limit);
     EXPECT_EQ(FaultsOf("scenes/Big.json", big), std::vector<std::string>{}) << "a file at the limit is read";
@@ -246,7 +247,7 @@ TEST_F(DataTest, TemplateWithTwoRootsIsAFault) {
     std::vector<std::string> faults;
     EXPECT_EQ(library->LoadTemplate("templates/two.json", faults), nullptr);
     EXPECT_EQ(faults, std::vector<std::string>{
-                          "content/templates/two.json: a template holds exactly one root object, found 2"});
+                          C("templates/two.json: a template holds exactly one root object, found 2")});
 }
 
 // No input may crash the loader: every prefix of a good file, and many damaged copies.

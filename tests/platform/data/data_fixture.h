@@ -115,6 +115,10 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
+    // A message about the content folder's file `rest` ("levels/x.json: ..."): messages name
+    // the file as read, in this test's own folder.
+    std::string C(const std::string& rest) const { return dir.generic_string() + "/" + rest; }
+
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(dir / path, std::ios::binary) << text;
     }

@@ -54,7 +54,7 @@ TEST_F(DataTest, EveryFieldKindReachesItsMember) {
     EXPECT_EQ(crop->Others[1].get(), Find("Giant")->GetComponent<GiantCrop>());
     EXPECT_FALSE(Find("Giant")->GetComponent<GiantCrop>()->enabled());
     ASSERT_NE(crop->Spawn, nullptr);
-    EXPECT_EQ(crop->Spawn->name(), "content/templates/seed.json");
+    EXPECT_EQ(crop->Spawn->name(), C("templates/seed.json"));
     ASSERT_EQ(crop->Spawns.size(), 2u);
     EXPECT_EQ(crop->Spawns[0], crop->Spawn) << "a template file is read once and shared";
     EXPECT_EQ(crop->Spawns[1], nullptr);

@@ -152,19 +152,19 @@ TEST_F(OverrideTest, AnObjectMadeFromATemplateChangesItsOwnCopyOnly) {
 }
 
 TEST_F(OverrideTest, AnOverrideNamingWhatItsBaseLacksIsRefusedNamingTheOverride) {
-    const std::string V = "content/scenes/Variant.json: ";
+    const std::string V = C("scenes/Variant.json: ");
     struct Case {
         const char* what;
         std::string text;
         std::vector<std::string> messages;  // exactly these, in this order
     } cases[] = {
         {"unknown object", Variant(R"({"object": "silo", "active": false})"),
-         {V + "override 1: no object \"silo\" in content/scenes/Farm.json"}},
+         {V + "override 1: no object \"silo\" in " + C("scenes/Farm.json")}},
         {"unknown component", Variant(R"({"object": "field", "active": true}, {"object": "barn", "component": "Crop", "fields": {"Speed": 1}})"),
-         {V + "override 2: object \"barn\" in content/scenes/Farm.json has no component Crop"}},
+         {V + "override 2: object \"barn\" in " + C("scenes/Farm.json") + " has no component Crop"}},
         {"a second component the object does not have",
          Variant(R"({"object": "field", "component": "Crop#1", "fields": {"Speed": 1}})"),
-         {V + "override 1: object \"field\" in content/scenes/Farm.json has no component Crop#1"}},
+         {V + "override 1: object \"field\" in " + C("scenes/Farm.json") + " has no component Crop#1"}},
         {"unknown field", Variant(R"({"object": "field", "component": "Crop", "fields": {"Sped": 1}})"),
          {V + "override 1: object \"field\", component Crop: unknown field \"Sped\""}},
         {"unknown component type", Variant(R"({"object": "field", "component": "Crpo", "fields": {"Speed": 1}})"),
@@ -174,25 +174,25 @@ TEST_F(OverrideTest, AnOverrideNamingWhatItsBaseLacksIsRefusedNamingTheOverride)
         {"a reference to no object", Variant(R"({"object": "field", "component": "Crop", "fields": {"Target": "silo"}})"),
          {V + "override 1: object \"field\", component Crop: field \"Target\": no object with id \"silo\""}},
         {"unknown object inside a template copy", Variant(R"({"object": "tractor/cabin", "active": false})"),
-         {V + "override 1: no object \"cabin\" in content/templates/tractor.json",
+         {V + "override 1: no object \"cabin\" in " + C("templates/tractor.json"),
           V + "object \"tractor\": template \"templates/tractor.json\" with its overrides cannot be used"}},
         {"unknown field inside a template copy",
          Variant(R"({"object": "tractor/cab", "component": "Crop", "fields": {"Cont": 1}})"),
          {V + "override 1: object \"cab\", component Crop: unknown field \"Cont\"",
           V + "object \"tractor\": template \"templates/tractor.json\" with its overrides cannot be used"}},
         {"a path through an object that is no template copy", Variant(R"({"object": "barn/door", "active": false})"),
-         {V + "override 1: object \"barn\" in content/scenes/Farm.json is not made from a template, so it has no \"door\""}},
+         {V + "override 1: object \"barn\" in " + C("scenes/Farm.json") + " is not made from a template, so it has no \"door\""}},
         {"a key an override cannot change", Variant(R"({"object": "barn", "parent": "field"})"),
          {V + "override 1: object \"barn\": \"parent\" cannot be changed by an override"}},
         {"fields without a component", Variant(R"({"object": "field", "fields": {"Speed": 1}})"),
          {V + "override 1: object \"field\": \"fields\" and \"enabled\" change a component: name it with \"component\""}},
         {"an override without its object", Variant(R"({"active": false})"),
-         {V + "override 1: missing \"object\" (the id of an object in content/scenes/Farm.json)"}},
+         {V + "override 1: missing \"object\" (the id of an object in " + C("scenes/Farm.json") + ")"}},
         {"an added object whose id the base has", Variant("", R"({"id": "barn"})"), {V + "object \"barn\": duplicate id"}},
         {"overrides without a base", R"({"overrides": [], "objects": []})",
          {V + "\"overrides\" change a base: name it with \"base\""}},
         {"a base that does not exist", R"({"base": "scenes/Nowhere.json"})",
-         {"content/scenes/Nowhere.json: no such file", V + "base \"scenes/Nowhere.json\" cannot be used"}},
+         {C("scenes/Nowhere.json: no such file"), V + "base \"scenes/Nowhere.json\" cannot be used"}},
         {"a base outside the content folder", R"({"base": "../Farm.json"})",
          {V + "\"base\": \"../Farm.json\" is not a .json file inside content/"}},
         {"a file that is its own base", R"({"base": "scenes/Variant.json"})",
@@ -200,7 +200,7 @@ TEST_F(OverrideTest, AnOverrideNamingWhatItsBaseLacksIsRefusedNamingTheOverride)
           V + "base \"scenes/Variant.json\" cannot be used"}},
         {"an object's own override naming what its template lacks",
          R"({"objects": [{"id": "t", "template": "templates/tractor.json", "overrides": [{"object": "cab", "component": "Counter"}]}]})",
-         {V + "object \"t\", override 1: object \"cab\" in content/templates/tractor.json has no component Counter",
+         {V + "object \"t\", override 1: object \"cab\" in " + C("templates/tractor.json") + " has no component Counter",
           V + "object \"t\": template \"templates/tractor.json\" with its overrides cannot be used"}},
         {"overrides on an object made from no template", R"({"objects": [{"id": "t", "overrides": []}]})",
          {V + "object \"t\": \"overrides\" and \"objects\" change a template copy: give the object a \"template\""}},
@@ -218,12 +218,12 @@ TEST_F(OverrideTest, AVariantWhoseBaseHasAFaultIsRefused) {
         std::vector<std::string> messages;
     } cases[] = {
         {"its base", R"({"base": "scenes/Broken.json", "overrides": [{"object": "field", "active": false}]})",
-         {"content/scenes/Broken.json: object \"field\", component Crop: unknown field \"Sped\"",
-          "content/scenes/Variant.json: base \"scenes/Broken.json\" cannot be used"}},
+         {C("scenes/Broken.json: object \"field\", component Crop: unknown field \"Sped\""),
+          C("scenes/Variant.json: base \"scenes/Broken.json\" cannot be used")}},
         {"its base's base", R"({"base": "scenes/Middle.json"})",
-         {"content/scenes/Broken.json: object \"field\", component Crop: unknown field \"Sped\"",
-          "content/scenes/Middle.json: base \"scenes/Broken.json\" cannot be used",
-          "content/scenes/Variant.json: base \"scenes/Middle.json\" cannot be used"}},
+         {C("scenes/Broken.json: object \"field\", component Crop: unknown field \"Sped\""),
+          C("scenes/Middle.json: base \"scenes/Broken.json\" cannot be used"),
+          C("scenes/Variant.json: base \"scenes/Middle.json\" cannot be used")}},
     };
     for (const Case& c : cases) EXPECT_EQ(FaultsOf("scenes/Variant.json", c.text), c.messages) << c.what;
     EXPECT_FALSE(engine.LoadSceneImmediate("Variant"));

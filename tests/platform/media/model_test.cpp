@@ -66,19 +66,21 @@ TEST_F(ModelFaults, EachBadModelIsAFaultNamingFileObjectComponentAndField) {
         "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
         "bufferViews": [{"buffer": 0, "byteLength": 36}],
         "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}]})");
-    const std::string at = "content/levels/field.json: object \"tile\", component MeshRenderer: field \"model\": ";
+    const std::string at = dir.path().generic_string() + "/levels/field.json: object \"tile\", component MeshRenderer: field \"model\": ";
     struct Case {
         std::string model;
         std::string fault;
     };
+    // The models folder as messages name it: the one read.
+    const std::string models = dir.path().generic_string() + "/models/";
     const Case cases[] = {
-        {"\"tractor_rd\"", "model \"tractor_rd\": no file content/models/tractor_rd.gltf"},
+        {"\"tractor_rd\"", "model \"tractor_rd\": no file " + models + "tractor_rd.gltf"},
         {"\"../levels/field\"", "model \"../levels/field\" is not a plain name (letters, digits, _ and -)"},
-        {"\"text\"", "model \"text\": content/models/text.gltf: not a valid glTF file"},
-        {"\"empty\"", "model \"empty\": content/models/empty.gltf: it has no triangles"},
-        {"\"short\"", "model \"short\": content/models/short.gltf: mesh 0 primitive 0 POSITION reaches past the end "
+        {"\"text\"", "model \"text\": " + models + "text.gltf: not a valid glTF file"},
+        {"\"empty\"", "model \"empty\": " + models + "empty.gltf: it has no triangles"},
+        {"\"short\"", "model \"short\": " + models + "short.gltf: mesh 0 primitive 0 POSITION reaches past the end "
                       "of its buffer"},
-        {"\"tinted\"", "model \"tinted\": content/models/tinted.gltf: its scene's minimapColor is not three numbers "
+        {"\"tinted\"", "model \"tinted\": " + models + "tinted.gltf: its scene's minimapColor is not three numbers "
                        "from 0 to 1"},
         {"7", "expected a string, found 7"},
     };
