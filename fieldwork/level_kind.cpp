@@ -11,7 +11,7 @@ namespace {
 
 template <class T>
 bool Holds(eng::Engine& engine) {
-    return !engine.FindObjectsOfType<T>(true).empty();
+    return engine.FindObjectOfType<T>(true) != nullptr;  // asked every frame: no list of a field's tiles
 }
 
 // The marks in the order they decide: a drone level sprays bushes and a transport level may
