@@ -140,11 +140,10 @@ TEST(CheckContent, NamesTheComponentTypesNoFilePlaces) {
 }
 
 // Until every type the game builds is placed, the shipped content may leave out only these
-// (each on its way into a scene); a type newly left out is named here.
+// (each on its way into a scene: Loader_Script with the levels that bring their own vehicle);
+// a type newly left out is named here.
 TEST(CheckContent, TheShippedContentLeavesOutNoOtherComponentType) {
-    const std::set<std::string> stillToPlace = {"ArrowLookAt", "ArrowLookAt_2", "ArrowLookAt_3", "BallJoint",
-                                                "CarWheel", "GravityRotator", "Loader_Script", "MachineParticles",
-                                                "Rotate_", "TrailRenderer"};
+    const std::set<std::string> stillToPlace = {"Loader_Script"};
     app::ContentReport report = app::CheckContent(FARMSIM_CONTENT_DIR);
     for (const std::string& type : report.unusedTypes) EXPECT_TRUE(stillToPlace.count(type)) << type;
 }
