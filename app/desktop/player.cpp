@@ -479,9 +479,13 @@ bool DesktopPlayer::Frame(float seconds) {
     controls_.Apply(*engine_, seconds);
     if (deviceTilt_) eng::DriveInput::Of(*engine_).touch.tilt = autopilot_ ? 0.0f : *deviceTilt_;
     if (autopilot_) {
-        // The built-in player closes a full-screen advert as soon as it may, as a player
-        // would with its X; the game under it goes on either way.
-        if (FullScreenAdvertUp(*engine_)) CloseAdvertFromKeys(*engine_);
+        // The built-in player looks at a full-screen advert for a second and a half, then
+        // closes it as soon as it may, as a player would with its X; the game under it goes
+        // on either way.
+        const double now = engine_->time().unscaledTime;
+        if (!FullScreenAdvertUp(*engine_)) advertSeenAt_ = -1;
+        else if (advertSeenAt_ < 0) advertSeenAt_ = now;
+        else if (now - advertSeenAt_ >= kAdvertLook) CloseAdvertFromKeys(*engine_);
         autopilot_->Update(*engine_);
     }
     engine_->Frame(seconds);

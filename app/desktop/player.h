@@ -118,6 +118,10 @@ private:
 
     PlayerOptions options_;
     std::unique_ptr<Autopilot> autopilot_;
+    // Seconds the built-in player looks at a full-screen advert before closing it, and since
+    // when the one up now has been up (-1: none).
+    static constexpr double kAdvertLook = 1.5;
+    double advertSeenAt_ = -1;
     std::unique_ptr<eng::Engine> engine_;
     GameWindow window_;
     SceneRenderer scene_;
