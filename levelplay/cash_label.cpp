@@ -4,6 +4,7 @@
 
 #include "levelplay/prefs_keys.h"
 #include "platform/core/time.h"
+#include "platform/data/registry.h"
 #include "platform/services/prefs.h"
 
 namespace game {
@@ -31,6 +32,13 @@ void CashLabel::LateUpdate() {
         if (gainLeft_ <= 0)
             if (eng::Text* gain = gainLabel.get()) gain->text.clear();
     }
+}
+
+void RegisterCashLabelTypes(eng::TypeRegistry& registry) {
+    registry.Register<CashLabel>("CashLabel")
+        .Field("label", &CashLabel::label)
+        .Field("gainLabel", &CashLabel::gainLabel)
+        .Field("gainSeconds", &CashLabel::gainSeconds);
 }
 
 }  // namespace game

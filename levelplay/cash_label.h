@@ -6,6 +6,10 @@
 #include "platform/core/object.h"
 #include "platform/ui/widgets.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class CashLabel final : public eng::Behaviour {
@@ -21,5 +25,8 @@ private:
     int shown_ = 0;
     float gainLeft_ = 0;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterCashLabelTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "frontend/sounds.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
+#include "platform/data/registry.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
 #include "vehicles/cameras.h"
@@ -109,6 +110,30 @@ eng::Routine Disconnector_Trigger::delay() {
     gm.BoolAfterTractorStartInstruction = false;
     TractorCameraConfig::instance->ApplyTractorCamSettings();
     gameObject().SetActive(false);
+}
+
+void RegisterCouplingTypes(eng::TypeRegistry& registry) {
+    using M = MachineState;
+    registry.Register<M>("MachineState")
+        .Field("MachineToConnect", &M::MachineToConnect)
+        .Field("Plaining", &M::Plaining)
+        .Field("Ploughing", &M::Ploughing)
+        .Field("Seeding", &M::Seeding)
+        .Field("Watering", &M::Watering)
+        .Field("Spraying", &M::Spraying)
+        .Field("Harvesting", &M::Harvesting)
+        .Field("Trolly", &M::Trolly)
+        .Operation("ConnectMachine", &M::ConnectMachine);
+    using D = MachinesToDisable;
+    registry.Register<D>("MachinesToDisable")
+        .Field("Plaining", &D::Plaining)
+        .Field("Ploughing", &D::Ploughing)
+        .Field("Seeding", &D::Seeding)
+        .Field("Watering", &D::Watering)
+        .Field("Spraying", &D::Spraying)
+        .Field("Harvesting", &D::Harvesting);
+    registry.Register<Connector_Trigger>("Connector_Trigger").Field("Machine", &Connector_Trigger::Machine);
+    registry.Register<Disconnector_Trigger>("Disconnector_Trigger");
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class MachineState : public eng::Behaviour {
@@ -65,5 +69,8 @@ public:
 
     void Start() override { instance = this; }
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterCouplingTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

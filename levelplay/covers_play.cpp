@@ -1,6 +1,7 @@
 #include "levelplay/covers_play.h"
 
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 
 namespace game {
 
@@ -20,6 +21,10 @@ void CoversPlay::OnDisable() {
     for (const eng::Ref<eng::GameObject>& controls : hidden_)
         if (controls && GameplayManager::instance) controls->SetActive(true);
     hidden_.clear();
+}
+
+void RegisterCoversPlayTypes(eng::TypeRegistry& registry) {
+    registry.Register<CoversPlay>("CoversPlay");
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class CoversPlay : public eng::Behaviour {
@@ -17,5 +21,8 @@ public:
 private:
     std::vector<eng::Ref<eng::GameObject>> hidden_;  // what this overlay switched off
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterCoversPlayTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

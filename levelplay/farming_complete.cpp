@@ -2,6 +2,7 @@
 
 #include "levelplay/drone_level.h"
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 
 namespace game {
 
@@ -10,6 +11,13 @@ void OnFarmingComplete::FarmingCompleteFunction() {
     if (ObjectToEnable) ObjectToEnable->SetActive(true);
     if (ObjectToDisable) ObjectToDisable->SetActive(false);
     if (SUVScript::instance) GameplayManager::instance->DroneControls->SetActive(false);
+}
+
+void RegisterFarmingCompleteTypes(eng::TypeRegistry& registry) {
+    registry.Register<OnFarmingComplete>("OnFarmingComplete")
+        .Field("ObjectToEnable", &OnFarmingComplete::ObjectToEnable)
+        .Field("ObjectToDisable", &OnFarmingComplete::ObjectToDisable)
+        .Operation("FarmingCompleteFunction", &OnFarmingComplete::FarmingCompleteFunction);
 }
 
 }  // namespace game

@@ -4,6 +4,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class OnFarmingComplete : public eng::Behaviour {
@@ -19,5 +23,8 @@ public:
     // drone level the drone controls go.
     void FarmingCompleteFunction();
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterFarmingCompleteTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
+#include "platform/data/registry.h"
 #include "platform/media/animation.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
@@ -33,6 +34,12 @@ void FieldIntroAnimFunctions::StartIntro() {
     level.StartFieldIntroInstruction();
     gm.StartBtnAnimator->SetBool("GoLeft", true);
     level.FieldIntroAnimation->SetActive(false);
+}
+
+void RegisterFieldIntroTypes(eng::TypeRegistry& registry) {
+    registry.Register<FieldInfoTrigger>("FieldInfoTrigger");
+    registry.Register<FieldIntroAnimFunctions>("FieldIntroAnimFunctions")
+        .Operation("StartIntro", &FieldIntroAnimFunctions::StartIntro);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // Fires once, for the tractor's hitch only.
@@ -19,5 +23,8 @@ public:
     // Called by the introduction animation's own data when it ends.
     void StartIntro();
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterFieldIntroTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "levelplay/farming_complete.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
@@ -297,6 +298,59 @@ void GameplayManager::SetTractorKinematic(bool kinematic) const {
     auto* body = CurrentTractor->GetComponent<eng::Rigidbody>();
     if (!body) throw eng::MissingReference("Rigidbody of GameplayManager.CurrentTractor");
     body->isKinematic = kinematic;
+}
+
+void RegisterGameplayManagerTypes(eng::TypeRegistry& registry) {
+    using G = GameplayManager;
+    registry.Register<G>("GameplayManager")
+        .Field("Tractors", &G::Tractors)
+        .Field("Drive_MainCanvas", &G::Drive_MainCanvas)
+        .Field("FarmerControls", &G::FarmerControls)
+        .Field("Drive_Canvas", &G::Drive_Canvas)
+        .Field("Drive_PlayingButtons", &G::Drive_PlayingButtons)
+        .Field("MissionStartInstructions", &G::MissionStartInstructions)
+        .Field("StartMissionInstructionsText", &G::StartMissionInstructionsText)
+        .Field("PetrolfullingPanel", &G::PetrolfullingPanel)
+        .Field("PetrolpumpNotEnoughCash", &G::PetrolpumpNotEnoughCash)
+        .Field("PetrolfillingAnim", &G::PetrolfillingAnim)
+        .Field("PetrolFillingButtons", &G::PetrolFillingButtons)
+        .Field("DroneControls", &G::DroneControls)
+        .Field("ButtonCtrl", &G::ButtonCtrl)
+        .Field("SteeringCtrl", &G::SteeringCtrl)
+        .Field("playerCashText", &G::playerCashText)
+        .Field("DriveCashText", &G::DriveCashText)
+        .Field("DroneCashText", &G::DroneCashText)
+        .Field("CropsStatsBar", &G::CropsStatsBar)
+        .Field("PausePanel", &G::PausePanel)
+        .Field("Petrolpump_1", &G::Petrolpump_1)
+        .Field("Petrolpump_2", &G::Petrolpump_2)
+        .Field("LevelCompletePanel", &G::LevelCompletePanel)
+        .Field("Drive_Camera", &G::Drive_Camera)
+        .Field("tractorInstantiatePoint", &G::tractorInstantiatePoint)
+        .Field("PlayerFarmer", &G::PlayerFarmer)
+        .Field("FarmerCamera", &G::FarmerCamera)
+        .Field("Field", &G::Field)
+        .Field("StartBtnAnimator", &G::StartBtnAnimator)
+        .Field("Truck", &G::Truck)
+        .Field("CropsStatsSlider", &G::CropsStatsSlider)
+        .Field("PetrolFillingSeconds", &G::PetrolFillingSeconds)
+        .Operation("LevelComplete", &G::LevelComplete)
+        .Operation("AfterTractorStartInstructionsBegin", &G::AfterTractorStartInstructionsBegin)
+        .Operation("InstructionsNextBtn", &G::InstructionsNextBtn)
+        .Operation("CropingComplete", &G::CropingComplete)
+        .Operation("SprayingComplete", &G::SprayingComplete)
+        .Operation("Pause", &G::Pause)
+        .Operation("Resume", &G::Resume)
+        .Operation("Restart", &G::Restart)
+        .Operation("Home", &G::Home)
+        .Operation("Next", &G::Next)
+        .Operation("BuyPetrol", &G::BuyPetrol)
+        .Operation("PetrolPumpCancel", &G::PetrolPumpCancel)
+        .Operation("PetrolPump_WatchAd", &G::PetrolPump_WatchAd)
+        .Operation("PetrolPumpNotEnoughCashOk", &G::PetrolPumpNotEnoughCashOk)
+        .Operation("ButtonControls", &G::ButtonControls)
+        .Operation("SteeringControls", &G::SteeringControls)
+        .Operation("StartCropingBtn", &G::StartCropingBtn);
 }
 
 }  // namespace game

@@ -9,6 +9,10 @@
 #include "platform/media/animation.h"
 #include "platform/ui/widgets.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // The cash a completed level pays, on every completion, replays included: the first level of
@@ -107,5 +111,8 @@ private:
     // browser): the panel that says so waits for it.
     bool completeWaitsForSave_ = false;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterGameplayManagerTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

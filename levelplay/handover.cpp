@@ -7,6 +7,7 @@
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
@@ -111,6 +112,25 @@ void TractorStartButton::AfterToggle() {
 eng::Routine TractorStartButton::StartInstructionsAfterDelay() {
     co_await eng::Wait(1.5);
     GameplayManager::instance->AfterTractorStartInstructionsBegin();
+}
+
+void RegisterHandoverTypes(eng::TypeRegistry& registry) {
+    registry.Register<TractorTrigger>("TractorTrigger").Field("arrows", &TractorTrigger::arrows);
+    registry.Register<DriverState>("DriverState")
+        .Field("Drivers", &DriverState::Drivers)
+        .Field("Confetti", &DriverState::Confetti)
+        .Field("driver", &DriverState::driver)
+        .Field("src", &DriverState::src)
+        .Field("fireworks", &DriverState::fireworks)
+        .Field("Collector", &DriverState::Collector)
+        .Operation("ShowDriver", &DriverState::ShowDriver);
+    registry.Register<VehicleAudioMixer>("VehicleAudioMixer")
+        .Field("Mixer", &VehicleAudioMixer::Mixer)
+        .Operation("PauseCarAudio", &VehicleAudioMixer::PauseCarAudio)
+        .Operation("ResumeCarAudio", &VehicleAudioMixer::ResumeCarAudio);
+    registry.Register<TractorStartButton>("TractorStartButton")
+        .Field("onPress", &TractorStartButton::onPress)
+        .Operation("KillOrStartEngine", &TractorStartButton::KillOrStartEngine);
 }
 
 }  // namespace game

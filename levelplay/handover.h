@@ -18,6 +18,10 @@ class AudioMixer;
 struct AudioMixerGroup;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // The boarding point at the parked vehicle; fires once, for the farmer's body only.
@@ -77,5 +81,8 @@ protected:
 private:
     eng::Routine StartInstructionsAfterDelay();
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterHandoverTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

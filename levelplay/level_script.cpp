@@ -5,6 +5,7 @@
 #include "fieldwork/transport_things.h"
 #include "levelplay/coupling.h"
 #include "levelplay/gameplay_manager.h"
+#include "platform/data/registry.h"
 #include "platform/media/animation.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
@@ -154,6 +155,34 @@ void LevelScript::StartAfterMachineDisconnectedtInstruction() {
     gm.SetTractorKinematic(false);
     // Back to the garage after a delivery; after uncoupling the final marker leads instead.
     if (DirectionsTowardsGarage) DirectionsTowardsGarage->SetActive(static_cast<bool>(TransporterLevel::instance));
+}
+
+void RegisterLevelScriptTypes(eng::TypeRegistry& registry) {
+    registry.Register<LevelScript>("LevelScript")
+        .Field("StartInstructions", &LevelScript::StartInstructions)
+        .Field("AfterTractorStartInstructions", &LevelScript::AfterTractorStartInstructions)
+        .Field("AfterMachineConnectedInstructions", &LevelScript::AfterMachineConnectedInstructions)
+        .Field("FieldIntroInstructions", &LevelScript::FieldIntroInstructions)
+        .Field("FarmingCompleteInstructions", &LevelScript::FarmingCompleteInstructions)
+        .Field("AfterMachineDisconnectedInstructions", &LevelScript::AfterMachineDisconnectedInstructions)
+        .Field("TractorReposition", &LevelScript::TractorReposition)
+        .Field("ConnectorTrigger", &LevelScript::ConnectorTrigger)
+        .Field("DisConnectorTrigger", &LevelScript::DisConnectorTrigger)
+        .Field("TractorTrigger", &LevelScript::TractorTrigger)
+        .Field("TractorParkingTrigger", &LevelScript::TractorParkingTrigger)
+        .Field("MaxSliderValue", &LevelScript::MaxSliderValue)
+        .Field("CropsCounter", &LevelScript::CropsCounter)
+        .Field("FieldIntroAnimation", &LevelScript::FieldIntroAnimation)
+        .Field("DirectionsTowardsField", &LevelScript::DirectionsTowardsField)
+        .Field("DirectionsTowardsGarage", &LevelScript::DirectionsTowardsGarage)
+        .Field("Final_Direction", &LevelScript::Final_Direction)
+        .Operation("StartNextInstruction", &LevelScript::StartNextInstruction)
+        .Operation("AfterTractorStartNextInstruction", &LevelScript::AfterTractorStartNextInstruction)
+        .Operation("AfterMachineConnectedtNextInstruction", &LevelScript::AfterMachineConnectedtNextInstruction)
+        .Operation("StartFieldIntroInstruction", &LevelScript::StartFieldIntroInstruction)
+        .Operation("StartFarmingCompleteInstruction", &LevelScript::StartFarmingCompleteInstruction)
+        .Operation("StartAfterMachineDisconnectedtInstruction",
+                   &LevelScript::StartAfterMachineDisconnectedtInstruction);
 }
 
 }  // namespace game

@@ -9,6 +9,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class LevelScript : public eng::Behaviour {
@@ -67,5 +71,8 @@ private:
     bool isvalue = false;
     eng::RoutineHandle settling_;  // smalldelay, while it waits
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterLevelScriptTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/media/audio.h"
 #include "platform/ui/widgets.h"
 
@@ -77,6 +78,28 @@ void BriefingScreen::LateUpdate() {
     if (!heading) return;
     const std::string shown = number && !number->text.empty() ? headingText + " " + number->text : headingText;
     if (heading->text != shown) heading->text = shown;
+}
+
+void RegisterTypewriterTypes(eng::TypeRegistry& registry) {
+    using T = TypeWriterEffects;
+    registry.Register<T>("TypeWriterEffects")
+        .Field("AsynchronusScreen", &T::AsynchronusScreen)
+        .Field("LevelObjectiveText", &T::LevelObjectiveText)
+        .Field("LevelNumberTxt", &T::LevelNumberTxt)
+        .Field("LevelsDescription", &T::LevelsDescription)
+        .Field("efxSource", &T::efxSource)
+        .Field("typeSound1", &T::typeSound1)
+        .Field("typeSound2", &T::typeSound2)
+        .Field("SoundPlay", &T::SoundPlay)
+        .Field("letterPause", &T::letterPause)
+        .Field("lowPitchRange", &T::lowPitchRange)
+        .Field("highPitchRange", &T::highPitchRange)
+        .Field("randomSeed", &T::randomSeed);
+    registry.Register<BriefingScreen>("BriefingScreen")
+        .Field("heading", &BriefingScreen::heading)
+        .Field("number", &BriefingScreen::number)
+        .Field("headingText", &BriefingScreen::headingText)
+        .Operation("Close", &BriefingScreen::Close);
 }
 
 }  // namespace game

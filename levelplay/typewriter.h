@@ -17,6 +17,10 @@ class AudioSource;
 class Text;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class TypeWriterEffects : public eng::Behaviour {
@@ -65,5 +69,8 @@ public:
     void LateUpdate() override;
     void Close() { gameObject().SetActive(false); }
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterTypewriterTypes(eng::TypeRegistry& registry);
 
 }  // namespace game
