@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/log.h"
+#include "platform/data/registry.h"
 
 namespace game {
 
@@ -190,6 +191,39 @@ void AdmobRewarded::RequestTier(int tier) {
     eng::RewardedAd& ad = RewardedSlots::RequestFullScreen(*this, kRewardedSlots, tier, kTestRewardedId, closed);
     ad.OnUserEarnedReward = [](const eng::AdReward& reward) { eng::Log::Info(RewardLogLine(reward.amount, reward.type)); };
     ad.LoadAd(eng::AdRequestBuilder().Build());
+}
+
+void RegisterAdmobTypes(eng::TypeRegistry& registry) {
+    registry.Register<AdmobBanner>("AdmobBanner")
+        .Field("bannerId_lf", &AdmobBanner::bannerId_lf)
+        .Field("bannerId_mf", &AdmobBanner::bannerId_mf)
+        .Field("bannerId_hf", &AdmobBanner::bannerId_hf)
+        .Field("TestAds", &AdmobBanner::TestAds)
+        .Field("TopBanner", &AdmobBanner::TopBanner)
+        .Operation("ShowBanner", &AdmobBanner::ShowBanner)
+        .Operation("DestroyBanner", &AdmobBanner::DestroyBanner);
+
+    registry.Register<AdmobBannerCustom>("AdmobBannerCustom")
+        .Field("customBannerId_lf", &AdmobBannerCustom::customBannerId_lf)
+        .Field("customBannerId_mf", &AdmobBannerCustom::customBannerId_mf)
+        .Field("customBannerId_hf", &AdmobBannerCustom::customBannerId_hf)
+        .Field("TestAds", &AdmobBannerCustom::TestAds)
+        .Operation("ShowCustomBanner", &AdmobBannerCustom::ShowCustomBanner)
+        .Operation("DestroyCustomBanner", &AdmobBannerCustom::DestroyCustomBanner);
+
+    registry.Register<AdmobInterstitial>("AdmobInterstitial")
+        .Field("interstitialId_lf", &AdmobInterstitial::interstitialId_lf)
+        .Field("interstitialId_mf", &AdmobInterstitial::interstitialId_mf)
+        .Field("interstitialId_hf", &AdmobInterstitial::interstitialId_hf)
+        .Field("TestAds", &AdmobInterstitial::TestAds)
+        .Operation("ShowInterstitial", &AdmobInterstitial::ShowInterstitial);
+
+    registry.Register<AdmobRewarded>("AdmobRewarded")
+        .Field("rewardedId_lf", &AdmobRewarded::rewardedId_lf)
+        .Field("rewardedId_mf", &AdmobRewarded::rewardedId_mf)
+        .Field("rewardedId_hf", &AdmobRewarded::rewardedId_hf)
+        .Field("TestAds", &AdmobRewarded::TestAds)
+        .Operation("ShowRewardedVideo", &AdmobRewarded::ShowRewardedVideo);
 }
 
 }  // namespace game

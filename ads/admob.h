@@ -10,6 +10,10 @@
 #include "ads/waterfall.h"
 #include "platform/services/ads_sdk.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // The ads SDK's published sample units, used whenever TestAds is set.
@@ -128,5 +132,8 @@ protected:
 // "HandleRewardedAdRewarded event received for <amount> <type>", the amount in its shortest
 // exact decimal form (10, 2.5).
 std::string RewardLogLine(double amount, const std::string& type);
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterAdmobTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "ads/admob.h"
 #include "ads/alt_network.h"
+#include "platform/data/registry.h"
 #include "platform/services/ads_sdk.h"
 
 namespace game {
@@ -85,6 +86,33 @@ void AdsManager::_ShowRewardedAd() {
 
 void AdsManager::_ShowAltAd() {
     if (adsInitializer->canShowAd) altInterstitial->ShowAd();
+}
+
+void RegisterAdsManagerTypes(eng::TypeRegistry& registry) {
+    using M = AdsManager;
+    registry.Register<M>("AdsManager")
+        .Field("adsType", &M::adsType, 2)
+        .Field("bannerPosition", &M::bannerPosition, 2)
+        .Field("AltAdsID", &M::AltAdsID)
+        .Field("InterstitialID_LF", &M::InterstitialID_LF)
+        .Field("InterstitialID_MF", &M::InterstitialID_MF)
+        .Field("InterstitialID_HF", &M::InterstitialID_HF)
+        .Field("BannerID_LF", &M::BannerID_LF)
+        .Field("BannerID_MF", &M::BannerID_MF)
+        .Field("BannerID_HF", &M::BannerID_HF)
+        .Field("CustomBannerID_LF", &M::CustomBannerID_LF)
+        .Field("CustomBannerID_MF", &M::CustomBannerID_MF)
+        .Field("CustomBannerID_HF", &M::CustomBannerID_HF)
+        .Field("RewardedID_LF", &M::RewardedID_LF)
+        .Field("RewardedID_MF", &M::RewardedID_MF)
+        .Field("RewardedID_HF", &M::RewardedID_HF)
+        .Operation("_ShowInterstitialAd", &M::_ShowInterstitialAd)
+        .Operation("_ShowBannerAd", &M::_ShowBannerAd)
+        .Operation("_ShowCustomBanner", &M::_ShowCustomBanner)
+        .Operation("_DestroyCustomBannerAd", &M::_DestroyCustomBannerAd)
+        .Operation("_DestroyBannerAd", &M::_DestroyBannerAd)
+        .Operation("_ShowRewardedAd", &M::_ShowRewardedAd)
+        .Operation("_ShowAltAd", &M::_ShowAltAd);
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class AdmobInterstitial;
@@ -64,5 +68,8 @@ public:
     // For the debug overlay and tests.
     bool AdsLoaded() const { return adsLoaded; }
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterAdsManagerTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "ads/alt_network.h"
 
 #include "platform/core/log.h"
+#include "platform/data/registry.h"
 #include "platform/services/second_ad_network.h"
 
 namespace game {
@@ -70,6 +71,21 @@ eng::Routine AltInterstitial::ReloadAfter(double seconds) {
     co_await eng::WaitUnscaled(seconds);
     reload_ = {};
     LoadAd();
+}
+
+void RegisterAltNetworkTypes(eng::TypeRegistry& registry) {
+    registry.Register<AdsInitializer>("AdsInitializer")
+        .Field("androidGameId", &AdsInitializer::androidGameId)
+        .Field("iOSGameId", &AdsInitializer::iOSGameId)
+        .Field("testAndroidGameId", &AdsInitializer::testAndroidGameId)
+        .Field("testIOSGameId", &AdsInitializer::testIOSGameId)
+        .Field("testMode", &AdsInitializer::testMode);
+
+    registry.Register<AltInterstitial>("AltInterstitial")
+        .Field("androidAdUnitId", &AltInterstitial::androidAdUnitId)
+        .Field("iOSAdUnitId", &AltInterstitial::iOSAdUnitId)
+        .Operation("LoadAd", &AltInterstitial::LoadAd)
+        .Operation("ShowAd", &AltInterstitial::ShowAd);
 }
 
 }  // namespace game

@@ -10,6 +10,10 @@
 #include "platform/core/routine.h"
 #include "ads/waterfall.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class AltInterstitial;
@@ -56,5 +60,8 @@ private:
     WaterfallPacing reloadPacing_;
     eng::RoutineHandle reload_;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterAltNetworkTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

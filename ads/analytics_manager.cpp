@@ -1,6 +1,7 @@
 #include "ads/analytics_manager.h"
 
 #include "platform/core/log.h"
+#include "platform/data/registry.h"
 #include "platform/services/analytics.h"
 
 namespace game {
@@ -14,6 +15,10 @@ void AnalyticsManager::PellAnalyticsEvent(const std::string& name, std::int32_t 
     } else {
         eng::Log::Warning("No analytics sink; event \"" + eventName + "\" dropped");
     }
+}
+
+void RegisterAnalyticsManagerTypes(eng::TypeRegistry& registry) {
+    registry.Register<AnalyticsManager>("AnalyticsManager");
 }
 
 }  // namespace game

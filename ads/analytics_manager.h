@@ -8,6 +8,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class AnalyticsManager : public eng::Behaviour {
@@ -20,5 +24,8 @@ public:
     // Records the event `name` followed at once by `levelNumber` in decimal ("Start: 3").
     void PellAnalyticsEvent(const std::string& name, std::int32_t levelNumber);
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterAnalyticsManagerTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

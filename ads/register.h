@@ -1,5 +1,6 @@
 // Registration of the ads and analytics component types (fields and bindable operations)
-// in the type registry, so the splash scene can place the ads object and bind to it.
+// in the type registry, so the splash scene can place the ads object and bind to it. Each
+// file declares its own components' fields beside their classes; this calls them in order.
 // Called once by app/setup.cpp.
 #pragma once
 
