@@ -12,11 +12,7 @@
 namespace app {
 
 std::unique_ptr<eng::Engine> CreateGame(const GameOptions& options) {
-    eng::EngineAssembly parts;
-    parts.dataDir = options.dataDir;
-    parts.contentDir = options.contentDir;
-    parts.openLinks = options.openLinks;
-    parts.logSink = options.logSink;
+    eng::EngineAssembly parts = options;
     parts.registerTypes = [](eng::TypeRegistry& types) {
         game::RegisterAdsTypes(types);
         game::RegisterLevelplayTypes(types);
