@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/ui/widgets.h"
 
 namespace game {
@@ -249,6 +250,23 @@ void Pell_DailyRewards::ClaimReward() {
         eng::PlayerPrefs::SetInt(keys::NextRewardIndex, nextRewardIndex);
     }
     DeactivateReward();
+}
+
+void RegisterDailyRewardsTypes(eng::TypeRegistry& registry) {
+    using C = Pell_CustomRewardMethods;
+    registry.Register<C>("Pell_CustomRewardMethods")
+        .Field("cashRewardID", &C::cashRewardID)
+        .Field("diamondRewardID", &C::diamondRewardID)
+        .Operation("GiveCashReward", &C::GiveCashReward)
+        .Operation("GiveDiamondReward", &C::GiveDiamondReward);
+    using B = Pell_DailyRewardButton;
+    registry.Register<B>("Pell_DailyRewardButton")
+        .Field("rewardType", &B::rewardType, 3)
+        .Field("rewardDay", &B::rewardDay, 7)
+        .Field("rewardValue", &B::rewardValue)
+        .Field("rewardIcon", &B::rewardIcon)
+        .Field("rewardText", &B::rewardText)
+        .Field("dayText", &B::dayText);
 }
 
 }  // namespace game

@@ -17,6 +17,10 @@ class Image;
 class Text;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // The stored form of a reward time, and its reader (false for text that is not one).
@@ -117,5 +121,8 @@ private:
     bool haveNextRewardTime_ = false;
     bool warnedClaim_ = false, warnedNext_ = false;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterDailyRewardsTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "frontend/loading.h"
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/media/audio.h"
 #include "platform/services/toast.h"
 #include "platform/ui/widgets.h"
@@ -181,5 +182,45 @@ void VehicleSelection::FreeCashVideo() {
 }
 
 void VehicleSelection::PlayBtnSound() { Click(); }
+
+void RegisterGarageTypes(eng::TypeRegistry& registry) {
+    using V = VehicleSelection;
+    registry.Register<V>("VehicleSelection")
+        .Field("Cars", &V::Cars)
+        .Field("Price", &V::Price)
+        .Field("Name", &V::Name)
+        .Field("SpeedValue", &V::SpeedValue)
+        .Field("AccelerationValue", &V::AccelerationValue)
+        .Field("HandleValue", &V::HandleValue)
+        .Field("GripValue", &V::GripValue)
+        .Field("BtnClick", &V::BtnClick)
+        .Field("UnlockSuccessfullInfo", &V::UnlockSuccessfullInfo)
+        .Field("MainSelectionPanel", &V::MainSelectionPanel)
+        .Field("WarningPanel", &V::WarningPanel)
+        .Field("SpawnPoint", &V::SpawnPoint)
+        .Field("Speed", &V::Speed)
+        .Field("Acceleration", &V::Acceleration)
+        .Field("Handle", &V::Handle)
+        .Field("Grip", &V::Grip)
+        .Field("PriceText", &V::PriceText)
+        .Field("NameText", &V::NameText)
+        .Field("TuneButton", &V::TuneButton)
+        .Field("EarningText", &V::EarningText)
+        .Field("LeftBtn", &V::LeftBtn)
+        .Field("RightBtn", &V::RightBtn)
+        .Field("carindex", &V::carindex)
+        .Field("selectbtn", &V::selectbtn)
+        .Field("buyBtn", &V::buyBtn)
+        .Operation("LeftBtnFun", &V::LeftBtnFun)
+        .Operation("RightBtnFun", &V::RightBtnFun)
+        .Operation("BuyBtn", &V::BuyBtn)
+        .Operation("UnlockYes", &V::UnlockYes)
+        .Operation("SelectBtn", &V::SelectBtn)
+        .Operation("BackToMain", &V::BackToMain)
+        .Operation("InsufficeintCashOkButton", &V::InsufficeintCashOkButton)
+        .Operation("InfoPanelOkButton", &V::InfoPanelOkButton)
+        .Operation("FreeCashVideo", &V::FreeCashVideo)
+        .Operation("PlayBtnSound", &V::PlayBtnSound);
+}
 
 }  // namespace game

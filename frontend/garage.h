@@ -15,6 +15,10 @@ class Slider;
 class Text;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class VehicleSelection : public eng::Behaviour {
@@ -81,5 +85,8 @@ private:
 
     eng::Ref<eng::GameObject> TempCar;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterGarageTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

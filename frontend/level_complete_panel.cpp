@@ -8,6 +8,7 @@
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/core/time.h"
+#include "platform/data/registry.h"
 #include "platform/media/audio.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
@@ -87,6 +88,21 @@ void LevelCompleteReport::ShowCount() {
         piece->anchorMin = piece->anchorMax = {x, y};
         if (elapsed_ > confettiSeconds && piece->gameObject().activeSelf()) piece->gameObject().SetActive(false);
     }
+}
+
+void RegisterLevelCompletePanelTypes(eng::TypeRegistry& registry) {
+    using R = LevelCompleteReport;
+    registry.Register<R>("LevelCompleteReport")
+        .Field("heading", &R::heading)
+        .Field("kind", &R::kind)
+        .Field("kindIcon", &R::kindIcon)
+        .Field("gain", &R::gain)
+        .Field("cash", &R::cash)
+        .Field("next", &R::next)
+        .Field("jingle", &R::jingle)
+        .Field("confetti", &R::confetti)
+        .Field("countSeconds", &R::countSeconds)
+        .Field("confettiSeconds", &R::confettiSeconds);
 }
 
 }  // namespace game

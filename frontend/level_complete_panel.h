@@ -16,6 +16,10 @@ class RectLayout;
 class Text;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class LevelCompleteReport : public eng::Behaviour {
@@ -44,5 +48,8 @@ private:
     int cashBefore_ = 0;
     float elapsed_ = 0;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterLevelCompletePanelTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "frontend/level_badges.h"
 #include "frontend/loading.h"
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/media/audio.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
@@ -154,5 +155,54 @@ void LevelPages::PreviousPage() { Show(page_ - 1); }
 void LevelPages::ShowPageOf(int index) { Show(std::max(0, index) / std::max(1, perPage)); }
 
 void MissionsManager::BackToGarage() { LoadingManager::instance->LoadScene(scenes::Garage); }
+
+void RegisterLevelsTypes(eng::TypeRegistry& registry) {
+    registry.Register<LevelsManager>("LevelsManager")
+        .Field("Levels", &LevelsManager::Levels)
+        .Field("Testing", &LevelsManager::Testing)
+        .Field("TestLevel", &LevelsManager::TestLevel)
+        .Field("nextBtn", &LevelsManager::nextBtn);
+    registry.Register<ButtonScript>("ButtonScript")
+        .Field("Btn", &ButtonScript::Btn)
+        .Field("img", &ButtonScript::img)
+        .Field("txt", &ButtonScript::txt)
+        .Field("kindIcon", &ButtonScript::kindIcon)
+        .Field("doneMark", &ButtonScript::doneMark)
+        .Field("lockMark", &ButtonScript::lockMark)
+        .Field("nextMark", &ButtonScript::nextMark);
+    using P = LevelPages;
+    registry.Register<P>("LevelPages")
+        .Field("buttons", &P::buttons)
+        .Field("perPage", &P::perPage)
+        .Field("previous", &P::previous)
+        .Field("next", &P::next)
+        .Field("label", &P::label)
+        .Operation("NextPage", &P::NextPage)
+        .Operation("PreviousPage", &P::PreviousPage);
+    using M = MissionsManager;
+    registry.Register<M>("MissionsManager")
+        .Field("NextBtn", &M::NextBtn)
+        .Field("Levels", &M::Levels)
+        .Field("Cotton_Lvls", &M::Cotton_Lvls)
+        .Field("Cotton_NextBtn", &M::Cotton_NextBtn)
+        .Field("Wheat_Screen", &M::Wheat_Screen)
+        .Field("Cotton_Screen", &M::Cotton_Screen)
+        .Field("Mode_Screen", &M::Mode_Screen)
+        .Field("LockedColor", &M::LockedColor)
+        .Field("UnlockedColor", &M::UnlockedColor)
+        .Field("SelectedColor", &M::SelectedColor)
+        .Field("Clear_Lvl_screen", &M::Clear_Lvl_screen)
+        .Field("lockedicon", &M::lockedicon)
+        .Field("LevelFiles", &M::LevelFiles)
+        .Field("Cotton_LevelFiles", &M::Cotton_LevelFiles)
+        .Field("WheatPages", &M::WheatPages)
+        .Field("CottonPages", &M::CottonPages)
+        .Operation("SelectMode", &M::SelectMode)
+        .Operation("SelectLevel", &M::SelectLevel)
+        .Operation("Select_Cotton_Level", &M::Select_Cotton_Level)
+        .Operation("Next", &M::Next)
+        .Operation("Next_Cotton", &M::Next_Cotton)
+        .Operation("BackToGarage", &M::BackToGarage);
+}
 
 }  // namespace game

@@ -16,6 +16,10 @@ class Image;
 class Text;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // What a level button carries: its button, picture and number label; and the marks the
@@ -119,5 +123,8 @@ public:
 
     void Awake() override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterLevelsTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "ads/ads_manager.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/media/audio.h"
 #include "platform/services/application.h"
 #include "platform/services/prefs.h"
@@ -134,6 +135,19 @@ void DontDestroy::Awake() { eng::DontDestroyOnLoad(gameObject()); }
 void Loader_Script::Awake() {
     instance = this;
     GameplayManager::instance->CurrentTractor = SUV;
+}
+
+void RegisterLoadingTypes(eng::TypeRegistry& registry) {
+    registry.Register<Splash>("Splash")
+        .Field("LoadingSceneName", &Splash::LoadingSceneName)
+        .Field("loadingText", &Splash::loadingText)
+        .Field("sliderBar", &Splash::sliderBar);
+    registry.Register<LoadingManager>("LoadingManager")
+        .Field("LoadingPanel", &LoadingManager::LoadingPanel)
+        .Field("sliderBar", &LoadingManager::sliderBar);
+    registry.Register<LoadingImage>("LoadingImage").Field("Dots", &LoadingImage::Dots);
+    registry.Register<DontDestroy>("DontDestroy");
+    registry.Register<Loader_Script>("Loader_Script").Field("SUV", &Loader_Script::SUV);
 }
 
 }  // namespace game

@@ -16,6 +16,10 @@ class Text;
 struct SceneLoad;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 // Scene names the game passes to the engine.
@@ -103,5 +107,8 @@ public:
 
     void Awake() override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterLoadingTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

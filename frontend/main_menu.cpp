@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "frontend/loading.h"
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/media/audio.h"
 #include "platform/services/application.h"
 #include "platform/ui/widgets.h"
@@ -265,6 +266,64 @@ void MainMenu_SettingsScreen::PauseSound() {
 void MainMenu_SettingsScreen::ResumeSound() {
     eng::PlayerPrefs::SetInt(keys::GameSound, 0);
     ShowSound(false);
+}
+
+void RegisterMainMenuTypes(eng::TypeRegistry& registry) {
+    using M = MainMenuUI;
+    registry.Register<M>("MainMenuUI")
+        .Field("CashText", &M::CashText)
+        .Field("MainBG", &M::MainBG)
+        .Field("AboutUsBG", &M::AboutUsBG)
+        .Field("SettingsBG", &M::SettingsBG)
+        .Field("RateusBG", &M::RateusBG)
+        .Field("PrivacyPanel", &M::PrivacyPanel)
+        .Field("PrivacyPolicyURL", &M::PrivacyPolicyURL)
+        .Field("PlaystoreAccountURL", &M::PlaystoreAccountURL)
+        .Field("StorePageURL", &M::StorePageURL)
+        .Field("ClickSound", &M::ClickSound)
+        .Field("SoundOnButton", &M::SoundOnButton)
+        .Field("SoundOffButton", &M::SoundOffButton)
+        .Field("DiamondText", &M::DiamondText)
+        .Field("DiamondsKey", &M::DiamondsKey)
+        .Operation("FreeCash", &M::FreeCash)
+        .Operation("AboutUs", &M::AboutUs)
+        .Operation("AboutUsBack", &M::AboutUsBack)
+        .Operation("Settings", &M::Settings)
+        .Operation("SettingsBack", &M::SettingsBack)
+        .Operation("MoreGamesButtonPressed", &M::MoreGamesButtonPressed)
+        .Operation("RateUsButtonPressed", &M::RateUsButtonPressed)
+        .Operation("RateNow", &M::RateNow)
+        .Operation("RateUsLater", &M::RateUsLater)
+        .Operation("PlayButtonPressed", &M::PlayButtonPressed)
+        .Operation("GarageButtonPressed", &M::GarageButtonPressed)
+        .Operation("SoundOnButtonPressed", &M::SoundOnButtonPressed)
+        .Operation("SoundOffButtonPressed", &M::SoundOffButtonPressed)
+        .Operation("LowQualityButtonPressed", &M::LowQualityButtonPressed)
+        .Operation("MediumQualityButtonPressed", &M::MediumQualityButtonPressed)
+        .Operation("HighQualityButtonPressed", &M::HighQualityButtonPressed)
+        .Operation("UltraQualityButtonPressed", &M::UltraQualityButtonPressed)
+        .Operation("PrivacyPolicyButtonPressed", &M::PrivacyPolicyButtonPressed)
+        .Operation("PrivacyAccept", &M::PrivacyAccept)
+        .Operation("Exit", &M::Exit);
+    using S = MainMenu_SettingsScreen;
+    registry.Register<S>("MainMenu_SettingsScreen")
+        .Field("LowText", &S::LowText)
+        .Field("MediumText", &S::MediumText)
+        .Field("HighText", &S::HighText)
+        .Field("Tilt", &S::Tilt)
+        .Field("Arrows", &S::Arrows)
+        .Field("Steering", &S::Steering)
+        .Field("SoundOn", &S::SoundOn)
+        .Field("SoundOff", &S::SoundOff)
+        .Operation("Low", &S::Low)
+        .Operation("Medium", &S::Medium)
+        .Operation("High", &S::High)
+        .Operation("Ultra", &S::Ultra)
+        .Operation("TiltControls", &S::TiltControls)
+        .Operation("ArrowsControls", &S::ArrowsControls)
+        .Operation("SteeringControls", &S::SteeringControls)
+        .Operation("PauseSound", &S::PauseSound)
+        .Operation("ResumeSound", &S::ResumeSound);
 }
 
 }  // namespace game

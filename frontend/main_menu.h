@@ -15,6 +15,10 @@ class Image;
 class Text;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class MainMenuUI : public eng::Behaviour {
@@ -105,5 +109,8 @@ private:
     void ShowControls(int packageMode, bool tilt, bool arrows, bool steering);
     void ShowSound(bool off);
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterMainMenuTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

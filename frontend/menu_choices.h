@@ -12,6 +12,10 @@ class Image;
 class Text;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class ChoiceMark : public eng::Behaviour {
@@ -25,5 +29,8 @@ public:
     bool Chosen() const;
     void LateUpdate() override;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterMenuChoicesTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "frontend/menu_farm.h"
 
 #include "levelplay/prefs_keys.h"
+#include "platform/data/registry.h"
 #include "platform/services/prefs.h"
 
 namespace game {
@@ -12,6 +13,10 @@ void YardTractor::Awake() {
     if (!Tractors[static_cast<std::size_t>(index)]) return;
     shown_ = eng::Ref<eng::GameObject>(
         &eng::Instantiate(*Tractors[static_cast<std::size_t>(index)], spot->position(), spot->rotation()));
+}
+
+void RegisterMenuFarmTypes(eng::TypeRegistry& registry) {
+    registry.Register<YardTractor>("YardTractor").Field("Tractors", &YardTractor::Tractors).Field("spot", &YardTractor::spot);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 
 #include "platform/core/engine.h"
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class YardTractor : public eng::Behaviour {
@@ -20,5 +24,8 @@ public:
 private:
     eng::Ref<eng::GameObject> shown_;
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterMenuFarmTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "frontend/daily_rewards.h"
 #include "platform/core/time.h"
+#include "platform/data/registry.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
 
@@ -85,6 +86,37 @@ void RewardCalendarLook::ShowFlight() {
     }
     if (cashText) cashText->text = std::to_string(eng::PlayerPrefs::GetInt(cashKey, 0) - (toDiamonds_ ? 0 : held_));
     if (diamondText) diamondText->text = std::to_string(eng::PlayerPrefs::GetInt(diamondKey, 0) - (toDiamonds_ ? held_ : 0));
+}
+
+void RegisterRewardCalendarLookTypes(eng::TypeRegistry& registry) {
+    using L = RewardCalendarLook;
+    registry.Register<L>("RewardCalendarLook")
+        .Field("rewards", &L::rewards)
+        .Field("claimedMarks", &L::claimedMarks)
+        .Field("countdowns", &L::countdowns)
+        .Field("flyer", &L::flyer)
+        .Field("cashCounter", &L::cashCounter)
+        .Field("cashText", &L::cashText)
+        .Field("diamondCounter", &L::diamondCounter)
+        .Field("diamondText", &L::diamondText)
+        .Field("cashKey", &L::cashKey)
+        .Field("diamondKey", &L::diamondKey)
+        .Field("flightSeconds", &L::flightSeconds);
+    using D = Pell_DailyRewards;
+    registry.Register<D>("Pell_DailyRewards")
+        .Field("rewardsCanvas", &D::rewardsCanvas)
+        .Field("remainingTimeObject", &D::remainingTimeObject)
+        .Field("claimButton", &D::claimButton)
+        .Field("iconCashSprite", &D::iconCashSprite)
+        .Field("iconDiamondSprite", &D::iconDiamondSprite)
+        .Field("iconSpecialSprite", &D::iconSpecialSprite)
+        .Field("rewardMethods", &D::rewardMethods)
+        .Field("rewardsButton", &D::rewardsButton)
+        .Field("Timer", &D::Timer)
+        .Field("checkForRewardDelay", &D::checkForRewardDelay)
+        .Operation("OpenDailyRewards", &D::OpenDailyRewards)
+        .Operation("CloseDailyRewards", &D::CloseDailyRewards)
+        .Operation("ClaimReward", &D::ClaimReward);
 }
 
 }  // namespace game

@@ -15,6 +15,10 @@ class RectLayout;
 class Text;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class Pell_DailyRewards;
@@ -50,5 +54,8 @@ private:
     int held_ = 0;  // the amount not yet landed on its counter
     eng::Vector2 from_[2], to_[2];  // [0] a wide screen, [1] an upright one, as screen fractions
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterRewardCalendarLookTypes(eng::TypeRegistry& registry);
 
 }  // namespace game

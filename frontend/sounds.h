@@ -9,6 +9,10 @@ class AudioSource;
 class AudioClip;
 }  // namespace eng
 
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
 namespace game {
 
 class Sounds : public eng::Behaviour {
@@ -26,5 +30,8 @@ public:
 
     void Awake() override { instance = this; }
 };
+
+// Registers this file's components with their fields and operations, for scene files.
+void RegisterSoundsTypes(eng::TypeRegistry& registry);
 
 }  // namespace game
