@@ -1,6 +1,7 @@
 #include "frontend/sounds.h"
 
 #include "platform/data/registry.h"
+#include "platform/media/audio.h"
 
 namespace game {
 

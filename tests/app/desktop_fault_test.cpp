@@ -100,12 +100,12 @@ TEST(NoticeLook, SaveProblemIsAPanelAtTheTopOnlyWhileThereIsOne) {
 TEST(ResetProgressNotice, SaysWhereTheUnreadableProgressWasKeptOnlyWhenItWasSetAside) {
     testkit::TempDir fresh;
     {
-        testkit::HeadlessGame game(app::GameOptions{fresh.path(), FARMSIM_CONTENT_DIR, false, {}});
+        testkit::HeadlessGame game(app::GameOptions{fresh.path(), FARMSIM_CONTENT_DIR, false, {}, {}});
         EXPECT_FALSE(app::desktop::ResetProgressNotice(game.engine())) << "a new store is nothing to warn about";
     }
     testkit::TempDir damaged;
     std::ofstream(damaged / "prefs.db") << "this is not a database, it is a shopping list";
-    testkit::HeadlessGame game(app::GameOptions{damaged.path(), FARMSIM_CONTENT_DIR, false, {}});
+    testkit::HeadlessGame game(app::GameOptions{damaged.path(), FARMSIM_CONTENT_DIR, false, {}, {}});
     auto notice = app::desktop::ResetProgressNotice(game.engine());
     ASSERT_TRUE(notice);
     ASSERT_EQ(notice->lines.size(), 2u);
