@@ -214,8 +214,21 @@ GameObject* GameObject::parentObject() const {
 }
 
 void GameObject::VisitSubtree(const std::function<void(const GameObject&)>& visit) const {
+    // Parents before children, in order, with a stack of its own: a chain of 100,000 parents
+    // would overflow the thread's by recursion.
     visit(*this);
-    for (Transform* child : transform_->children()) child->gameObject().VisitSubtree(visit);
+    std::vector<std::pair<const Transform*, std::size_t>> stack{{transform_, 0}};
+    while (!stack.empty()) {
+        auto& [parent, next] = stack.back();
+        const std::vector<Transform*>& children = parent->children();
+        if (next >= children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Transform* child = children[next++];
+        visit(child->gameObject());
+        stack.emplace_back(child, 0);
+    }
 }
 
 void Component::SetEnabled(bool enabled) {
