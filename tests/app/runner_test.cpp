@@ -157,4 +157,19 @@ TEST(HeadlessRunner, ALevelTheSaveHasNotOpenedIsRefusedWithWhy) {
     }
 }
 
+// With --content-dir, a fault names the file that was read: a scene's missing template is
+// named inside the folder given, not as the shipped content/templates/... of that name.
+TEST(HeadlessRunner, AFaultInAnotherContentFolderNamesTheFileRead) {
+    const auto dir = std::filesystem::temp_directory_path() / ("farmsim-mods-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Yard.json")
+        << R"({"objects": [{"id": "shed", "template": "templates/shed.json"}]})";
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunHeadless({"--headless", "--scene", "Yard", "--content-dir", dir.string()}, out, err), 1);
+    EXPECT_THAT(out.str(), HasSubstr(dir.string() + "/templates/shed.json: no such file"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("content/templates")));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
