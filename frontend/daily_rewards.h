@@ -15,9 +15,6 @@ namespace eng {
 class Button;
 class Image;
 class Text;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 

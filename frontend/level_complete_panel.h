@@ -14,9 +14,6 @@ class AudioSource;
 class Image;
 class RectLayout;
 class Text;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 

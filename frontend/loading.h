@@ -14,9 +14,6 @@ namespace eng {
 class Slider;
 class Text;
 struct SceneLoad;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 

@@ -13,9 +13,6 @@ namespace eng {
 class AudioSource;
 class Image;
 class Text;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 

@@ -10,9 +10,6 @@
 namespace eng {
 class Image;
 class Text;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 

@@ -13,9 +13,6 @@ namespace eng {
 class Image;
 class RectLayout;
 class Text;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 

@@ -7,9 +7,6 @@
 namespace eng {
 class AudioSource;
 class AudioClip;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 

@@ -16,9 +16,6 @@ class AudioSource;
 class AudioClip;
 class AudioMixer;
 struct AudioMixerGroup;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 

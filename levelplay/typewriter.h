@@ -15,9 +15,6 @@ namespace eng {
 class AudioClip;
 class AudioSource;
 class Text;
-}  // namespace eng
-
-namespace eng {
 class TypeRegistry;
 }  // namespace eng
 
