@@ -95,7 +95,7 @@ def scenery():
         (-25, 106, "round", 1.2), (-28, 116, "pine", 1.1), (25, 100, "pine", 1.2), (28, 110, "round", 1.0)]))
     # Things that turn: two wind pumps with their wheels towards the start, and on the barn's ridge a weather
     # vane and two roof ventilators (the barn is turned, so its ridge runs along x).
-    out += wind_pump("scenery_wind_pump", -32, 30, 195)
+    out += wind_pump("scenery_wind_pump", -11, 24, 200)
     out += wind_pump("scenery_wind_pump_far", 36, 62, 160)
     ridge = 7.6
     out.append(thing("scenery_vane_post", (-25, ridge, -12), [renderer("vane_post")]))
