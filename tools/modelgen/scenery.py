@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the farm around the levels into the gameplay scene (Gameplay; C_Gameplay is a variant of it):
-the barn and its yard road by the start, hay bales, shrubs, fences along the road and
-trees on either side. Everything is drawn only (no colliders, no rigid bodies) and stays
-clear of every level's roads, yards and fields: the levels drive along x = 0 to the field
-at z = 90..126 and turn off at z = 92..140 towards yards as far as x = -66 and x = +60.
+"""Writes the farm around the levels into the gameplay scene (Gameplay; C_Gameplay is a
+variant of it): the barn and its yard road by the start, hay bales, shrubs, fences along
+the road, trees on either side, and the things that turn (wind pumps, a weather vane, roof
+ventilators). Everything is drawn only (no rigid bodies; the fences alone are solid) and
+stays clear of every level's roads, yards and fields: the levels drive along x = 0 to the
+field at z = 90..126 and turn off at z = 92..140 towards yards as far as x = -66 and x = +60.
 
     tools/modelgen/scenery.py            rewrites the scenery objects of the scene
     tools/modelgen/scenery.py --check    exits 1 when the scene's scenery differs from this
@@ -42,6 +43,9 @@ def fence_line(oid, start, count, along_z=True):
     a long fence costs few draws."""
     x, z = start
     runs = [renderer("fence_long", (16.0 * k - 8.0 * (count - 1), 0, 0)) for k in range(count)]
+    # Solid along its whole length: no vehicle drives through it.
+    runs.append({"type": "BoxCollider",
+                 "fields": {"size": [round(16.0 * count + 0.12, 2), 1.2, 0.3], "center": [0, 0.6, 0.015]}})
     if along_z:
         return thing(oid, (x, 0, z + 8.0 * count), runs, (0, 90, 0))
     return thing(oid, (x + 8.0 * count, 0, z), runs)
