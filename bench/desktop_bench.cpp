@@ -16,6 +16,7 @@
 // when the passes are timed) and the main thread's CPU milliseconds for them.
 // DesktopAgainstRawGl: main-thread CPU per frame of the first level (as it is, and with a
 // field of 32,000 tiles) against a raw GL loop drawing the same boxes in the same window.
+// DesktopWorkedAgainstUnworked: the 32,000-tile field with every tile worked against none.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -251,6 +252,48 @@ void BM_DesktopAgainstGroundAndModels(benchmark::State& state) {
     state.counters["ratio"] = median(full) / median(floor);
 }
 
+// One run: wall milliseconds per frame of the first level with a field of 32,000 tiles, every
+// tile worked (its worked-soil renderer shown) against none, at the default quality, from the
+// level's starting camera: blocks of 60 frames taken in turn, five of each, the median block
+// of each kept (the frame after each switch, which uploads the field again, is not counted).
+void BM_DesktopWorkedAgainstUnworked(benchmark::State& state) {
+    std::filesystem::path content = bench::ContentWithTiles(32000);
+    app::desktop::DesktopPlayer player;
+    if (!OpenPlayer(state, player, (content / "scenes" / "Gameplay.json").string(), content,
+                    eng::ApplicationService::kDefaultQualityLevel))
+        return;
+    std::vector<eng::MeshRenderer*> soil;
+    player.engine().ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& m) {
+        if (m.model == "crop_worked") soil.push_back(&m);
+    });
+    constexpr int kFrames = 60, kBlocks = 5;
+    int meshes[2] = {0, 0};
+    auto block = [&](bool worked) {
+        for (eng::MeshRenderer* m : soil) m->SetEnabled(worked);
+        player.Frame(1.0f / 60.0f);
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) player.Frame(1.0f / 60.0f);
+        meshes[worked] = player.drawStats().meshes;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kFrames;
+    };
+    std::vector<double> worked, bare;
+    for (auto _ : state)
+        for (int b = 0; b < kBlocks; ++b) {
+            worked.push_back(block(true));
+            bare.push_back(block(false));
+        }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["worked_ms"] = median(worked);
+    state.counters["unworked_ms"] = median(bare);
+    state.counters["ratio"] = median(worked) / median(bare);
+    state.counters["tiles_worked"] = static_cast<double>(soil.size());
+    state.counters["meshes_worked"] = meshes[1];
+    state.counters["meshes_unworked"] = meshes[0];
+}
+
 void Register() {
     std::string source = std::string(FARMSIM_CONTENT_DIR) + "/..";
     benchmark::RegisterBenchmark("DesktopFrame/smoke_scene", BM_DesktopFrame,
@@ -274,6 +317,9 @@ void Register() {
             ->DenseRange(0, eng::ApplicationService::kMaxQualityLevel);
     }
     benchmark::RegisterBenchmark("DesktopAgainstGroundAndModels/first_level", BM_DesktopAgainstGroundAndModels)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DesktopWorkedAgainstUnworked/first_level_32000_tiles", BM_DesktopWorkedAgainstUnworked)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DesktopAgainstRawGl/first_level", BM_DesktopAgainstRawGl, 0)
