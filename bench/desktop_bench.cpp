@@ -16,7 +16,8 @@
 // when the passes are timed) and the main thread's CPU milliseconds for them.
 // DesktopAgainstRawGl: main-thread CPU per frame of the first level (as it is, and with a
 // field of 32,000 tiles) against a raw GL loop drawing the same boxes in the same window.
-// DesktopWorkedAgainstUnworked: the 32,000-tile field with every tile worked against none.
+// DesktopWorkedAgainstUnworked: the 32,000-tile field with every tile worked against none
+// (FARMSIM_BENCH_SHOTS=DIR writes a picture of each).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -253,8 +254,8 @@ void BM_DesktopAgainstGroundAndModels(benchmark::State& state) {
 }
 
 // One run: wall milliseconds per frame of the first level with a field of 32,000 tiles, every
-// tile worked (its worked-soil renderer shown) against none, at the default quality, from the
-// level's starting camera: blocks of 60 frames taken in turn, five of each, the median block
+// tile worked (its worked-soil renderer shown) against none, at the default quality, seen as
+// from a tractor at the field's corner: blocks of 60 frames taken in turn, five of each, the median block
 // of each kept (the frame after each switch, which uploads the field again, is not counted).
 void BM_DesktopWorkedAgainstUnworked(benchmark::State& state) {
     std::filesystem::path content = bench::ContentWithTiles(32000);
@@ -262,6 +263,19 @@ void BM_DesktopWorkedAgainstUnworked(benchmark::State& state) {
     if (!OpenPlayer(state, player, (content / "scenes" / "Gameplay.json").string(), content,
                     eng::ApplicationService::kDefaultQualityLevel))
         return;
+    // A camera as the driver's over the field's near corner, looking along it: most of the
+    // field in view, its near tiles within a few metres.
+    if (eng::Camera* driving = eng::Camera::main()) {
+        auto& view = player.engine().CreateObject("bench view");
+        auto& camera = view.AddComponent<eng::Camera>();
+        camera.fieldOfView = driving->fieldOfView;
+        camera.nearClipPlane = driving->nearClipPlane;
+        camera.farClipPlane = driving->farClipPlane;
+        camera.backgroundColor = driving->backgroundColor;
+        camera.depth = driving->depth + 100;
+        view.transform().SetPosition({-2, 3.5f, 90});
+        view.transform().SetRotation(eng::Quaternion::LookRotation(eng::Vector3{0.5f, -0.25f, 1}.normalized()));
+    }
     std::vector<eng::MeshRenderer*> soil;
     player.engine().ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& m) {
         if (m.model == "crop_worked") soil.push_back(&m);
@@ -281,6 +295,14 @@ void BM_DesktopWorkedAgainstUnworked(benchmark::State& state) {
         for (int b = 0; b < kBlocks; ++b) {
             worked.push_back(block(true));
             bare.push_back(block(false));
+        }
+    // FARMSIM_BENCH_SHOTS=DIR writes both views there, to look at.
+    if (const char* shots = std::getenv("FARMSIM_BENCH_SHOTS"))
+        for (bool on : {true, false}) {
+            for (eng::MeshRenderer* m : soil) m->SetEnabled(on);
+            player.Frame(1.0f / 60.0f);
+            player.RequestScreenshot(std::filesystem::path(shots) / (on ? "worked.png" : "unworked.png"));
+            player.Frame(1.0f / 60.0f);
         }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

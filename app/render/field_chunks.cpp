@@ -38,6 +38,33 @@ private:
 
 }  // namespace
 
+FieldChunks::Patch FieldChunks::SoilPatch(const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base) {
+    // Its colour as seen from above: the parts' colours by their share of the triangles.
+    double sum[3] = {0, 0, 0}, weight = 0;
+    for (const eng::ModelNode& node : model.nodes)
+        for (const eng::ModelPart& part : node.parts) {
+            auto n = static_cast<double>(part.indices.size());
+            sum[0] += part.color.r * n, sum[1] += part.color.g * n, sum[2] += part.color.b * n;
+            weight += n;
+        }
+    eng::Color tint = Linear(r.color);
+    Patch p;
+    p.color = weight > 0 ? eng::Color{static_cast<float>(sum[0] / weight) * tint.r, static_cast<float>(sum[1] / weight) * tint.g,
+                                      static_cast<float>(sum[2] / weight) * tint.b, 1}
+                         : tint;
+    const eng::Vector3 c = model.bounds.center, e = model.bounds.extents;
+    bool first = true;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f}) {
+            eng::Vector3 q = base.TransformPoint({c.x + sx * e.x, c.y, c.z + sz * e.z});
+            if (first) p.area[0] = p.area[2] = q.x, p.area[1] = p.area[3] = q.z;
+            first = false;
+            p.area[0] = std::min(p.area[0], q.x), p.area[1] = std::min(p.area[1], q.z);
+            p.area[2] = std::max(p.area[2], q.x), p.area[3] = std::max(p.area[3], q.z);
+        }
+    return p;
+}
+
 bool FieldChunks::Touched(const Field& f, bool mayBeGone) {
     for (std::size_t i = 0; i < f.chain.size(); ++i) {
         const Link& link = f.chain[i];
@@ -60,6 +87,57 @@ void FieldChunks::Update(eng::Engine& engine, ModelMeshes& models) {
     ReadTree(engine, models);
     structure_ = engine.structureVersion();
     read_ = true;
+    if (soilStale_) PaintSoil();
+}
+
+void FieldChunks::PaintSoil() {
+    soilStale_ = false;
+    if (!soilTexture_) {
+        glGenTextures(1, &soilTexture_);
+        glBindTexture(GL_TEXTURE_2D, soilTexture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    float lo[2] = {0, 0}, hi[2] = {0, 0};
+    bool any = false;
+    for (const auto& [key, chunk] : chunks_)
+        for (const Patch& p : chunk.soil) {
+            if (!any) lo[0] = p.area[0], lo[1] = p.area[1], hi[0] = p.area[2], hi[1] = p.area[3];
+            any = true;
+            lo[0] = std::min(lo[0], p.area[0]), lo[1] = std::min(lo[1], p.area[1]);
+            hi[0] = std::max(hi[0], p.area[2]), hi[1] = std::max(hi[1], p.area[3]);
+        }
+    // A clear texel all round, so the texture's edge (clamped) shows nothing.
+    float density = kSoilTexels;
+    float longest = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    if (longest * density > kMaxSoilSide - 2) density = static_cast<float>(kMaxSoilSide - 2) / longest;
+    int w = any ? static_cast<int>(std::ceil((hi[0] - lo[0]) * density)) + 2 : 1;
+    int h = any ? static_cast<int>(std::ceil((hi[1] - lo[1]) * density)) + 2 : 1;
+    float x0 = lo[0] - 1 / density, z0 = lo[1] - 1 / density;
+    soilTexels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    for (const auto& [key, chunk] : chunks_)
+        for (const Patch& p : chunk.soil) {
+            // The texels whose centres the patch covers (at least the one under its middle).
+            auto first = [&](float edge, float origin) { return static_cast<int>(std::ceil((edge - origin) * density - 0.5f)); };
+            auto last = [&](float edge, float origin) { return static_cast<int>(std::floor((edge - origin) * density - 0.5f)); };
+            int i0 = first(p.area[0], x0), i1 = last(p.area[2], x0), j0 = first(p.area[1], z0), j1 = last(p.area[3], z0);
+            if (i1 < i0) i0 = i1 = static_cast<int>(((p.area[0] + p.area[2]) * 0.5f - x0) * density);
+            if (j1 < j0) j0 = j1 = static_cast<int>(((p.area[1] + p.area[3]) * 0.5f - z0) * density);
+            std::uint8_t c[4] = {byte(p.color.r), byte(p.color.g), byte(p.color.b), 255};
+            for (int j = std::max(j0, 0); j <= std::min(j1, h - 1); ++j)
+                for (int i = std::max(i0, 0); i <= std::min(i1, w - 1); ++i)
+                    std::copy(c, c + 4, soilTexels_.begin() + (static_cast<std::ptrdiff_t>(j) * w + i) * 4);
+        }
+    glBindTexture(GL_TEXTURE_2D, soilTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, soilTexels_.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    soilArea_[0] = x0, soilArea_[1] = z0;
+    soilArea_[2] = any ? density / static_cast<float>(w) : 0;
+    soilArea_[3] = any ? density / static_cast<float>(h) : 0;
 }
 
 void FieldChunks::ReadTree(eng::Engine& engine, ModelMeshes& models) {
@@ -147,12 +225,14 @@ void FieldChunks::ReadTree(eng::Engine& engine, ModelMeshes& models) {
         }
         Release(it->second);
         it = chunks_.erase(it);
+        soilStale_ = true;
     }
 }
 
 void FieldChunks::Make(eng::Engine& engine, ModelMeshes& models, Chunk& chunk) {
     Release(chunk);
     ++uploads_;
+    soilStale_ = true;
     // Ground-hugging and standing instances apart: only the standing ones cast shadows.
     for (auto* lists : {&flat_, &tall_})
         for (auto& list : *lists) list.clear();
@@ -177,6 +257,7 @@ void FieldChunks::Make(eng::Engine& engine, ModelMeshes& models, Chunk& chunk) {
         eng::Vector3 up{base.at(0, 1), base.at(1, 1), base.at(2, 1)};
         bool tall = model->bounds.extents.y * 2 * up.magnitude() >= kFlatHeight;
         models.Append(*model, r, base, tall ? tall_ : flat_);
+        if (!tall) chunk.soil.push_back(SoilPatch(*model, r, base));
         float radius = model->bounds.extents.magnitude() * base.LongestAxis();
         eng::Bounds sphere{base.TransformPoint(model->bounds.center), {radius, radius, radius}};
         if (bounded)
@@ -198,6 +279,7 @@ void FieldChunks::Make(eng::Engine& engine, ModelMeshes& models, Chunk& chunk) {
             b.surface = parts[p].surface;
             // As the other models: only plain surfaces cast.
             b.casts = lists == &tall_ && b.surface == Surface::Plain;
+            b.flat = lists == &flat_;
             ShareMesh(b.mesh, parts[p].mesh);
             UploadInstances(b.mesh, list.data(), list.size());
             b.count = list.size();
@@ -208,6 +290,7 @@ void FieldChunks::Make(eng::Engine& engine, ModelMeshes& models, Chunk& chunk) {
 void FieldChunks::Release(Chunk& chunk) {
     for (Batch& b : chunk.batches) DestroySharedMesh(b.mesh);
     chunk.batches.clear();
+    chunk.soil.clear();
 }
 
 bool FieldChunks::Area(float area[4]) const {
@@ -232,9 +315,12 @@ int FieldChunks::Draw(const Frustum& frustum, eng::Vector3 eye, float reach, con
     visible_.clear();
     for (const auto& [key, chunk] : chunks_) {
         if (chunk.batches.empty()) continue;
-        if (eng::Vector3::Distance(eye, chunk.centre) - chunk.radius > reach) continue;  // all fog
+        float distance = eng::Vector3::Distance(eye, chunk.centre) - chunk.radius;
+        if (distance > reach) continue;  // all fog
         if (!frustum.Sees(chunk.centre, chunk.radius)) continue;
-        for (const Batch& b : chunk.batches) visible_.push_back(&b);
+        bool soilOnly = distance > kSoilModelsReach;
+        for (const Batch& b : chunk.batches)
+            if (!(soilOnly && b.flat)) visible_.push_back(&b);
     }
     // In the order of the models' parts, as the loose renderers are drawn: where two parts
     // of a model meet at the same depth, the same one shows.
@@ -268,6 +354,9 @@ int FieldChunks::DrawShadows(const Frustum& sunBox, int& casters) {
 void FieldChunks::Shutdown() {
     for (auto& [key, chunk] : chunks_) Release(chunk);
     chunks_.clear();
+    if (soilTexture_) glDeleteTextures(1, &soilTexture_);
+    soilTexture_ = 0;
+    soilStale_ = true;
     fields_.clear();
     loose_.clear();
     moving_.clear();

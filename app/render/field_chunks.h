@@ -2,8 +2,10 @@
 // field's tiles, rows of crops) gathered in square chunks of ground, each chunk's instances
 // uploaded once and made again only when one of its renderers changes. A field at rest costs
 // a few checks a frame, whatever its size; chunks are drawn only when the view (or the sun's
-// box) sees them nearer than the fog's end. Everything else is left to the per-frame
-// collection. Owns its GL objects: Shutdown before the context goes.
+// box) sees them nearer than the fog's end. The ground-hugging models (worked soil) of chunks
+// away from the camera are not drawn as models: the fields keep their colours in a texture
+// of the ground, a few texels a metre, that the ground's program shows. Everything else is
+// left to the per-frame collection. Owns its GL objects: Shutdown before the context goes.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +34,11 @@ public:
     // Models lower than this (metres, as placed) lie on the ground: furrows, seeds and stubble
     // cast no shadow worth their vertex work.
     static constexpr float kFlatHeight = 0.15f;
+    // Beyond this many metres from the camera a chunk's ground-hugging models are left to
+    // the ground's soil texture; texels of that texture a metre, and its longest side.
+    static constexpr float kSoilModelsReach = 16;
+    static constexpr float kSoilTexels = 2;
+    static constexpr int kMaxSoilSide = 2048;
 
     // Brings the chunks up to date with the scene; once a frame, before anything is drawn.
     // The scene's tree is read again only after it changed (Engine::structureVersion) or a
@@ -60,6 +67,11 @@ public:
     // Draws the chunks' shadow casters that the sun's box sees, with the depth program in use.
     // Returns the draw calls; adds the instances drawn to `casters`.
     int DrawShadows(const Frustum& sunBox, int& casters);
+    // The texture of the fields' ground-hugging models' colours (alpha 0 where there are
+    // none) and where it lies: x and z of its first texel's corner, and its size's
+    // inverse, 1 / metres across x and z. A clear texel when no field has any. Made by Update.
+    unsigned soilTexture() const { return soilTexture_; }
+    const float* soilArea() const { return soilArea_; }
     void Shutdown();
 
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
@@ -78,16 +90,23 @@ private:
         std::string model;
         bool operator==(const Member&) const = default;
     };
+    // Where a ground-hugging model lies (x0, z0, x1, z1) and its colour, linear.
+    struct Patch {
+        float area[4];
+        eng::Color color;
+    };
     struct Batch {
         int part = 0;
         Surface surface = Surface::Plain;
         bool casts = false;
+        bool flat = false;  // ground-hugging: far away the soil texture stands for it
         GlMesh mesh;
         std::size_t count = 0;
     };
     struct Chunk {
         std::vector<Member> members;
         std::vector<Batch> batches;
+        std::vector<Patch> soil;
         eng::Vector3 centre;
         float radius = 0;
         float area[4] = {0, 0, 0, 0};  // where its renderers stand
@@ -114,6 +133,9 @@ private:
     void ReadTree(eng::Engine& engine, ModelMeshes& models);
     void Make(eng::Engine& engine, ModelMeshes& models, Chunk& chunk);
     static void Release(Chunk& chunk);
+    static Patch SoilPatch(const eng::Model& model, const eng::MeshRenderer& r, const Mat4& base);
+    // Paints the soil texture again from every chunk's patches.
+    void PaintSoil();
 
     std::uint64_t structure_ = 0;
     bool read_ = false;
@@ -124,6 +146,10 @@ private:
     std::vector<const Batch*> visible_;  // this frame's, in drawing order
     ModelMeshes::Batches flat_, tall_;
     long long uploads_ = 0;
+    unsigned soilTexture_ = 0;
+    float soilArea_[4] = {0, 0, 0, 0};
+    bool soilStale_ = true;
+    std::vector<std::uint8_t> soilTexels_;
 };
 
 }  // namespace app::desktop

@@ -140,6 +140,10 @@ bool SceneRenderer::Init(std::string& error) {
         glUniform1i(glGetUniformLocation(program, "uNoise"), 0);
         glUniform1i(glGetUniformLocation(program, "uShadow"), 1);
     }
+    for (unsigned program : groundPrograms_) {
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uSoil"), 2);
+    }
     glUseProgram(0);
     SetWhiteTint();
 
@@ -543,11 +547,16 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
         glUniform2f(loc("uFog"), std::min(farPlane * 0.35f, 140.0f), fogEnd);
         glUniform4f(loc("uFlat"), flat_[0], flat_[1], flat_[2], flat_[3]);
         glUniform1f(loc("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize)));
+        const float* soil = fields_.soilArea();
+        glUniform4f(loc("uSoilArea"), soil[0], soil[1], soil[2], soil[3]);
+        glUniform1f(loc("uSoilNear"), FieldChunks::kSoilModelsReach);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, noise_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, quality.shadowMapSize > 0 ? shadows_.texture() : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, fields_.soilTexture());
     glActiveTexture(GL_TEXTURE0);
 
     Frustum frustum(viewProj);
@@ -578,6 +587,8 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

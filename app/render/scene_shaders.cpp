@@ -181,7 +181,22 @@ const char* const kGroundFragment = "#version 330 core\n" FARMSIM_LIGHT_PIXEL R"
 in vec2 vPlace;
 in vec3 vPatch;
 in float vShade;
-void main() { fragColor = Shade(vPatch * (vShade + 0.28 * texture(uNoise, vPlace * 0.37).b), 1.0); }
+// The fields' worked soil as a texture over the ground (alpha 0 where there is none): x and
+// z of its corner, and 1 / its size in metres.
+// Nearer the camera than uSoilNear metres the soil's models are drawn, and the ground under
+// them stays as it was.
+uniform sampler2D uSoil;
+uniform vec4 uSoilArea;
+uniform vec3 uCamera;
+uniform float uSoilNear;
+void main() {
+    vec4 close = texture(uNoise, vPlace * 0.37);
+    vec4 soil = texture(uSoil, (vPlace - uSoilArea.xy) * uSoilArea.zw);
+    soil.a *= step(uSoilNear, length(vec3(vPlace.x, 0.0, vPlace.y) - uCamera));
+    // Soil as the field-soil surface of the models shows it: clods and rows.
+    vec3 clods = soil.rgb * (0.83 + 0.24 * close.r) * (0.9 + 0.1 * sin(vPlace.x * 6.2832));
+    fragColor = Shade(mix(vPatch * (vShade + 0.28 * close.b), clods, soil.a), 1.0);
+}
 )";
 
 const char* const kDepthVertex = R"(#version 330 core
