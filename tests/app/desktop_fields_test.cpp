@@ -136,3 +136,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FieldChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Worked soil away from the camera is not drawn tile by tile: the ground shows it, from the
+// frame the tiles are worked, and again in the frame some are taken back.
+TEST(DesktopFarSoil, FarWorkedTilesAreShownByTheGroundNotAsModels) {
+    [[maybe_unused]] testkit::DriverAllocations driverAllocations;
+    app::desktop::DesktopPlayer player;
+    app::desktop::PlayerOptions options = testkit::OffscreenSmokeOptions();
+    options.window.width = 480;
+    options.window.height = 270;
+    std::string error;
+    if (!player.Open(options, error)) GTEST_SKIP() << "no offscreen GL context: " << error;
+    player.engine().log().SetSink(nullptr);
+    ASSERT_TRUE(player.LoadStartScene());
+    for (eng::ParticleSystem* dust : player.engine().FindObjectsOfType<eng::ParticleSystem>())
+        dust->gameObject().SetActive(false);
+    player.Frame(1.0f / 60);
+    eng::Camera* camera = eng::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // 32 x 16 worked tiles on the ground, their middle 70 m ahead of the camera (beyond the
+    // scene's own field).
+    eng::Vector3 ahead = camera->transform().forward();
+    ahead.y = 0;
+    eng::Vector3 middle = camera->transform().position() + ahead.normalized() * 70;
+    auto& field = player.engine().CreateObject("Far field");
+    field.transform().SetPosition({middle.x - 16, 0, middle.z - 8});
+    std::vector<eng::MeshRenderer*> tiles;
+    for (int i = 0; i < 512; ++i) {
+        auto& tile = player.engine().CreateObject("tile", &field.transform());
+        tile.transform().SetLocalPosition({static_cast<float>(i % 32) + 0.5f, 0, static_cast<float>(i / 32) + 0.5f});
+        auto& r = tile.AddComponent<eng::MeshRenderer>();
+        r.model = "crop_worked";
+        r.SetEnabled(false);
+        tiles.push_back(&r);
+    }
+    fs::path dir = fs::path(FARMSIM_BINARY_DIR) / "test-desktop-far-soil";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto shoot = [&](const std::string& name) {
+        fs::path file = dir / (name + ".png");
+        player.RequestScreenshot(file);
+        player.Frame(1.0f / 60);
+        app::desktop::RgbaImage img;
+        std::string why;
+        EXPECT_TRUE(app::desktop::ReadPng(file, img, why)) << why;
+        return img;
+    };
+    app::desktop::RgbaImage bare = shoot("bare");
+    int meshesBare = player.drawStats().meshes;
+    for (eng::MeshRenderer* r : tiles) r->SetEnabled(true);
+    app::desktop::RgbaImage worked = shoot("worked");
+    EXPECT_EQ(player.drawStats().meshes, meshesBare) << "far worked tiles were drawn as models";
+    EXPECT_GT(Differing(worked, bare), 200) << "far worked tiles are not shown";
+    // The left half taken back.
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        if (i % 32 < 16) tiles[i]->SetEnabled(false);
+    app::desktop::RgbaImage half = shoot("half");
+    EXPECT_GT(Differing(half, worked), 80) << "the ground still shows tiles no longer worked";
+    EXPECT_GT(Differing(half, bare), 80);
+    // Brought near, the tiles are models again.
+    field.transform().SetPosition(camera->transform().position() + ahead.normalized() * 3 -
+                                 eng::Vector3{16, camera->transform().position().y, 8});
+    player.Frame(1.0f / 60);
+    player.Frame(1.0f / 60);
+    EXPECT_GT(player.drawStats().meshes, meshesBare);
+}
