@@ -139,13 +139,12 @@ TEST(CheckContent, NamesTheComponentTypesNoFilePlaces) {
     }
 }
 
-// Until every type the game builds is placed, the shipped content may leave out only these
-// (each on its way into a scene: Loader_Script with the levels that bring their own vehicle);
-// a type newly left out is named here.
+// Every type the game builds is placed by some scene, level or template (or exempted in
+// FORMAT.md with its reason): a type newly left out is named here.
 TEST(CheckContent, TheShippedContentLeavesOutNoOtherComponentType) {
-    const std::set<std::string> stillToPlace = {"Loader_Script"};
     app::ContentReport report = app::CheckContent(FARMSIM_CONTENT_DIR);
-    for (const std::string& type : report.unusedTypes) EXPECT_TRUE(stillToPlace.count(type)) << type;
+    EXPECT_TRUE(report.unusedTypes.empty());
+    for (const std::string& type : report.unusedTypes) ADD_FAILURE() << "unused: " << type;
 }
 
 class CheckContentFaults : public ::testing::TestWithParam<FaultCase> {};

@@ -38,10 +38,10 @@ if ! diff "$work/steady1.txt" "$work/steady2.txt"; then
   exit 1
 fi
 # One line per level, in the order a player meets them: the normal series, then the cotton one.
-expected=$( (for i in $(seq 0 15); do echo "normal $i"; done; for i in $(seq 0 7); do echo "cotton $i"; done) )
+expected=$( (for i in $(seq 0 16); do echo "normal $i"; done; for i in $(seq 0 7); do echo "cotton $i"; done) )
 played=$(awk '$1 == "normal" || $1 == "cotton" { print $1, $2 }' "$work/run1.txt")
 if [ "$played" != "$expected" ]; then
-  echo "the levels played were not normal 0-15 then cotton 0-7:" >&2
+  echo "the levels played were not normal 0-16 then cotton 0-7:" >&2
   diff <(echo "$expected") <(echo "$played") >&2 || true
   exit 1
 fi

@@ -36,7 +36,7 @@ TEST(ScreenPlayer, FinishesEveryLevelWithinTwiceTheBuiltInPlayersTime) {
     ASSERT_TRUE(builtIn.finished) << builtIn.error;
     ASSERT_TRUE(screen.finished) << screen.error;
     ASSERT_EQ(screen.rows.size(), builtIn.rows.size());
-    EXPECT_EQ(screen.rows.size(), 24u);
+    EXPECT_EQ(screen.rows.size(), 25u);
     for (std::size_t i = 0; i < screen.rows.size(); ++i) {
         EXPECT_EQ(screen.rows[i].series, builtIn.rows[i].series) << i;
         EXPECT_EQ(screen.rows[i].index, builtIn.rows[i].index) << i;

@@ -47,7 +47,8 @@ TEST_F(CompletePanel, ReportsTheLevelItsPayAndTheNextLevel) {
         {0, "LEVEL 0 COMPLETE!", "PLOUGHING", "+500", "NEXT: SEEDING"},
         {2, "LEVEL 2 COMPLETE!", "TRANSPORT", "+300", "NEXT: WATERING"},
         {11, "LEVEL 11 COMPLETE!", "HARVESTING", "+300", "NEXT: WATERING"},
-        {15, "LEVEL 15 COMPLETE!", "PLOUGHING", "+300", ""},  // the series' last level
+        {15, "LEVEL 15 COMPLETE!", "PLOUGHING", "+300", "NEXT: HARVESTING"},
+        {16, "LEVEL 16 COMPLETE!", "HARVESTING", "+300", ""},  // the series' last level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);

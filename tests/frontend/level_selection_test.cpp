@@ -299,13 +299,13 @@ TEST_F(ShippedSelection, EverySeriesLevelCanBeStartedThroughItsButtonOnceUnlocke
         const char* page = nullptr;
     } cases[] = {{"btn_mode_normal", "level_0", "wheat_screen_next", "Gameplay", 0, 0, false, "wheat_screen_page_back"},
                  {"btn_mode_normal", "level_11", "wheat_screen_next", "Gameplay", 0, 11, false, "wheat_screen_page_back"},
-                 {"btn_mode_normal", "level_15", "wheat_screen_next", "Gameplay", 0, 15, true},
+                 {"btn_mode_normal", "level_16", "wheat_screen_next", "Gameplay", 0, 16, true},
                  {"btn_mode_cotton", "cotton_level_0", "cotton_screen_next", "C_Gameplay", 1, 0, false},
                  {"btn_mode_cotton", "cotton_level_7", "cotton_screen_next", "C_Gameplay", 1, 7, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Open("Splash");
-        eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, 15);
+        eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, 16);
         eng::PlayerPrefs::SetInt(game::keys::CottonUnlocked, 7);
         Open("LevelSelection");
         EXPECT_FALSE(Shown(c.play));
