@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 
 namespace app {
@@ -28,6 +30,26 @@ bool UnderAPanel(const std::vector<eng::GameObject*>& order, const eng::GameObje
         if (r.width * r.height >= kPanelArea * own.width * own.height && r.Contains(midX, midY)) return true;
     }
     return false;
+}
+
+std::vector<TouchTarget> TouchTargets(eng::Engine& engine, float width, float height) {
+    std::vector<TouchTarget> out;
+    const std::vector<eng::GameObject*> order = eng::WidgetDrawOrder(engine);
+    for (eng::GameObject* go : order) {
+        const auto* layout = go->GetComponent<eng::RectLayout>();
+        if (!layout || !go->activeInHierarchy()) continue;
+        eng::ScreenRect r = layout->ScreenRectangle(width, height);
+        if (auto* wheel = go->GetComponent<eng::SteeringWheel>(); wheel && wheel->enabled()) {
+            // A finger turns the wheel by its round face: the square in the middle.
+            const float side = std::min(r.width, r.height);
+            out.push_back({go, {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}});
+        } else if (auto* stick = go->GetComponent<eng::Joystick>(); stick && stick->enabled()) {
+            out.push_back({go, r});
+        } else if (Reachable(*go) && !UnderAPanel(order, *go)) {
+            out.push_back({go, r});
+        }
+    }
+    return out;
 }
 
 }  // namespace app

@@ -1,10 +1,11 @@
 // What the player's hands can reach on screen, shared by the desktop input, the widget
 // drawing's key hints and the autopilot, so all press or label exactly the buttons a finger
-// could.
+// could; and how large a control must be for a fingertip.
 #pragma once
 
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/dashboard.h"
@@ -23,5 +24,20 @@ inline bool Reachable(const eng::GameObject& go) {
 // Whether a panel drawn later in `order` (eng::WidgetDrawOrder) lies over the button's
 // middle: a finger cannot reach it, so neither its key nor its key's hint is offered.
 bool UnderAPanel(const std::vector<eng::GameObject*>& order, const eng::GameObject& button);
+
+// The smallest side of a control a finger taps, in points (a phone's CSS pixels): about a
+// fingertip, the size phone makers ask for.
+constexpr float kMinTouchPoints = 44;
+
+// A control a finger can tap now and the rectangle it answers in.
+struct TouchTarget {
+    const eng::GameObject* control = nullptr;
+    eng::ScreenRect rect;
+};
+
+// Every control a finger can tap now on a screen `width` x `height` points large: the
+// reachable buttons and held buttons not under a panel, the on-screen joystick and the
+// steering wheel's face, in drawing order.
+std::vector<TouchTarget> TouchTargets(eng::Engine& engine, float width, float height);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/screen_controls.h"
 #include "platform/core/engine.h"
 #include "platform/services/ad_screen.h"
 
@@ -14,11 +15,9 @@ namespace {
 // it (a banner stays a strip along its edge) as the game's own screens do.
 float Density(float screenHeight) { return std::max(0.25f, screenHeight / 720.0f); }
 
-// The smallest close button a finger hits, in screen pixels.
-constexpr float kMinCloseSide = 32;
-
 AdvertBox CloseBox(float w, float h) {
-    float side = std::max(kMinCloseSide, 44 * Density(h));
+    // Never smaller than a fingertip, in points, however small the screen.
+    float side = std::max(app::kMinTouchPoints, 44 * Density(h));
     float margin = 16 * Density(h);
     return {.x = w - side - margin, .y = margin, .width = side, .height = side,
             .r = 0.1f, .g = 0.1f, .b = 0.1f, .a = 0.9f,

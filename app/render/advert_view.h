@@ -15,7 +15,7 @@ class Engine;
 namespace app::desktop {
 
 struct AdvertBox {
-    float x = 0, y = 0, width = 0, height = 0;  // screen pixels, y downwards
+    float x = 0, y = 0, width = 0, height = 0;  // points (the widgets' space), y downwards
     float r = 1, g = 1, b = 1, a = 1;  // the body's colour; with a = 0 no body, and the text's colour
     std::string text;      // drawn centred when not empty
     float fontSize = 16;   // pixels
@@ -26,7 +26,7 @@ struct AdvertBox {
 // Banners first, then any full-screen advert over everything.
 std::vector<AdvertBox> CollectAdverts(eng::Engine& engine, float screenWidth, float screenHeight);
 bool FullScreenAdvertUp(eng::Engine& engine);
-// A click at a pixel: closes the full-screen advert when on its close button. True when an
+// A click at a point: closes the full-screen advert when on its close button. True when an
 // advert took the click (so nothing under it is pressed).
 bool ClickAdverts(eng::Engine& engine, float x, float y, float screenWidth, float screenHeight);
 // Escape / Enter / pad B on a full-screen advert: its close button, when it has one.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/render/advert_view.h"
+#include "app/screen_controls.h"
 #include "platform/ui/widgets.h"
 #include "platform/services/ads_sdk.h"
 #include "testkit/headless.h"
@@ -77,7 +78,9 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertTakesEveryClickUntilItsCloseButton) {
 }
 
 TEST_F(DesktopAdvertsTest, FullScreenAdvertFillsSmallAndLargeWindowsWithItsCloseButtonInReach) {
-    for (auto [w, h] : {std::pair{640.0f, 360.0f}, std::pair{1280.0f, 720.0f}}) {
+    // Points: a small window, a desktop's, a phone's held sideways and upright.
+    for (auto [w, h] : {std::pair{640.0f, 360.0f}, std::pair{1280.0f, 720.0f}, std::pair{915.0f, 412.0f},
+                        std::pair{412.0f, 915.0f}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         eng::InterstitialAd ad(sdk, "between-levels");
         ad.LoadAd({});
@@ -96,7 +99,8 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertFillsSmallAndLargeWindowsWithItsClose
         }
         const AdvertBox& close = boxes.back();
         ASSERT_EQ(close.text, "X");
-        EXPECT_GE(close.width, 32.0f) << "too small for a finger";
+        EXPECT_GE(close.width, app::kMinTouchPoints) << "too small for a finger";
+        EXPECT_GE(close.height, app::kMinTouchPoints) << "too small for a finger";
         EXPECT_GE(close.x, 0.0f);
         EXPECT_GE(close.y, 0.0f);
         EXPECT_LE(close.x + close.width, w);
