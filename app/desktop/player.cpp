@@ -428,6 +428,7 @@ void DesktopPlayer::Draw() {
     double widgetCpuStart = 0;
     // A fault while reading the scene costs this frame's picture, not the game.
     try {
+        scene_.SetPixelsPerPoint(window_.pixelsPerPoint());
         scene_.Draw(*engine_, w, h);
         widgetStart = Clock::now();
         widgetCpuStart = ThreadCpuMs();
@@ -511,6 +512,11 @@ bool DesktopPlayer::Frame(float seconds) {
     if (seconds > 0) fps_ = fps_ <= 0 ? 1 / seconds : fps_ + (1 / seconds - fps_) * 0.05f;
 
     if (auto* app = engine_->Find<eng::ApplicationService>()) {
+        // Fed the wall time from one frame's start to the next: what the player sees.
+        const auto now = Clock::now();
+        if (options_.adaptQuality && options_.qualityLevel < 0 && lastFrame_ != Clock::time_point{})
+            governor_.Frame(*app, std::min(1.0, std::chrono::duration<double>(now - lastFrame_).count()));
+        lastFrame_ = now;
         if (app->quitRequested()) running_ = false;
         if (app->sleepTimeout() == eng::ApplicationService::kNeverSleep)
             SDL_DisableScreenSaver();

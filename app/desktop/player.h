@@ -19,6 +19,7 @@
 #include "app/desktop/audio_out.h"
 #include "app/render/fault_view.h"
 #include "app/desktop/input_map.h"
+#include "app/desktop/quality_governor.h"
 #include "app/render/scene_renderer.h"
 #include "app/render/ui_draw.h"
 #include "app/desktop/window.h"
@@ -42,6 +43,9 @@ struct PlayerOptions {
     // A graphics quality level (0..5) the view is drawn at whatever the settings screen
     // applies, for looking at or testing one level; -1: the game's own choice.
     int qualityLevel = -1;
+    // Steps the graphics quality down while frames stay slow and back up once they are quick
+    // (QualityGovernor), as the browser build does on whatever device it meets.
+    bool adaptQuality = false;
 };
 
 // Loads a scene file into the engine as the current scene; false with the faults logged.
@@ -136,6 +140,8 @@ private:
     float mouseX_ = -1, mouseY_ = -1;
     bool rightHeld_ = false;  // the right mouse button tilts in the tilt scheme
     std::optional<float> deviceTilt_;  // once the device has told it
+    QualityGovernor governor_;
+    std::chrono::steady_clock::time_point lastFrame_{};
     bool running_ = false;
     bool showStats_ = false;
     std::string drawFault_;  // the last drawing fault, logged once

@@ -71,6 +71,12 @@ ViewQuality ViewQuality::ForLevel(int level) {
     }
 }
 
+ViewQuality ViewQuality::ForScreen(int level, float pixelsPerPoint) {
+    ViewQuality q = ForLevel(level);
+    if (pixelsPerPoint > kMaxViewDensity) q.scale = std::min(q.scale, kMaxViewDensity / pixelsPerPoint);
+    return q;
+}
+
 const char* SceneRenderer::PassName(int pass) {
     static const char* const names[kPassCount] = {"shadow", "models", "shapes", "ground", "effects", "resolve"};
     return pass >= 0 && pass < kPassCount ? names[pass] : "?";
@@ -488,7 +494,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     }
     auto* app = engine.Find<eng::ApplicationService>();
     int level = app ? app->qualityLevel() : eng::ApplicationService::kMaxQualityLevel;
-    ViewQuality quality = ViewQuality::ForLevel(level);
+    ViewQuality quality = ViewQuality::ForScreen(level, pixelsPerPoint_);
     EnsureTargets(quality, width, height);
     if (shadowSize_ <= 0 || groundAndModelsOnly_) quality.shadowMapSize = quality.shadowTaps = 0;
 

@@ -50,6 +50,12 @@ struct ViewQuality {
     int samples = 0;        // multisampling; 0: none
     float scale = 1;        // of the window's size that the view is drawn at, then stretched
     static ViewQuality ForLevel(int qualityLevel);
+    // The level's quality on a screen of `pixelsPerPoint` pixels a point: the view is drawn
+    // at no more than kMaxViewDensity pixels a point and stretched, since a phone's 2.6 cost
+    // nearly three times the pixels for a picture the eye hardly tells apart; the widgets
+    // are drawn over it at the screen's own pixels, sharp.
+    static constexpr float kMaxViewDensity = 1.5f;
+    static ViewQuality ForScreen(int qualityLevel, float pixelsPerPoint);
 };
 
 class SceneRenderer {
@@ -81,6 +87,8 @@ public:
     // For the benchmarks: waits for the GL to finish after each pass and keeps its time.
     // That stalls the pipeline, so frames are slower while it is on.
     void SetPassTiming(bool on) { passTiming_ = on; }
+    // The window's pixels a point (window.h), for the view's resolution (ViewQuality::ForScreen).
+    void SetPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio; }
     bool passTiming() const { return passTiming_; }
     // For the benchmarks: only the ground and the models, without shadows (no shapes, no
     // see-through things, no particles): the floor a quality's frame is measured against.
@@ -148,6 +156,7 @@ private:
     Stats stats_;
     bool passTiming_ = false;
     bool groundAndModelsOnly_ = false;
+    float pixelsPerPoint_ = 1;
     double passStart_ = 0;
     void PassDone(Pass pass);
 };
