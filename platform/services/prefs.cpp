@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -105,6 +107,21 @@ std::string PlayerPrefs::SaveProblem() {
 bool PlayerPrefs::Saving() {
     PrefsStore* s = CurrentStore();
     return s && s->Saving();
+}
+
+namespace {
+Routine WaitForSaving(std::function<void()> then) {
+    while (PlayerPrefs::Saving()) co_await NextFrame();
+    then();
+}
+}  // namespace
+
+void AfterSaved(Component& owner, std::function<void()> then) {
+    if (!PlayerPrefs::Saving()) {
+        then();
+        return;
+    }
+    owner.StartRoutine(WaitForSaving(std::move(then)));
 }
 
 // --- data directory -------------------------------------------------------------------------

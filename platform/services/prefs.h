@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -202,6 +203,14 @@ public:
     // Whether a committed change is not yet lasting (see PrefsStore::Saving).
     static bool Saving();
 };
+
+class Component;
+// Runs `then` once everything committed so far is lasting: at once where a commit is lasting
+// when it returns (the desktop, tests), else on the first frame after its copy has finished
+// (the browser's IndexedDB), as a waiting routine of `owner` that ends with it. For what
+// tells the player a change is kept (a reward shown claimed, a purchase shown bought), so a
+// page closed the moment it shows never loses it.
+void AfterSaved(Component& owner, std::function<void()> then);
 
 namespace detail {
 // The reads both stores serve from a map in memory.

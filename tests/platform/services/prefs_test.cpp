@@ -438,3 +438,54 @@ TEST(DataDir, IsCreatedWhenMissingAndAFileInTheWayIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy to lasting storage that takes as long as the test says.
+struct HeldCopy final : eng::LastingCopy {
+    bool* copying;
+    explicit HeldCopy(bool* c) : copying(c) {}
+    void Start() override { *copying = true; }
+    bool Copying() const override { return *copying; }
+};
+
+class Owner final : public eng::Behaviour {};
+
+// What tells the player a change is kept waits for the change's copy, and goes with its owner.
+TEST(AfterSaved, RunsOnceTheCopyOfWhatWasCommittedHasFinished) {
+    struct Case {
+        const char* name;
+        bool copyTakesFrames;
+        bool ownerDestroyed;
+        int runsAtCommit, runsWhileCopying, runsAfterCopy;
+    } cases[] = {
+        {"nothing to copy", false, false, 1, 1, 1},
+        {"copy takes frames", true, false, 0, 0, 1},
+        {"owner gone before the copy ended", true, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        testkit::HeadlessEngine game({.dataDir = dir.path()});
+        auto* store = dynamic_cast<SqlitePrefsStore*>(game->Find<PrefsStore>());
+        ASSERT_NE(store, nullptr);
+        bool copying = false;
+        if (c.copyTakesFrames) store->SetLastingCopy(std::make_unique<HeldCopy>(&copying));
+        eng::GameObject& object = game->CreateObject("claim");
+        Owner& owner = object.AddComponent<Owner>();
+        game.Frames(1);
+        int runs = 0;
+        eng::PlayerPrefs::SetInt("Earning", 1500);
+        eng::AfterSaved(owner, [&] { ++runs; });
+        EXPECT_EQ(runs, c.runsAtCommit);
+        game.Frames(5);
+        EXPECT_EQ(runs, c.runsWhileCopying) << "shown as kept before its copy ended";
+        if (c.ownerDestroyed) eng::Destroy(object);
+        game.Frames(1);
+        copying = false;
+        game.Frames(2);
+        EXPECT_EQ(runs, c.runsAfterCopy);
+    }
+}
+
+}  // namespace
