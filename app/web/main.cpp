@@ -21,6 +21,10 @@
 #include "app/desktop/input_map.h"
 #include "app/desktop/player.h"
 #include "app/web/web_storage.h"
+#include "frontend/loading.h"
+#include "levelplay/prefs_keys.h"
+#include "platform/services/application.h"
+#include "platform/media/audio.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
 
@@ -37,17 +41,55 @@ struct WebGame {
     bool reportedFirstFrame = false;
     std::optional<float> tilt;  // the device's sideways tilt, -1..1, once the browser gave one
     bool clockHeld = false;     // a test steps the frames (farmsim_step_frames)
+    int soundWanted = -1;       // what the page was last told: 1 the game sounds, 0 it is silent
+    int screenTold = -1;        // what the page was last told of the screen (PageScreen)
 };
 
-constexpr double kFullTiltDegrees = 45;  // the device turned this far is a full lock
+// What the page shows over the game for the screen it is on: the full-screen button on the
+// main menu, the "turn the phone" overlay in a level held upright.
+enum PageScreen { kMenus = 0, kMainMenu = 1, kInPlay = 2 };
+
+constexpr double kFullTiltDegrees = 45;
+// A touch device's first graphics: "Graphics" 2, the settings' medium (engine level 2).
+constexpr int kPhoneGraphics = 2, kPhoneQualityLevel = 2;  // the device turned this far is a full lock
 
 // The game the page runs, for the functions the page calls.
 WebGame* instance = nullptr;
+
+// The page's sound follows the game's audio pause (the pause panel, the sound setting): the
+// browser's audio context runs only while the game sounds, so nothing queued before a pause
+// plays while the pause panel is up, however the page was hidden and shown in between.
+void FollowSound(WebGame& game) {
+    const int wanted = eng::AudioListener::pause() ? 0 : 1;
+    if (wanted == game.soundWanted) return;
+    game.soundWanted = wanted;
+    EM_ASM({ if (Module.farmsimSound) Module.farmsimSound($0 != 0); }, wanted);
+}
+
+// Held upright (a touch screen taller than wide), a level cannot be played: the page asks
+// for the phone to be turned, and the level waits under it paused, as with its own pause
+// button; turned back, the pause panel is there to resume from.
+void FollowScreen(WebGame& game) {
+    eng::Engine& engine = game.player.engine();
+    const std::string& scene = engine.activeSceneName();
+    const int screen = scene == game::scenes::MainMenu                                       ? kMainMenu
+                       : scene == game::scenes::Gameplay || scene == game::scenes::CottonGameplay ? kInPlay
+                                                                                                  : kMenus;
+    if (screen != game.screenTold) {
+        game.screenTold = screen;
+        EM_ASM({ if (Module.farmsimScreen) Module.farmsimScreen($0); }, screen);
+    }
+    if (screen != kInPlay || !EM_ASM_INT({ return Module.turnAsked ? 1 : 0; })) return;
+    if (eng::GameObject* pause = app::desktop::FindShortcutTarget(engine, "Pause"))
+        if (auto* button = pause->GetComponent<eng::Button>()) button->Click();
+}
 
 void Step(WebGame& game, float dt) {
     if (game.tilt) game.player.DeviceTilt(*game.tilt);
     game.player.Frame(dt);
     game.storage.Update();
+    FollowSound(game);
+    FollowScreen(game);
     if (!game.reportedFirstFrame) {
         game.reportedFirstFrame = true;
         EM_ASM({ if (Module.onGameFrame) Module.onGameFrame(); });
@@ -147,6 +189,7 @@ int main() {
     options.window.width = 1280;
     options.window.height = 720;
     options.fingers = true;
+    options.adaptQuality = true;
     // A phone or tablet: its main pointer is a finger. A laptop with a touch screen also has
     // a mouse, and keeps the key hints.
     options.touchScreen = emscripten_run_script_int(
@@ -160,6 +203,13 @@ int main() {
     // A commit counts as saved once it is in IndexedDB too.
     if (auto* store = dynamic_cast<eng::SqlitePrefsStore*>(game->player.engine().Find<eng::PrefsStore>()))
         store->SetLastingCopy(std::make_unique<app::web::IndexedDbCopy>());
+    // A browser can be any device: on a phone or tablet a fresh game starts at the medium
+    // graphics, stored as the settings' choice (so they show it), where a desktop's starts at
+    // the game's own ultra; either way frames that stay slow step the level down.
+    if (options.touchScreen && !eng::PlayerPrefs::HasKey(game::keys::Graphics)) {
+        eng::PlayerPrefs::SetInt(game::keys::Graphics, kPhoneGraphics);
+        eng::QualitySettings::SetQualityLevel(kPhoneQualityLevel);
+    }
     if (!game->player.LoadStartScene()) return 1;
     if (AddressHas("autoplay")) game->player.EnableAutopilot();
     emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);

@@ -18,25 +18,17 @@
 // Prints the time to the first frame and the frame time of the first level.
 // FARMSIM_WEB_TRACE=1 prints the page's console, FARMSIM_WEB_SHOTS=DIR keeps a picture of the
 // screen at a failure, FARMSIM_WEB_ONLY=WORDS runs only the tests whose name has them.
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { serve } from '../../app/web/serve.mjs';
 
 const dir = path.resolve(process.argv[2] || 'build-web');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'farmsim.html';
-  const file = path.join(dir, path.normalize(name));
-  if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise(ok => server.listen(0, '127.0.0.1', ok));
-const base = `http://127.0.0.1:${server.address().port}/farmsim.html`;
+// The same server as `scripts/web --serve`, on this machine's loopback only.
+const server = await serve(dir, { host: '127.0.0.1', port: 0 });
+const origin = `http://127.0.0.1:${server.address().port}`;
+const base = `${origin}/farmsim.html`;
 
 const minutes = n => n * 60 * 1000;
 let failures = 0;
@@ -179,6 +171,92 @@ async function settledTexts(page) {
   return still;
 }
 
+await test('the server sends each file compressed as the browser accepts it, with its type and cache headers', async () => {
+  const wasm = fs.readFileSync(path.join(dir, 'farmsim.wasm'));
+  const brotli = fs.existsSync(path.join(dir, 'farmsim.wasm.br'));
+  const cases = [
+    { accept: 'gzip, deflate, br', encoding: brotli ? 'br' : 'gzip' },
+    { accept: 'gzip', encoding: 'gzip' },
+    { accept: '', encoding: null },
+  ];
+  // Node's fetch asks for compression itself and undoes it: the raw answer comes by http.
+  const http = await import('node:http');
+  const get = (name, headers) => new Promise((ok, fail) => http.get(origin + name, { headers }, res => {
+    const parts = [];
+    res.on('data', d => parts.push(d));
+    res.on('end', () => ok({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+  }).on('error', fail));
+  for (const c of cases) {
+    const r = await get('/farmsim.wasm', { 'Accept-Encoding': c.accept });
+    const got = r.headers['content-encoding'] || null;
+    if (r.status !== 200 || got !== c.encoding)
+      throw new Error(`asked with "${c.accept}": status ${r.status}, encoding ${got}, wanted ${c.encoding}`);
+    const plain = got === 'br' ? zlib.brotliDecompressSync(r.body) : got === 'gzip' ? zlib.gunzipSync(r.body) : r.body;
+    if (!plain.equals(wasm)) throw new Error(`asked with "${c.accept}": the bytes are not the game's`);
+    if (r.headers['content-type'] !== 'application/wasm' || r.headers['cache-control'] !== 'no-cache' ||
+        r.headers['vary'] !== 'Accept-Encoding')
+      throw new Error(`asked with "${c.accept}": headers ${JSON.stringify(r.headers)}`);
+    const again = await get('/farmsim.wasm', { 'Accept-Encoding': c.accept, 'If-None-Match': r.headers.etag });
+    if (again.status !== 304 || again.body.length) throw new Error(`asked again unchanged: status ${again.status}`);
+  }
+  for (const name of ['/../../etc/passwd', '/%2e%2e/%2e%2e/etc/passwd', '/missing.js'])
+    if ((await get(name, {})).status !== 404) throw new Error(`${name} was not refused`);
+  const manifest = await get('/farmsim.webmanifest', {});
+  if (manifest.headers['content-type'] !== 'application/manifest+json') throw new Error('the manifest is not sent as one');
+  const size = ending => ['farmsim.html', 'farmsim.js', 'farmsim.wasm', 'farmsim.data']
+    .reduce((n, f) => n + fs.statSync(path.join(dir, f + ending)).size, 0);
+  const kib = n => (n / 1024).toFixed(0) + ' KiB';
+  console.log(`  the page's download: ${kib(size(''))}, ${kib(size('.gz'))} gzip` + (brotli ? `, ${kib(size('.br'))} brotli` : ''));
+});
+
+await test('the loading screen fills one bar with its percentage; the game is installable and starts with no network after the first visit', async browser => {
+  const page = await openPage(browser, { touch: true, screen: phone });
+  // Every wording of the loading screen, as the player reads it, from the first.
+  await page.evaluateOnNewDocument(() => {
+    window.loadingSeen = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const status = document.getElementById('status');
+      const note = () => window.loadingSeen.push(status.textContent);
+      note();
+      new MutationObserver(note).observe(status, { childList: true, characterData: true, subtree: true });
+    });
+  });
+  const first = page.waitLine(/^First frame after/, minutes(2));
+  const started = Date.now();
+  await page.goto(base);
+  console.log('  ' + await first);
+  await waitText(page, 'ACCEPT');
+  console.log(`  first tappable screen (the privacy notice) after ${Date.now() - started} ms`);
+  const seen = await page.evaluate(() => window.loadingSeen);
+  const bars = await page.evaluate(() => document.querySelectorAll('#bar').length);
+  let last = -1;
+  for (const text of seen) {
+    const m = text.match(/^Loading (\d+) %$/);
+    if (!m || Number(m[1]) < last) throw new Error(`the loading screen said "${text}" after ${last} %: ${JSON.stringify(seen)}`);
+    last = Number(m[1]);
+  }
+  if (last !== 100 || bars !== 1) throw new Error(`the bar ended at ${last} % (${bars} bars): ${JSON.stringify(seen)}`);
+  console.log(`  loading: ${seen.length} steps of one bar, ${seen[0]} to ${seen[seen.length - 1]}`);
+
+  // Installable: the browser finds nothing missing in the manifest and the worker.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await page.target().createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) throw new Error('not installable: ' + JSON.stringify(installabilityErrors));
+  // Offline: the worker has the game's files; with the network gone the page starts again.
+  await page.waitForFunction(() => caches.keys().then(k => k.some(n => n.startsWith('farmsim-'))), { timeout: minutes(1) });
+  await page.waitForFunction(() => caches.keys().then(async k => {
+    const cache = await caches.open(k.find(n => n.startsWith('farmsim-')));
+    return (await cache.keys()).length >= 8;
+  }), { timeout: minutes(1), polling: 500 });
+  await page.setOfflineMode(true);
+  const again = page.waitLine(/^First frame after/, minutes(2));
+  await page.reload();
+  await again;
+  await waitText(page, 'ACCEPT');
+  console.log('  with the network off, the game started again from the offline copy');
+});
+
 await test('autoplay finishes the first level and the cash survives a reload right after it', async browser => {
   const page = await openPage(browser);
   // The moment the game says the level is done, the page goes: nothing is waited for.
@@ -291,8 +369,32 @@ await test(`fingers play into the level on a ${named(phone)} phone; a hidden pag
   await visibility(false);
   await sleep(1000);
   await waitText(page, 'PAUSED', 1000).catch(() => { throw new Error('the pause panel closed by itself on return'); });
+  // The sound stays off under the pause panel, and comes back with the game.
+  const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  if (await sound() !== 'suspended') throw new Error(`the sound is ${await sound()} under the pause panel after the return`);
   await tapText(page, 'RESUME');
   await gone(page, 'PAUSED');
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
+    .catch(async () => { throw new Error(`the sound is ${await sound()} after RESUME`); });
+
+  // Turned upright, the phone is asked to be turned back and the level waits paused under
+  // the request; turned sideways again, the pause panel is there to resume from.
+  const turned = () => page.evaluate(() => document.body.classList.contains('turn') &&
+                                           getComputedStyle(document.getElementById('turn')).display !== 'none');
+  await page.setViewport({ width: portrait.width, height: portrait.height, deviceScaleFactor: portrait.ratio,
+                           hasTouch: true, isMobile: true });
+  page.screenSize = portrait;
+  await page.waitForFunction(() => document.body.classList.contains('turn'), { timeout: 5000 })
+    .catch(() => { throw new Error('no request to turn the phone in a level held upright'); });
+  if (!await turned()) throw new Error('the request to turn the phone is not shown');
+  await waitText(page, 'PAUSED', 5000).catch(() => { throw new Error('the level did not pause under the request to turn the phone'); });
+  await page.setViewport({ width: phone.width, height: phone.height, deviceScaleFactor: phone.ratio, hasTouch: true, isMobile: true });
+  page.screenSize = phone;
+  await page.waitForFunction(() => !document.body.classList.contains('turn'), { timeout: 5000 });
+  await waitText(page, 'PAUSED', 1000);
+  await tapText(page, 'RESUME');
+  await gone(page, 'PAUSED');
+  console.log('  held upright the level paused under "turn the phone", and resumed once turned back');
 
   // Tilt: the side of the phone nearer the player's right hand going down steers right.
   // Held with its top to the left (screen angle 90) that lowers the phone's bottom end

@@ -6,6 +6,7 @@ so each can be rebuilt and reviewed as code. Python's standard library only.
 
     tools/picturegen/pictures.py            # writes content/images/*.png
     tools/picturegen/pictures.py --check    # fails when a file's pixels differ from the code
+    tools/picturegen/pictures.py --web-icons DIR   # the browser build's app icons and favicon
 """
 import math
 import os
@@ -500,8 +501,11 @@ def done_mark():
 
 
 def icon_tractor():
+    return draw_tractor(Picture())
+
+
+def draw_tractor(p):
     # A red tractor from the side: big back wheel, small front one, cab and exhaust.
-    p = Picture()
     body = union(box(34, 50, 76, 86, 6), box(70, 62, 116, 86, 6))
     p.shadow(body)
     p.fill(segment(96, 62, 96, 40, 3.5), hex_colour("#37474F"))
@@ -676,7 +680,50 @@ PICTURES = {
 }
 
 
+class Placed(Picture):
+    """A picture whose shapes are drawn in the 128-pixel space of the others, scaled by
+    `scale` and moved by (dx, dy) pixels of this picture, so one drawing serves any size."""
+
+    def __init__(self, size, scale, dx=0.0, dy=0.0):
+        super().__init__(size)
+        self.scale, self.dx, self.dy = scale, dx, dy
+
+    def fill(self, shape, colour, soft=1.0):
+        k, dx, dy = self.scale, self.dx, self.dy
+        return super().fill(lambda x, y: shape((x - dx) / k, (y - dy) / k) * k, colour, soft)
+
+
+def app_icon(size):
+    """The game's icon for a phone's home screen: the red tractor on a field-green square
+    that fills the icon to its edges (a phone may cut it to a circle or a rounded square,
+    so the tractor keeps to the middle four fifths)."""
+    full = Placed(size, size / SIZE)
+    full.fill(box(-2, -2, SIZE + 2, SIZE + 2), hex_colour("#2E7D32"))
+    full.fill(box(-2, 92, SIZE + 2, SIZE + 2), hex_colour("#7CB342"))
+    scale = size / SIZE * 0.72
+    # The tractor spans about x 20..116 and y 26..118 of its 128 pixels: centred.
+    placed = Placed(size, scale, size / 2 - 68 * scale, size / 2 - 72 * scale)
+    placed.px = full.px
+    draw_tractor(placed)
+    return full
+
+
+# The browser build's icons: the manifest's two sizes and the tab's favicon.
+WEB_ICONS = {"icon-192.png": 192, "icon-512.png": 512, "favicon.png": 48}
+
+
+def write_web_icons(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, size in WEB_ICONS.items():
+        picture = app_icon(size)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(encode_png(picture.size, picture.rgba(), picture.height))
+    return 0
+
+
 def main():
+    if sys.argv[1:2] == ["--web-icons"] and len(sys.argv) == 3:
+        return write_web_icons(sys.argv[2])
     check = "--check" in sys.argv[1:]
     os.makedirs(OUT, exist_ok=True)
     wrong = []
