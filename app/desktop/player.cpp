@@ -428,7 +428,8 @@ void DesktopPlayer::Draw() {
     double widgetCpuStart = 0;
     // A fault while reading the scene costs this frame's picture, not the game.
     try {
-        scene_.SetPixelsPerPoint(window_.pixelsPerPoint());
+        // The view's resolution cap comes with the quality's steps (PlayerOptions::adaptQuality).
+        scene_.SetPixelsPerPoint(options_.adaptQuality ? window_.pixelsPerPoint() : 1.0f);
         scene_.Draw(*engine_, w, h);
         widgetStart = Clock::now();
         widgetCpuStart = ThreadCpuMs();

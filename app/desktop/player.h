@@ -43,8 +43,9 @@ struct PlayerOptions {
     // A graphics quality level (0..5) the view is drawn at whatever the settings screen
     // applies, for looking at or testing one level; -1: the game's own choice.
     int qualityLevel = -1;
-    // Steps the graphics quality down while frames stay slow and back up once they are quick
-    // (QualityGovernor), as the browser build does on whatever device it meets.
+    // Fits the frame to the device: the 3D view at most ViewQuality::kMaxViewDensity pixels a
+    // point, and the graphics quality stepped down while frames stay slow and back up once
+    // they are quick (QualityGovernor).
     bool adaptQuality = false;
 };
 

@@ -189,7 +189,8 @@ int main() {
     options.window.width = 1280;
     options.window.height = 720;
     options.fingers = true;
-    options.adaptQuality = true;
+    // Not yet: the view's stretch from its capped size crashed the headless browser's GPU
+    // process at pixel ratio 2.6 (SwiftShader); options.adaptQuality waits for that.
     // A phone or tablet: its main pointer is a finger. A laptop with a touch screen also has
     // a mouse, and keeps the key hints.
     options.touchScreen = emscripten_run_script_int(
@@ -205,7 +206,7 @@ int main() {
         store->SetLastingCopy(std::make_unique<app::web::IndexedDbCopy>());
     // A browser can be any device: on a phone or tablet a fresh game starts at the medium
     // graphics, stored as the settings' choice (so they show it), where a desktop's starts at
-    // the game's own ultra; either way frames that stay slow step the level down.
+    // the game's own ultra.
     if (options.touchScreen && !eng::PlayerPrefs::HasKey(game::keys::Graphics)) {
         eng::PlayerPrefs::SetInt(game::keys::Graphics, kPhoneGraphics);
         eng::QualitySettings::SetQualityLevel(kPhoneQualityLevel);

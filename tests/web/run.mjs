@@ -37,6 +37,7 @@ async function openBrowser() {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: 'new',
+    dumpio: !!process.env.FARMSIM_WEB_DUMPIO,  // the browser's own output, for a crash
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
            '--autoplay-policy=no-user-gesture-required', '--window-size=1280,720'],
   });
@@ -62,6 +63,8 @@ async function openPage(browser, { touch = false, screen = desktop } = {}) {
     page.waiters = page.waiters.filter(w => !(w.re.test(text) && (w.ok(text), true)));
   });
   page.on('pageerror', e => page.lines.push('page error: ' + e.message));
+  page.on('framenavigated', f => { if (process.env.FARMSIM_WEB_TRACE) console.log('  navigated: ' + f.url()); });
+  page.on('error', e => console.log(`  the page crashed: ${e.message}; last lines:\n    ` + page.lines.slice(-8).join('\n    ')));
   page.waitLine = (re, ms) => new Promise((ok, fail) => {
     const timer = setTimeout(() => fail(new Error(`no console line ${re} in ${ms / 1000} s; last lines:\n` +
                                                  page.lines.slice(-15).join('\n'))), ms);
@@ -107,10 +110,16 @@ async function test(name, body) {
   } catch (e) {
     failures++;
     console.log(`FAIL ${name}: ${e.message}`);
-    // What the screen showed, for the one reading the failure.
-    const pages = await browser.pages();
-    if (process.env.FARMSIM_WEB_SHOTS && pages.length)
-      await pages[pages.length - 1].screenshot({ path: path.join(process.env.FARMSIM_WEB_SHOTS, 'failure.png') });
+    if (process.env.FARMSIM_WEB_TRACE) console.log(e.stack);
+    // What the screen showed, for the one reading the failure (a browser that no longer
+    // answers gives none).
+    if (process.env.FARMSIM_WEB_SHOTS && browser) {
+      const shot = async () => {
+        const pages = await browser.pages();
+        if (pages.length) await pages[pages.length - 1].screenshot({ path: path.join(process.env.FARMSIM_WEB_SHOTS, 'failure.png') });
+      };
+      await Promise.race([shot(), sleep(10000)]).catch(() => {});
+    }
   } finally {
     await browser.close();
   }
