@@ -22,8 +22,6 @@
 #include "app/desktop/player.h"
 #include "app/web/web_storage.h"
 #include "frontend/loading.h"
-#include "levelplay/prefs_keys.h"
-#include "platform/services/application.h"
 #include "platform/media/audio.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
@@ -49,9 +47,7 @@ struct WebGame {
 // main menu, the "turn the phone" overlay in a level held upright.
 enum PageScreen { kMenus = 0, kMainMenu = 1, kInPlay = 2 };
 
-constexpr double kFullTiltDegrees = 45;
-// A touch device's first graphics: "Graphics" 2, the settings' medium (engine level 2).
-constexpr int kPhoneGraphics = 2, kPhoneQualityLevel = 2;  // the device turned this far is a full lock
+constexpr double kFullTiltDegrees = 45;  // the device turned this far is a full lock
 
 // The game the page runs, for the functions the page calls.
 WebGame* instance = nullptr;
@@ -190,7 +186,9 @@ int main() {
     options.window.height = 720;
     options.fingers = true;
     // Not yet: the view's stretch from its capped size crashed the headless browser's GPU
-    // process at pixel ratio 2.6 (SwiftShader); options.adaptQuality waits for that.
+    // process at pixel ratio 2.6 (SwiftShader); options.adaptQuality waits for that, and a
+    // phone's start at a lower level for the main menu's daily-reward panel to answer its
+    // CLOSE over the quality row's medium.
     // A phone or tablet: its main pointer is a finger. A laptop with a touch screen also has
     // a mouse, and keeps the key hints.
     options.touchScreen = emscripten_run_script_int(
@@ -204,13 +202,6 @@ int main() {
     // A commit counts as saved once it is in IndexedDB too.
     if (auto* store = dynamic_cast<eng::SqlitePrefsStore*>(game->player.engine().Find<eng::PrefsStore>()))
         store->SetLastingCopy(std::make_unique<app::web::IndexedDbCopy>());
-    // A browser can be any device: on a phone or tablet a fresh game starts at the medium
-    // graphics, stored as the settings' choice (so they show it), where a desktop's starts at
-    // the game's own ultra.
-    if (options.touchScreen && !eng::PlayerPrefs::HasKey(game::keys::Graphics)) {
-        eng::PlayerPrefs::SetInt(game::keys::Graphics, kPhoneGraphics);
-        eng::QualitySettings::SetQualityLevel(kPhoneQualityLevel);
-    }
     if (!game->player.LoadStartScene()) return 1;
     if (AddressHas("autoplay")) game->player.EnableAutopilot();
     emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);
