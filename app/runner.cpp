@@ -222,7 +222,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     Autopilot pilot;
     ScreenPlayer screenPlayer;
     screenPlayer.tractor = AutopilotTractorFromEnvironment();
-    if (choice.chosen()) screenPlayer.cottonSeries = choice.cotton;
+    if (choice.chosen()) screenPlayer.cottonSeries = choice.cotton, screenPlayer.level = choice.level;
     // Through the menus (from the splash), the player picks the level chosen.
     if (choice.chosen()) {
         pilot.level = choice.level;

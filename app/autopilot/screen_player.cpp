@@ -47,26 +47,99 @@ void ScreenPlayer::ReleaseAll() {
 void ScreenPlayer::Update(eng::Engine& engine) {
     engine_ = &engine;
     const double now = engine.time().unscaledTime;
-    if (!autopilot::PlayedLevel(engine)) {
-        // The screens before a level: as the built-in player goes through them.
-        if (inLevel_) ReleaseAll(), held_.clear(), looks_.clear(), inLevel_ = false;
-        if (!menusReady_) {
-            menus_.verbose = verbose;
-            menus_.cottonSeries = cottonSeries;
-            menus_.tractor = tractor;
-            menusReady_ = true;
-        }
-        menus_.Update(engine);
-        Say(engine, "in the menus: " + menus_.activity());
-        return;
+    const bool inLevel = autopilot::PlayedLevel(engine) != nullptr;
+    if (inLevel != inLevel_ || engine.activeScene() != menuScene_) {
+        // Another screen: what was seen on the last one is gone.
+        ReleaseAll();
+        held_.clear();
+        looks_.clear();
+        inLevel_ = inLevel;
+        menuScene_ = engine.activeScene();
     }
-    inLevel_ = true;
     looks_.push_back(autopilot::LookAtScreen(engine));
     looks_.back().time = now;
     // Act on the newest look that is at least a reaction time old.
     while (looks_.size() > 1 && looks_[1].time <= now - kReaction) looks_.pop_front();
     if (looks_.front().time > now - kReaction) return;
-    PlayLevel(engine, looks_.front(), now);
+    if (inLevel)
+        PlayLevel(engine, looks_.front(), now);
+    else
+        Menus(looks_.front(), looks_.back(), now);
+}
+
+void ScreenPlayer::Menus(const ScreenView& seen, const ScreenView& current, double now) {
+    // Decided on what was seen a reaction time ago; pressed only where the same button is
+    // still drawn now (a panel may have closed since). True when the button is there to
+    // press (the finger may still be on its way); `tapped` tells whether it was pressed now.
+    bool tapped = false;
+    auto press = [&](const SeenButton* was, const std::string& what) {
+        if (!was) return false;
+        for (const SeenButton& b : current.buttons)
+            if (b.control == was->control) {
+                Say(*engine_, what);
+                tapped = Tap(b, now);
+                return true;
+            }
+        return false;
+    };
+    if (press(seen.Button("ACCEPT"), "accepting the privacy notice")) return;
+    if (!menu_.claimed && press(seen.Button("CLAIM"), "taking the daily reward")) {
+        menu_.claimed = tapped;
+        return;
+    }
+    if (seen.Button("CLAIM") || seen.Button("CLOSE")) {
+        press(seen.Button("CLOSE"), "closing the daily rewards");
+        return;
+    }
+    if (press(seen.Button("LATER"), "answering the rating reminder")) return;
+
+    // The garage: the tractor on show is changed by < and >, bought by BUY, YES and OK.
+    if (seen.Button("SELECT") || seen.Button("BUY") || seen.Button("YES")) {
+        const int wanted = menu_.gaveUp ? 0 : tractor;
+        if (seen.Button("YES")) {
+            press(seen.Button("YES"), "confirming the purchase");
+        } else if (const SeenButton* ok = seen.Button("OK")) {
+            press(ok, "closing the garage's notice");
+        } else if (menu_.shown < wanted) {
+            if (!seen.Button(">")) menu_.gaveUp = true;  // fewer tractors than asked for
+            else if (press(seen.Button(">"), "looking at the next tractor") && tapped) ++menu_.shown;
+        } else if (menu_.shown > wanted) {
+            if (press(seen.Button("<"), "looking at the tractor before") && tapped) --menu_.shown;
+        } else if (seen.Button("BUY")) {
+            // A second BUY for the same tractor: the cash was short; take the first tractor.
+            if (menu_.buyTapped) menu_.gaveUp = true;
+            else if (press(seen.Button("BUY"), "buying the tractor on show")) menu_.buyTapped = tapped;
+        } else {
+            press(seen.Button("SELECT"), "driving the tractor on show");
+        }
+        return;
+    }
+
+    // The level selection: the series, then the level's numbered button, then PLAY.
+    const char* series = cottonSeries ? "COTTON FARMING" : "WHEAT FARMING";
+    // (The series buttons give way to the level buttons once one is tapped.)
+    if (seen.Button("WHEAT FARMING") || seen.Button("COTTON FARMING") || (menu_.series && !seen.Button("GARAGE"))) {
+        if (!menu_.series) {
+            if (press(seen.Button(series), "choosing a series")) menu_.series = tapped;
+            return;
+        }
+        const SeenButton* wanted = seen.Button(std::to_string(level));
+        if (!menu_.picked && !wanted) {
+            // On a later page: turn on, and past the last page back to the first level's.
+            if (!press(seen.ButtonWithPicture("btn_right"), "turning the page"))
+                if (!seen.Button("0")) press(seen.ButtonWithPicture("btn_left"), "turning back");
+            if (!seen.ButtonWithPicture("btn_right") && seen.Button("0")) wanted = seen.Button("0");
+            else return;
+        }
+        if (!menu_.picked) {
+            if (press(wanted, "choosing a level")) menu_.picked = tapped;
+            return;
+        }
+        press(seen.Button("PLAY"), "playing the level");
+        return;
+    }
+    if (press(seen.Button("PLAY"), "pressing play")) return;
+    Say(*engine_, "looking at the menus");
 }
 
 bool ScreenPlayer::Tap(const SeenButton& button, double now) {

@@ -3,9 +3,11 @@
 // reaction time ago (0.25 s of game time or more), changes each held control at most four
 // times a second, taps at a reading pace, walks the farmer along the arrow drawn over him,
 // and drives, works the field and flies the drone towards the minimap's pin. The screens
-// before a level (menus, garage, level selection) it goes through as the built-in player does.
+// before a level (notices, daily rewards, main menu, garage, level selection) it goes
+// through the same way: by the labels and pictures of the buttons drawn there.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -23,7 +25,8 @@ public:
 
     bool verbose = true;
     bool cottonSeries = false;  // the series the menus pick
-    int tractor = 0;            // the garage's tractor the menus take
+    int tractor = 0;            // the garage's tractor the menus take (bought when the cash allows)
+    int level = 0;              // the level the level selection picks
 
     // Call once per frame, before Engine::Frame.
     void Update(eng::Engine& engine);
@@ -37,6 +40,7 @@ private:
         bool down = false;
         double changedAt = -1e9;
     };
+    void Menus(const autopilot::ScreenView& seen, const autopilot::ScreenView& current, double now);
     void PlayLevel(eng::Engine& engine, const autopilot::ScreenView& seen, double now);
     void Drive(const autopilot::ScreenView& seen, double now);
     void Fly(const autopilot::ScreenView& seen, double now);
@@ -46,8 +50,17 @@ private:
     bool Tap(const autopilot::SeenButton& button, double now);
     void Say(eng::Engine& engine, const std::string& what);
 
-    Autopilot menus_;
-    bool menusReady_ = false;
+    // What the player did on the screens before a level, as a person remembers it.
+    struct MenuSteps {
+        bool claimed = false;       // the daily reward's CLAIM was tapped
+        bool series = false;        // the series button was tapped
+        bool picked = false;        // the level's button was tapped
+        int shown = 0;              // the garage's tractor on show (taps of > less taps of <)
+        bool buyTapped = false;     // BUY was tapped for the tractor on show
+        bool gaveUp = false;        // the tractor could not be bought: the first one it is
+    };
+    MenuSteps menu_;
+    std::uint32_t menuScene_ = 0;
     bool inLevel_ = false;
     std::deque<autopilot::ScreenView> looks_;
     std::map<std::string, Held> held_;
