@@ -45,7 +45,8 @@ struct AdsSdkCore {
     };
     struct OnScreen {
         std::uint64_t id = 0;
-        double rewardAt = 0;
+        double rewardAt = 0;  // when the close button comes (and, for a rewarded one, the reward)
+        bool rewarded = false;
         bool closeButton = false;
     };
 
@@ -171,8 +172,12 @@ void AdvertObject::ShowAdvert() {
     r->shown = true;
     Core::OnScreen s;
     s.id = id_;
-    if (r->format == AdFormat::Rewarded) s.rewardAt = core->Now() + std::max(0.0, core->owner->rewardedVideoLength);
-    s.closeButton = r->format != AdFormat::Rewarded;
+    // Both full-screen formats get their close button after a wait: the rewarded one once its
+    // video has played (with the reward), the interstitial after its own shorter wait.
+    const double wait = r->format == AdFormat::Rewarded ? core->owner->rewardedVideoLength : core->owner->interstitialCloseWait;
+    s.rewardAt = core->Now() + std::max(0.0, wait);
+    s.rewarded = r->format == AdFormat::Rewarded;
+    s.closeButton = wait <= 0 && !s.rewarded;
     core->screen = s;
 }
 
@@ -207,7 +212,7 @@ void AdsSdk::OnAnimationPass() {
     double now = core.Now();
     if (core.screen && !core.screen->closeButton && now >= core.screen->rewardAt) {
         core.screen->closeButton = true;
-        core.Post(core.screen->id, AdEvent::Reward, 0);
+        if (core.screen->rewarded) core.Post(core.screen->id, AdEvent::Reward, 0);
     }
     // Only what was posted before this pass and is due: a handler's own posts wait for the
     // next frame, so a zero-latency failure loop cannot spin inside one frame.

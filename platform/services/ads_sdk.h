@@ -53,7 +53,7 @@ struct FullScreenAdvert {
     std::uint64_t id = 0;
     AdFormat format = AdFormat::Interstitial;
     std::string unitId;
-    bool closeButton = false;  // rewarded adverts get theirs once the video has played
+    bool closeButton = false;  // comes after a wait: the rewarded video's, or interstitialCloseWait
 };
 // One load as the simulated network saw it, for tests and the debug overlay.
 struct AdLoadRecord {
@@ -145,6 +145,7 @@ public:
     double initializeLatency = 0.1;  // seconds until the completion handler runs
 
     double rewardedVideoLength = 5.0;       // seconds before the reward and the close button
+    double interstitialCloseWait = 3.0;     // seconds before an interstitial's close button
     AdReward reward{10.0, "coins"};         // what every rewarded unit grants
 
     SimulatedAdNetwork& network();

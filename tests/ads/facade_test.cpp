@@ -134,7 +134,9 @@ TEST_F(FacadeTest, FirstInterstitialOfARunShowsNothingTheNextOneShows) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->unitId, "int-hf");
     EXPECT_EQ(shown->format, eng::AdFormat::Interstitial);
-    EXPECT_TRUE(shown->closeButton);
+    EXPECT_FALSE(shown->closeButton);  // it comes after the interstitial's wait
+    game.Step(sdk().interstitialCloseWait + 0.1);
+    EXPECT_TRUE(sdk().fullScreenAdvert()->closeButton);
 }
 
 TEST_F(FacadeTest, ServesEverySceneAfterASceneChange) {

@@ -60,6 +60,12 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertTakesEveryClickUntilItsCloseButton) {
     game.Step(0.5);
     ad.Show();
     ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
+    // No close button during the interstitial's wait: every click and key is taken.
+    EXPECT_NE(app::desktop::CollectAdverts(game.engine(), 1280, 720).back().text, "X");
+    EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), 1260, 20, 1280, 720));
+    EXPECT_FALSE(app::desktop::CloseAdvertFromKeys(game.engine()));
+    game.Step(sdk.interstitialCloseWait + 0.1);
+    ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
     auto boxes = app::desktop::CollectAdverts(game.engine(), 1280, 720);
     ASSERT_FALSE(boxes.empty());
     const AdvertBox& cover = boxes.front();
@@ -86,6 +92,7 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertFillsSmallAndLargeWindowsWithItsClose
         ad.LoadAd({});
         game.Step(0.5);
         ad.Show();
+        game.Step(sdk.interstitialCloseWait + 0.1);
         ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
         auto boxes = app::desktop::CollectAdverts(game.engine(), w, h);
         ASSERT_FALSE(boxes.empty());
@@ -147,10 +154,8 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertsShowAPictureAndATitleAndNeverTheUnit
         for (const AdvertBox& b : boxes)
             if (b.fontSize >= 30 && b.text.size() > 3 && b.text != "X") title = true;
         EXPECT_TRUE(title) << texts;
-        if (c.rewarded) {
-            EXPECT_NE(texts.find("on its way"), std::string::npos) << "the wait is not said";
-            game.Step(sdk.rewardedVideoLength + 0.1);
-        }
+        if (c.rewarded) EXPECT_NE(texts.find("on its way"), std::string::npos) << "the wait is not said";
+        game.Step((c.rewarded ? sdk.rewardedVideoLength : sdk.interstitialCloseWait) + 0.1);
         EXPECT_EQ(app::desktop::CollectAdverts(game.engine(), 1280, 720).back().text, "X");
         EXPECT_TRUE(app::desktop::CloseAdvertFromKeys(game.engine()));
         game.Frames(1);

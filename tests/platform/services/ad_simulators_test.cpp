@@ -95,6 +95,7 @@ TEST_F(AdsSdkTest, ShowIsIgnoredWhenNotLoadedAlreadyShownOrDestroyed) {
     a.Show();  // another advert is up
     ASSERT_TRUE(sdk.fullScreenAdvert());
     EXPECT_EQ(sdk.fullScreenAdvert()->id, b.id());
+    Seconds(sdk.interstitialCloseWait);
     ASSERT_TRUE(sdk.CloseFullScreenAdvert());
     b.Show();  // shown already
     EXPECT_FALSE(sdk.fullScreenAdvert());
@@ -104,14 +105,19 @@ TEST_F(AdsSdkTest, ShowIsIgnoredWhenNotLoadedAlreadyShownOrDestroyed) {
     EXPECT_TRUE(sdk.IsDestroyed(a.id()));
 }
 
-TEST_F(AdsSdkTest, ClosingSendsClosedAtTheNextFrameBoundary) {
+TEST_F(AdsSdkTest, AnInterstitialGetsItsCloseButtonAfterItsWaitAndClosingSendsClosedAtTheNextFrame) {
     sdk.network().SetPolicy({1.0, 0.1, 0.1, 1});
+    sdk.interstitialCloseWait = 2;
     int closed = 0;
     eng::InterstitialAd ad(sdk, "u");
     ad.OnAdClosed = [&] { ++closed; };
     ad.LoadAd({});
     Seconds(0.5);
     ad.Show();
+    Seconds(1.9);
+    EXPECT_FALSE(sdk.fullScreenAdvert()->closeButton);
+    EXPECT_FALSE(sdk.CloseFullScreenAdvert());
+    Seconds(0.2);
     EXPECT_TRUE(sdk.fullScreenAdvert()->closeButton);
     ASSERT_TRUE(sdk.CloseFullScreenAdvert());
     EXPECT_EQ(closed, 0);
