@@ -7,6 +7,7 @@
 #include "app/shortcut_keys.h"
 #include "app/render/model_meshes.h"
 #include "platform/media/renderers.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/minimap.h"
 #include "platform/services/toast.h"
 #include "platform/ui/joystick.h"
@@ -327,6 +328,20 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
         return a.first.width * a.first.height > b.first.width * b.first.height;
     });
     for (const auto& [dot, col] : dots) AddRect(out, Kind::Rect, dot, col, &map->gameObject());
+    // The field's outline over its ground and tiles, so its edge reads where worked ground
+    // and grass look alike; clipped to the map while part of the field is off it.
+    engine.ForEachObjectOfType<eng::BoxCollider>([&](eng::BoxCollider& box) {
+        if (!box.enabled() || !box.gameObject().activeInHierarchy() || !box.gameObject().CompareTag("CropsField")) return;
+        eng::Vector3 lo, hi;
+        box.GetBounds(lo, hi);
+        float x0 = std::max(r.x + r.width * 0.5f + (lo.x - c.x) * px, r.x);
+        float x1 = std::min(r.x + r.width * 0.5f + (hi.x - c.x) * px, r.x + r.width);
+        float y0 = std::max(r.y + r.height * 0.5f - (hi.z - c.z) * pz, r.y);
+        float y1 = std::min(r.y + r.height * 0.5f - (lo.z - c.z) * pz, r.y + r.height);
+        if (x1 <= x0 || y1 <= y0) return;
+        AddRect(out, Kind::Frame, {x0, y0, x1 - x0, y1 - y0}, {1, 0.92f, 0.45f, 1}, &map->gameObject(), 2);
+        out.back().role = "field";
+    });
     AddRect(out, Kind::Frame, r, {0.9f, 0.9f, 0.8f, 0.9f}, &map->gameObject(), 2);
 
     WidgetShape marker;

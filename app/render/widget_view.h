@@ -40,7 +40,8 @@ struct WidgetShape {
     std::string picture;  // Picture: its name; RoundRect: a frame picture stretched over it
     const eng::GameObject* source = nullptr;  // the widget object it was made from
     // What a shape on the minimap stands for: "player" (the followed vehicle), "pin" (the
-    // place the player is led to; at the edge while off the map), empty for the rest.
+    // place the player is led to; at the edge while off the map), "field" (a field's outline),
+    // empty for the rest.
     std::string role;
 };
 

@@ -154,7 +154,9 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertsShowAPictureAndATitleAndNeverTheUnit
         for (const AdvertBox& b : boxes)
             if (b.fontSize >= 30 && b.text.size() > 3 && b.text != "X") title = true;
         EXPECT_TRUE(title) << texts;
-        if (c.rewarded) EXPECT_NE(texts.find("on its way"), std::string::npos) << "the wait is not said";
+        if (c.rewarded) {
+            EXPECT_NE(texts.find("on its way"), std::string::npos) << "the wait is not said";
+        }
         game.Step((c.rewarded ? sdk.rewardedVideoLength : sdk.interstitialCloseWait) + 0.1);
         EXPECT_EQ(app::desktop::CollectAdverts(game.engine(), 1280, 720).back().text, "X");
         EXPECT_TRUE(app::desktop::CloseAdvertFromKeys(game.engine()));

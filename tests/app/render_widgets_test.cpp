@@ -6,6 +6,7 @@
 
 #include "app/render/widget_view.h"
 #include "platform/media/renderers.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/minimap.h"
 #include "platform/services/toast.h"
 #include "platform/ui/joystick.h"
@@ -305,6 +306,44 @@ TEST_F(DesktopWidgetsTest, MinimapShowsTheLevelsObjectsInTheirColoursAndLeavesTh
     const WidgetShape& above = shapes[farm[1]];
     EXPECT_GT(below.rect.width, above.rect.width) << "the field covers its tiles";
     EXPECT_LT(above.color.r + above.color.g, below.color.r + below.color.g);
+}
+
+TEST_F(DesktopWidgetsTest, MinimapOutlinesTheFieldClippedToTheMap) {
+    GameObject& centre = game->CreateObject("Centre");
+    GameObject& map = Widget("Map", {1, 1}, {-10, -10}, {200, 200});
+    auto& minimap = map.AddComponent<eng::Minimap>();
+    minimap.worldSize = 100;
+    minimap.SetTarget(centre);
+    // Outlined: a field wholly on the map and one half off its east edge; not a plain box.
+    struct Box {
+        const char* tag;
+        eng::Vector3 at, size;
+    } boxes[] = {{"CropsField", {20, 0, 20}, {12, 2, 24}}, {"CropsField", {50, 0, -20}, {20, 2, 10}}, {"Untagged", {-20, 0, -20}, {10, 2, 10}}};
+    for (const Box& b : boxes) {
+        GameObject& go = game->CreateObject("box");
+        go.tag = b.tag;
+        go.transform().SetPosition(b.at);
+        go.AddComponent<eng::BoxCollider>().size = b.size;
+    }
+    game.Frames(1);
+    auto shapes = CollectWidgets(game.engine(), 1280, 720);
+    eng::ScreenRect m = map.GetComponent<eng::RectLayout>()->ScreenRectangle(1280, 720);
+    auto onMap = [&](float x, float z) { return eng::Vector2{m.x + m.width * (0.5f + x / 100), m.y + m.height * (0.5f - z / 100)}; };
+    std::vector<eng::ScreenRect> outlines;
+    for (const auto& s : shapes)
+        if (s.source == &map && s.role == "field") {
+            EXPECT_EQ(s.kind, WidgetShape::Kind::Frame);
+            outlines.push_back(s.rect);
+        }
+    ASSERT_EQ(outlines.size(), 2u);
+    const eng::Vector2 expected[][2] = {{onMap(14, 32), onMap(26, 8)}, {onMap(40, -15), {m.x + m.width, onMap(50, -25).y}}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(outlines[i].x, expected[i][0].x, 0.5f);
+        EXPECT_NEAR(outlines[i].y, expected[i][0].y, 0.5f);
+        EXPECT_NEAR(outlines[i].x + outlines[i].width, expected[i][1].x, 0.5f);
+        EXPECT_NEAR(outlines[i].y + outlines[i].height, expected[i][1].y, 0.5f);
+    }
 }
 
 TEST_F(DesktopWidgetsTest, MapIconAndCompassNeedleAgreeAtEveryHeading) {
