@@ -16,6 +16,8 @@
 #include "levelplay/coupling.h"
 #include "levelplay/farming_complete.h"
 #include "levelplay/field_intro.h"
+#include "levelplay/gameplay_manager.h"
+#include "levelplay/drone_level.h"
 #include "levelplay/level_script.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/data/content.h"
@@ -99,8 +101,8 @@ void CollectErrors(eng::Engine& engine, std::size_t from, const std::string& whe
 // What one built level needs, checked against its LevelScript and the objects its story uses.
 class LevelCheck {
 public:
-    LevelCheck(eng::Engine& engine, std::string file, ContentReport& report)
-        : engine_(engine), file_(std::move(file)), report_(report) {}
+    LevelCheck(eng::Engine& engine, std::string file, int index, ContentReport& report)
+        : engine_(engine), file_(std::move(file)), index_(index), report_(report) {}
 
     void Run() {
         auto scripts = engine_.FindObjectsOfType<game::LevelScript>(true);
@@ -110,6 +112,16 @@ public:
         }
         game::LevelScript& ls = *scripts.front();
         at_ = "object \"" + ls.gameObject().name + "\", component LevelScript: ";
+
+        // The gameplay places no tractor at these indices: the level must bring its vehicle,
+        // and a level elsewhere that brings one would find a tractor placed beside it.
+        const bool bringsOwn = Count<game::SUVScript>() + Count<game::Loader_Script>() > 0;
+        if (bringsOwn != game::BringsOwnVehicle(index_))
+            Fault(bringsOwn ? "the level brings its own vehicle (SUVScript or Loader_Script), but at index " +
+                                  std::to_string(index_) + " the gameplay places a tractor"
+                            : "at index " + std::to_string(index_) +
+                                  " the gameplay places no tractor, but the level brings no vehicle of its own "
+                                  "(SUVScript or Loader_Script)");
 
         const game::LevelKind kind = game::LevelKindOf(engine_);
         const bool drone = kind == game::LevelKind::Drone;
@@ -206,6 +218,7 @@ private:
 
     eng::Engine& engine_;
     std::string file_;
+    int index_;
     ContentReport& report_;
     std::string at_;
 };
@@ -274,7 +287,7 @@ ContentReport CheckContent(const std::filesystem::path& contentDir) {
             auto built = i == 0 ? std::move(engine) : BuildScene(contentDir, scene, static_cast<int>(i), file, seen, report);
             if (!built) continue;
             ++report.levels;
-            LevelCheck(*built, file, report).Run();
+            LevelCheck(*built, file, static_cast<int>(i), report).Run();
         }
     }
     return report;

@@ -24,15 +24,6 @@ namespace game {
 
 namespace {
 
-// Levels that bring their own vehicle with the level data (the drone levels and the
-// loader's special vehicles), as 0-based indices within either series.
-bool BringsOwnVehicle(int levelIndex) {
-    switch (levelIndex) {
-        case 5: case 16: case 21: case 22: case 27: case 32: case 33: return true;
-        default: return false;
-    }
-}
-
 // The pump serves a player holding at least this much cash; fuel costs nothing.
 constexpr int kPetrolPrice = 100;
 
@@ -60,6 +51,13 @@ void ShowRewarded() {
 eng::Transform& PlaceOf(const eng::Ref<eng::GameObject>& object) { return object->transform(); }
 
 }  // namespace
+
+bool BringsOwnVehicle(int levelIndex) {
+    switch (levelIndex) {
+        case 5: case 16: case 21: case 22: case 27: case 32: case 33: return true;
+        default: return false;
+    }
+}
 
 // --- creation and first frame ------------------------------------------------------------
 

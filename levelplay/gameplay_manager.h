@@ -21,6 +21,10 @@ inline constexpr int kFirstLevelPay = 500;
 inline constexpr int kLevelPay = 300;
 inline int LevelPay(int levelIndex) { return levelIndex == 0 ? kFirstLevelPay : kLevelPay; }
 
+// Levels that bring their own vehicle with the level data (the drone levels and the levels
+// with a vehicle of their own), as 0-based indices within either series: no tractor is placed.
+bool BringsOwnVehicle(int levelIndex);
+
 class GameplayManager : public eng::Behaviour {
 public:
     // The manager of the loaded gameplay scene; set on creation, never cleared.

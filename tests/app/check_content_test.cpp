@@ -198,6 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "field \"Machine\" is \"seeding\""},
         FaultCase{"FreeMachineMissing", [](json& l) { Object(l, "level")["components"][1]["fields"].erase("Seeding"); },
                   "component MachinesToDisable: field \"Seeding\" is empty"},
+        // The fixture's level is the series' first, where the gameplay places a tractor.
+        FaultCase{"OwnVehicleWhereATractorIsPlaced",
+                  [](json& l) {
+                      Object(l, "level")["components"].push_back(
+                          {{"type", "Loader_Script"}, {"fields", {{"SUV", "boarding_point"}}}});
+                  },
+                  "brings its own vehicle (SUVScript or Loader_Script), but at index 0"},
         FaultCase{"TargetFarBelowTheField", [](json& l) { LevelScript(l)["MaxSliderValue"] = 20; },
                   "under half of the field's 70", true}),
     [](const auto& info) { return std::string(info.param.name); });
