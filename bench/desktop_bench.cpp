@@ -82,7 +82,7 @@ void RunFrames(benchmark::State& state, const std::string& scene, bool passTimin
     app::desktop::DesktopPlayer player;
     if (!OpenPlayer(state, player, scene, FARMSIM_CONTENT_DIR, static_cast<int>(state.range(0)))) return;
     player.sceneRenderer().SetPassTiming(passTiming);
-    using Renderer = app::desktop::SceneRenderer;
+    using Renderer = app::render::SceneRenderer;
     double game = 0, draw = 0, widgets = 0, widgetsCpu = 0, passes[Renderer::kPassCount] = {};
     double cpuStart = ProcessCpuMs();
     for (auto _ : state) {

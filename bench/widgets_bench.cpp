@@ -41,7 +41,7 @@ void BM_DrivingWidgets(benchmark::State& state) {
     }
     std::size_t shapes = 0;
     for (auto _ : state) {
-        auto list = app::desktop::CollectWidgets(game.engine(), 1280, 720);
+        auto list = app::render::CollectWidgets(game.engine(), 1280, 720);
         shapes = list.size();
         benchmark::DoNotOptimize(list.data());
     }

@@ -167,13 +167,13 @@ bool DesktopPlayer::Open(const PlayerOptions& options, std::string& error) {
     GameOptions game = options.game;
     game.logSink = [](const eng::LogEntry& e) { std::cout << eng::FormatLogLine(e) << std::endl; };
     engine_ = CreateGame(game);
-    engine_->Add(std::make_unique<ScreenDevice>(ScreenDevice{options.touchScreen}));
+    engine_->Add(std::make_unique<render::ScreenDevice>(render::ScreenDevice{options.touchScreen}));
     if (!scene_.Init(error) || !ui_.Init(window_.window(), window_.context(), engine_->Find<eng::PictureLibrary>(), error)) {
         Close();
         return false;
     }
     if (options.audio) audio_.Init(*engine_);
-    startNotice_ = ResetProgressNotice(*engine_);
+    startNotice_ = render::ResetProgressNotice(*engine_);
     engine_->Add(std::make_unique<DrawSystem>(*this));
     running_ = true;
     return true;
@@ -192,11 +192,11 @@ bool DesktopPlayer::LoadStartScene() {
     return engine_->LoadSceneImmediate(first);
 }
 
-bool DesktopPlayer::NoticeUp() const { return SceneFaultUp(*engine_) || startNotice_.has_value(); }
+bool DesktopPlayer::NoticeUp() const { return render::SceneFaultUp(*engine_) || startNotice_.has_value(); }
 
 // The scene fault is the one on top, so it is closed first.
 void DesktopPlayer::CloseNotice() {
-    if (SceneFaultUp(*engine_))
+    if (render::SceneFaultUp(*engine_))
         engine_->DismissSceneFault();
     else
         startNotice_.reset();
@@ -204,7 +204,7 @@ void DesktopPlayer::CloseNotice() {
 
 void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
     const float w = window_.pointsWidth(), h = window_.pointsHeight();
-    if (ClickAdverts(*engine_, x, y, w, h)) return;
+    if (render::ClickAdverts(*engine_, x, y, w, h)) return;
     if (NoticeUp()) {
         CloseNotice();
         return;
@@ -212,8 +212,8 @@ void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
     pointer.down = true;
     // The on-screen steering wheel turns as the pointer held on it goes round its centre.
     for (eng::SteeringWheel* wheel : engine_->FindObjectsOfType<eng::SteeringWheel>()) {
-        eng::ScreenRect face = SteeringWheelRect(wheel->gameObject(), w, h);
-        eng::Vector2 at = WheelOffsetAt(face, x, y);
+        eng::ScreenRect face = render::SteeringWheelRect(wheel->gameObject(), w, h);
+        eng::Vector2 at = render::WheelOffsetAt(face, x, y);
         if (!wheel->enabled() || at.magnitude() > 1) continue;
         pointer.wheel = eng::Ref<eng::SteeringWheel>(wheel);
         wheel->Grab(at);
@@ -228,7 +228,7 @@ void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
         auto* layout = stick->gameObject().GetComponent<eng::RectLayout>();
         if (!stick->enabled() || !layout || !layout->ScreenRectangle(w, h).Contains(x, y)) continue;
         pointer.stick = eng::Ref<eng::Joystick>(stick);
-        stick->SetValue(JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
+        stick->SetValue(render::JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
         // Selected while held, so the cameras do not take the drag as a look-around.
         if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
             events.front()->SetSelectedGameObject(&stick->gameObject());
@@ -247,10 +247,10 @@ void DesktopPlayer::PointerMove(HeldPointer& pointer, float x, float y) {
     pointer.router.Move(*engine_, x, y);
     const float w = window_.pointsWidth(), h = window_.pointsHeight();
     if (eng::SteeringWheel* wheel = pointer.wheel.get())
-        wheel->Drag(WheelOffsetAt(SteeringWheelRect(wheel->gameObject(), w, h), x, y));
+        wheel->Drag(render::WheelOffsetAt(render::SteeringWheelRect(wheel->gameObject(), w, h), x, y));
     if (eng::Joystick* stick = pointer.stick.get())
         if (auto* layout = stick->gameObject().GetComponent<eng::RectLayout>())
-            stick->SetValue(JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
+            stick->SetValue(render::JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
 }
 
 void DesktopPlayer::PointerUp(HeldPointer& pointer, float x, float y) {
@@ -317,9 +317,9 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
                 showStats_ = !showStats_;
                 break;
             }
-            if (down && FullScreenAdvertUp(*engine_)) {
+            if (down && render::FullScreenAdvertUp(*engine_)) {
                 if (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_BACKSPACE)
-                    CloseAdvertFromKeys(*engine_);
+                    render::CloseAdvertFromKeys(*engine_);
                 break;
             }
             if (down && NoticeUp()) {
@@ -397,8 +397,8 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: {
             bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
             PadButton b = FromSdl(event.cbutton.button);
-            if (down && FullScreenAdvertUp(*engine_)) {
-                if (b == PadButton::A || b == PadButton::B) CloseAdvertFromKeys(*engine_);
+            if (down && render::FullScreenAdvertUp(*engine_)) {
+                if (b == PadButton::A || b == PadButton::B) render::CloseAdvertFromKeys(*engine_);
                 break;
             }
             if (down && NoticeUp()) {
@@ -433,7 +433,7 @@ void DesktopPlayer::Draw() {
         scene_.Draw(*engine_, w, h);
         widgetStart = Clock::now();
         widgetCpuStart = ThreadCpuMs();
-        PointerState pointer;
+        render::PointerState pointer;
         // The widgets in points, drawn by ImGui at the screen's own pixels.
         const float fw = window_.pointsWidth(), fh = window_.pointsHeight();
         eng::GameObject* hovered = mouseX_ >= 0 ? eng::WidgetAt(*engine_, mouseX_, mouseY_, fw, fh) : nullptr;
@@ -442,13 +442,13 @@ void DesktopPlayer::Draw() {
         pointer.pressed = mouse_.pressedButton.get();
         for (const auto& [id, finger] : fingers_)
             if (!pointer.pressed) pointer.pressed = finger.pressedButton.get();
-        CollectWidgets(*engine_, fw, fh, pointer, widgetShapes_);
+        render::CollectWidgets(*engine_, fw, fh, pointer, widgetShapes_);
         ui_.Draw(widgetShapes_);
-        ui_.Draw(CollectAdverts(*engine_, fw, fh));
-        if (auto fault = SceneFaultNotice(*engine_))
-            ui_.Draw(CollectNotice(*fault, fw, fh));
+        ui_.Draw(render::CollectAdverts(*engine_, fw, fh));
+        if (auto fault = render::SceneFaultNotice(*engine_))
+            ui_.Draw(render::CollectNotice(*fault, fw, fh));
         else if (startNotice_)
-            ui_.Draw(CollectNotice(*startNotice_, fw, fh));
+            ui_.Draw(render::CollectNotice(*startNotice_, fw, fh));
         drawFault_.clear();
     } catch (const std::exception& e) {
         if (drawFault_ != e.what())
@@ -457,7 +457,7 @@ void DesktopPlayer::Draw() {
     }
     // Shown for as long as progress cannot be saved (full disk, read-only folder).
     if (auto* store = engine_->Find<eng::PrefsStore>())
-        ui_.Draw(CollectSaveProblem(store->SaveProblem(), window_.pointsWidth(), window_.pointsHeight()));
+        ui_.Draw(render::CollectSaveProblem(store->SaveProblem(), window_.pointsWidth(), window_.pointsHeight()));
     if (showStats_) {
         char line[160];
         std::snprintf(line, sizeof line, "%.0f fps  game %.2f ms  draw %.2f ms  %d meshes  %d draw calls", fps_, gameMs_,
@@ -485,9 +485,9 @@ bool DesktopPlayer::Frame(float seconds) {
         // closes it as soon as it may, as a player would with its X; the game under it goes
         // on either way.
         const double now = engine_->time().unscaledTime;
-        if (!FullScreenAdvertUp(*engine_)) advertSeenAt_ = -1;
+        if (!render::FullScreenAdvertUp(*engine_)) advertSeenAt_ = -1;
         else if (advertSeenAt_ < 0) advertSeenAt_ = now;
-        else if (now - advertSeenAt_ >= kAdvertLook) CloseAdvertFromKeys(*engine_);
+        else if (now - advertSeenAt_ >= kAdvertLook) render::CloseAdvertFromKeys(*engine_);
         autopilot_->Update(*engine_);
     }
     engine_->Frame(seconds);

@@ -94,13 +94,13 @@ public:
     // CPU milliseconds of the last frame: the game's part and the drawing's (with the swap).
     double gameMs() const { return gameMs_; }
     double drawMs() const { return drawMs_; }
-    const SceneRenderer::Stats& drawStats() const { return scene_.stats(); }
+    const render::SceneRenderer::Stats& drawStats() const { return scene_.stats(); }
     // The last frame's widgets, adverts and notices over the 3D view: wall milliseconds
     // from the end of the 3D view until ImGui has handed its drawing to the GL (until the GL
     // has drawn it too while pass timing is on), and the main thread's CPU milliseconds.
     double widgetMs() const { return widgetMs_; }
     double widgetCpuMs() const { return widgetCpuMs_; }
-    SceneRenderer& sceneRenderer() { return scene_; }
+    render::SceneRenderer& sceneRenderer() { return scene_; }
 
 private:
     class DrawSystem;
@@ -129,9 +129,9 @@ private:
     double advertSeenAt_ = -1;
     std::unique_ptr<eng::Engine> engine_;
     GameWindow window_;
-    SceneRenderer scene_;
-    std::vector<WidgetShape> widgetShapes_;  // this frame's, kept for their room
-    UiRenderer ui_;
+    render::SceneRenderer scene_;
+    std::vector<render::WidgetShape> widgetShapes_;  // this frame's, kept for their room
+    render::UiRenderer ui_;
     AudioOutput audio_;
     DesktopControls controls_;
     HeldPointer mouse_;
@@ -148,7 +148,7 @@ private:
     std::string drawFault_;  // the last drawing fault, logged once
     // The notice over the game (a scene that could not be opened, progress set aside at
     // start); while one is up it takes the keys and clicks that would close it.
-    std::optional<Notice> startNotice_;
+    std::optional<render::Notice> startNotice_;
     bool NoticeUp() const;
     void CloseNotice();
     std::optional<std::filesystem::path> screenshot_;

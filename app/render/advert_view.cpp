@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/ad_screen.h"
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -135,4 +135,4 @@ bool CloseAdvertFromKeys(eng::Engine& engine) {
     return f.up() && f.advert.closable && f.network->CloseFullScreenAdvert();
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

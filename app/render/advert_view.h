@@ -12,7 +12,7 @@ namespace eng {
 class Engine;
 }
 
-namespace app::desktop {
+namespace app::render {
 
 struct AdvertBox {
     float x = 0, y = 0, width = 0, height = 0;  // points (the widgets' space), y downwards
@@ -32,4 +32,4 @@ bool ClickAdverts(eng::Engine& engine, float x, float y, float screenWidth, floa
 // Escape / Enter / pad B on a full-screen advert: its close button, when it has one.
 bool CloseAdvertFromKeys(eng::Engine& engine);
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -6,7 +6,7 @@
 
 #include "platform/services/prefs.h"
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -164,4 +164,4 @@ std::vector<WidgetShape> CollectSaveProblem(const std::string& problem, float w,
     return out;
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -12,7 +12,7 @@
 #include "app/render/widget_view.h"
 #include "platform/core/engine.h"
 
-namespace app::desktop {
+namespace app::render {
 
 struct Notice {
     std::string title;
@@ -35,4 +35,4 @@ std::vector<WidgetShape> CollectNotice(const Notice& notice, float screenWidth, 
 std::vector<WidgetShape> CollectSaveProblem(const std::string& problem, float screenWidth, float screenHeight);
 std::vector<WidgetShape> CollectSceneFault(const eng::Engine& engine, float screenWidth, float screenHeight);
 
-}  // namespace app::desktop
+}  // namespace app::render

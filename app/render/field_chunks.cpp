@@ -9,7 +9,7 @@
 
 #include "app/render/scene_renderer.h"
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -363,4 +363,4 @@ void FieldChunks::Shutdown() {
     read_ = false;
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

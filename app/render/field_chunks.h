@@ -23,7 +23,7 @@
 #include "platform/core/ref.h"
 #include "platform/media/renderers.h"
 
-namespace app::desktop {
+namespace app::render {
 
 class FieldChunks {
 public:
@@ -152,4 +152,4 @@ private:
     std::vector<std::uint8_t> soilTexels_;
 };
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -172,4 +172,4 @@ void DestroyMesh(GlMesh& m) {
     m = {};
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -9,7 +9,7 @@
 
 #include "app/render/view_math.h"
 
-namespace app::desktop {
+namespace app::render {
 
 struct GlMesh {
     unsigned vao = 0, vertices = 0, indices = 0, instances = 0, tints = 0;
@@ -43,4 +43,4 @@ void DestroySharedMesh(GlMesh& mesh);
 // A linked program, or 0 with `error` naming the failing stage.
 unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace app::desktop {
+namespace app::render {
 
 LimbTurn ReachFor(eng::Vector3 root, eng::Vector3 joint, eng::Vector3 end, eng::Vector3 goal) {
     using eng::Vector3;
@@ -31,4 +31,4 @@ LimbTurn ReachFor(eng::Vector3 root, eng::Vector3 joint, eng::Vector3 end, eng::
     return {upper, lower};
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -8,7 +8,7 @@
 #include "platform/core/math.h"
 #include "platform/media/animation.h"
 
-namespace app::desktop {
+namespace app::render {
 
 // The turns, in the limb's own space, that bring the end of a two-bone limb to a goal: `upper`
 // turns the first bone about its root, `lower` the second about the joint (given after
@@ -35,4 +35,4 @@ inline constexpr std::array<Limb, 4> kLimbs = {{
     {"thigh_right", "shin_right", "foot_right", eng::AvatarIKGoal::RightFoot},
 }};
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -10,7 +10,7 @@
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car_controller.h"
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -316,4 +316,4 @@ void ModelMeshes::Shutdown() {
     models_.clear();
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

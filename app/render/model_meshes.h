@@ -13,7 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/model.h"
 
-namespace app::desktop {
+namespace app::render {
 
 // How a part's surface is drawn: plain colour, or one of the ground textures over it.
 enum class Surface { Plain = 0, Grass = 1, Dirt = 2, Soil = 3 };
@@ -84,4 +84,4 @@ bool StillModel(const eng::Model& model);
 // Whether a renderer is drawn as its model (the model loads) rather than its shape.
 const eng::Model* ModelOf(eng::Engine& engine, const eng::MeshRenderer& renderer);
 
-}  // namespace app::desktop
+}  // namespace app::render

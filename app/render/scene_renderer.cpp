@@ -16,7 +16,7 @@
 #include "platform/physics/physics.h"
 #include "platform/services/application.h"
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -666,4 +666,4 @@ void SceneRenderer::DrawEffects(eng::Engine& engine, const Mat4& viewProj, float
 #endif
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -24,7 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/renderers.h"
 
-namespace app::desktop {
+namespace app::render {
 
 // A MeshRenderer's primitive (of its unit size) or model to world space.
 Mat4 RendererMatrix(const eng::MeshRenderer& renderer);
@@ -161,4 +161,4 @@ private:
     void PassDone(Pass pass);
 };
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -1,6 +1,6 @@
 #include "app/render/scene_shaders.h"
 
-namespace app::desktop::shaders {
+namespace app::render::shaders {
 
 std::string Specialised(const char* source, int shadowTaps, int surface) {
     std::string text = source;
@@ -238,4 +238,4 @@ void main() {
 #undef FARMSIM_LIGHT_CORNER
 #undef FARMSIM_LIGHT_PIXEL
 
-}  // namespace app::desktop::shaders
+}  // namespace app::render::shaders

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace app::desktop::shaders {
+namespace app::render::shaders {
 
 // A lit program's source (vertex or fragment) for one shadow filter (0, 1 or 4 taps) and
 // one surface (the Surface values of model_meshes.h; the ground's source has only grass).
@@ -21,4 +21,4 @@ extern const char* const kDepthFragment;
 extern const char* const kPointVertex;
 extern const char* const kPointFragment;
 
-}  // namespace app::desktop::shaders
+}  // namespace app::render::shaders

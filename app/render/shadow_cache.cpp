@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace app::desktop {
+namespace app::render {
 
 void ShadowKey::Add(std::uint64_t value) {
     bits_.push_back(static_cast<std::uint32_t>(value));
@@ -122,4 +122,4 @@ std::vector<std::uint32_t> ShadowCache::ReadDepths() const {
     return depths;
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

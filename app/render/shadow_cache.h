@@ -10,7 +10,7 @@
 
 #include "app/render/view_math.h"
 
-namespace app::desktop {
+namespace app::render {
 
 // Every bit that decides a layer's depth picture: the sun's box, and each mesh drawn with its
 // instances' matrices. Two layers with equal keys draw the same depths.
@@ -68,4 +68,4 @@ private:
     long long stillDraws_ = 0;
 };
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -94,4 +94,4 @@ MeshData PlaneMesh(float half) {
     return m;
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

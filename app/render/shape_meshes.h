@@ -8,7 +8,7 @@
 
 #include "platform/core/math.h"
 
-namespace app::desktop {
+namespace app::render {
 
 // Vertex lists are position + normal, 6 floats a vertex.
 struct MeshData {
@@ -29,4 +29,4 @@ MeshData CylinderMesh();
 // A square of side 2 * half in the xz plane, facing up.
 MeshData PlaneMesh(float half);
 
-}  // namespace app::desktop
+}  // namespace app::render

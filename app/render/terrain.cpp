@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -149,4 +149,4 @@ unsigned MakeNoiseTexture(int size) {
     return tex;
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -11,7 +11,7 @@
 #include "app/render/gl_mesh.h"
 #include "app/render/view_math.h"
 
-namespace app::desktop {
+namespace app::render {
 
 // A flat grid of `cells` x `cells` squares over -1..1 in x and z, facing up: x y z nx ny nz
 // per corner, and the triangles chunk by chunk (`chunkCells` squares a side, row by row of
@@ -54,4 +54,4 @@ struct GroundRun {
 void GroundRuns(const GroundGrid& grid, eng::Vector3 centre, float halfX, float halfZ, const Frustum& view,
                 const ShadowCover* cover, std::vector<GroundRun>& out);
 
-}  // namespace app::desktop
+}  // namespace app::render

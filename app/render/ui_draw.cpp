@@ -15,7 +15,7 @@
 
 #include "platform/ui/picture.h"
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -420,4 +420,4 @@ void UiRenderer::Shutdown() {
     ready_ = false;
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

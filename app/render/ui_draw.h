@@ -21,7 +21,7 @@ class PictureLibrary;
 struct RgbaImage;
 }
 
-namespace app::desktop {
+namespace app::render {
 
 // The soft shadow under a panel or button with corners a and b: one shape, darkest over the
 // rectangle and fading to nothing `spread` pixels outside it (further below than above, as
@@ -82,4 +82,4 @@ private:
     bool ready_ = false;
 };
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -113,4 +113,4 @@ eng::Color Linear(eng::Color c) {
     return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

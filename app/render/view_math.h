@@ -8,7 +8,7 @@
 #include "platform/core/color.h"
 #include "platform/core/math.h"
 
-namespace app::desktop {
+namespace app::render {
 
 // A column-major 4x4 matrix as GL takes it.
 struct Mat4 {
@@ -49,4 +49,4 @@ struct Frustum {
 // A colour as the eye sees it (sRGB, as scenes write colours) made linear for lighting.
 eng::Color Linear(eng::Color c);
 
-}  // namespace app::desktop
+}  // namespace app::render

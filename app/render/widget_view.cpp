@@ -15,7 +15,7 @@
 #include "platform/vehicle/controls.h"
 #include "platform/vehicle/dashboard.h"
 
-namespace app::desktop {
+namespace app::render {
 
 namespace {
 
@@ -479,4 +479,4 @@ void CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& p
     CollectToast(out, engine, w, h);
 }
 
-}  // namespace app::desktop
+}  // namespace app::render

@@ -12,7 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 
-namespace app::desktop {
+namespace app::render {
 
 struct WidgetShape {
     enum class Kind {
@@ -83,4 +83,4 @@ eng::Vector2 WheelOffsetAt(const eng::ScreenRect& face, float x, float y);
 // Screen pixels per layout unit for a widget: its nearest canvas's scale (1 without one).
 float WidgetScale(const eng::GameObject& widget, float screenWidth, float screenHeight);
 
-}  // namespace app::desktop
+}  // namespace app::render

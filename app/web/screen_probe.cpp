@@ -57,7 +57,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_screen_texts() {
                              {"height", r.height}});
         }
         // The adverts are drawn over the widgets: their texts come last, the close "X" too.
-        for (const app::desktop::AdvertBox& box : app::desktop::CollectAdverts(*engine, w, h)) {
+        for (const app::render::AdvertBox& box : app::render::CollectAdverts(*engine, w, h)) {
             if (box.text.empty()) continue;
             texts.push_back({{"text", box.text},
                              {"x", box.x},
@@ -135,11 +135,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_drawn_hints() {
     nlohmann::json hints = nlohmann::json::array();
     eng::Engine* engine = eng::Engine::Current();
     if (Canvas canvas; engine && canvas.Measure()) {
-        for (const app::desktop::WidgetShape& shape : app::desktop::CollectWidgets(*engine, canvas.width, canvas.height)) {
-            if (shape.kind != app::desktop::WidgetShape::Kind::Text || !shape.source || shape.text.empty()) continue;
+        for (const app::render::WidgetShape& shape : app::render::CollectWidgets(*engine, canvas.width, canvas.height)) {
+            if (shape.kind != app::render::WidgetShape::Kind::Text || !shape.source || shape.text.empty()) continue;
             const bool hint = shape.text == app::HintFor(*shape.source);
             const bool tiltLabel =
-                shape.text == app::desktop::TiltLabel(false) || shape.text == app::desktop::TiltLabel(true);
+                shape.text == app::render::TiltLabel(false) || shape.text == app::render::TiltLabel(true);
             if (hint || tiltLabel) hints.push_back(shape.text);
         }
     }

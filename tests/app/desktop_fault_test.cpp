@@ -15,8 +15,8 @@ namespace {
 
 TEST(SceneFaultNotice, NamesTheSceneAndEachFault) {
     testkit::HeadlessGame game;
-    EXPECT_FALSE(app::desktop::SceneFaultUp(game.engine()));
-    EXPECT_TRUE(app::desktop::CollectSceneFault(game.engine(), 1280, 720).empty());
+    EXPECT_FALSE(app::render::SceneFaultUp(game.engine()));
+    EXPECT_TRUE(app::render::CollectSceneFault(game.engine(), 1280, 720).empty());
 
     game->RegisterScene("Broken", [](eng::Engine& e, const std::string&) {
         for (int i = 0; i < 9; ++i)
@@ -24,8 +24,8 @@ TEST(SceneFaultNotice, NamesTheSceneAndEachFault) {
         return false;
     });
     EXPECT_FALSE(game->LoadSceneImmediate("Broken"));
-    ASSERT_TRUE(app::desktop::SceneFaultUp(game.engine()));
-    auto shapes = app::desktop::CollectSceneFault(game.engine(), 1280, 720);
+    ASSERT_TRUE(app::render::SceneFaultUp(game.engine()));
+    auto shapes = app::render::CollectSceneFault(game.engine(), 1280, 720);
     auto shows = [&](const std::string& text) {
         return std::any_of(shapes.begin(), shapes.end(), [&](const auto& s) { return s.text.find(text) != std::string::npos; });
     };
@@ -38,14 +38,14 @@ TEST(SceneFaultNotice, NamesTheSceneAndEachFault) {
         EXPECT_LE(s.rect.x + s.rect.width, 1280.5f);
     }
     game->DismissSceneFault();
-    EXPECT_FALSE(app::desktop::SceneFaultUp(game.engine()));
+    EXPECT_FALSE(app::render::SceneFaultUp(game.engine()));
 }
 
 // Every notice is the game's own panel on an opaque screen, readable on a desktop and on a
 // phone held upright: nothing past the screen's sides, long lines wrapped, and an OK button a
 // finger can press.
 TEST(NoticeLook, OpaquePanelWithItsWayBackFitsEveryScreen) {
-    const app::desktop::Notice notice{"\"Gameplay\" could not be opened",
+    const app::render::Notice notice{"\"Gameplay\" could not be opened",
                                       {"content/levels/normal_03.json: object \"tile\", component Plowing_Trigger: "
                                        "unknown field \"Sped\"",
                                        "a second fault"},
@@ -55,20 +55,20 @@ TEST(NoticeLook, OpaquePanelWithItsWayBackFitsEveryScreen) {
     } cases[] = {{1280, 720}, {412, 915}, {915, 412}, {1920, 1080}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        auto shapes = app::desktop::CollectNotice(notice, c.w, c.h);
+        auto shapes = app::render::CollectNotice(notice, c.w, c.h);
         ASSERT_FALSE(shapes.empty());
-        EXPECT_EQ(shapes.front().kind, app::desktop::WidgetShape::Kind::Rect);
+        EXPECT_EQ(shapes.front().kind, app::render::WidgetShape::Kind::Rect);
         EXPECT_EQ(shapes.front().color.a, 1.0f) << "opaque: the game does not show through";
         EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s.picture == "panel"; }))
             << "the menus' panel";
-        const app::desktop::WidgetShape* ok = nullptr;
+        const app::render::WidgetShape* ok = nullptr;
         std::string letters;
         for (const auto& s : shapes) {
             EXPECT_GE(s.rect.x, 0);
             EXPECT_LE(s.rect.x + s.rect.width, c.w + 0.5f);
             EXPECT_GE(s.rect.y, 0);
             EXPECT_LE(s.rect.y + s.rect.height, c.h + 0.5f);
-            if (s.kind == app::desktop::WidgetShape::Kind::Text) {
+            if (s.kind == app::render::WidgetShape::Kind::Text) {
                 EXPECT_LE(static_cast<float>(s.text.size()) * s.fontSize * 0.56f, s.rect.width + s.fontSize)
                     << "a line wider than its panel: " << s.text;
                 letters += s.text + " ";
@@ -82,9 +82,9 @@ TEST(NoticeLook, OpaquePanelWithItsWayBackFitsEveryScreen) {
 }
 
 TEST(NoticeLook, SaveProblemIsAPanelAtTheTopOnlyWhileThereIsOne) {
-    EXPECT_TRUE(app::desktop::CollectSaveProblem("", 1280, 720).empty());
+    EXPECT_TRUE(app::render::CollectSaveProblem("", 1280, 720).empty());
     for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{412.0f, 915.0f}}) {
-        auto shapes = app::desktop::CollectSaveProblem("Progress cannot be saved: the disk is full", w, h);
+        auto shapes = app::render::CollectSaveProblem("Progress cannot be saved: the disk is full", w, h);
         ASSERT_FALSE(shapes.empty());
         bool saysIt = false;
         for (const auto& s : shapes) {
@@ -101,12 +101,12 @@ TEST(ResetProgressNotice, SaysWhereTheUnreadableProgressWasKeptOnlyWhenItWasSetA
     testkit::TempDir fresh;
     {
         testkit::HeadlessGame game(app::GameOptions{fresh.path(), FARMSIM_CONTENT_DIR, false, {}, {}});
-        EXPECT_FALSE(app::desktop::ResetProgressNotice(game.engine())) << "a new store is nothing to warn about";
+        EXPECT_FALSE(app::render::ResetProgressNotice(game.engine())) << "a new store is nothing to warn about";
     }
     testkit::TempDir damaged;
     std::ofstream(damaged / "prefs.db") << "this is not a database, it is a shopping list";
     testkit::HeadlessGame game(app::GameOptions{damaged.path(), FARMSIM_CONTENT_DIR, false, {}, {}});
-    auto notice = app::desktop::ResetProgressNotice(game.engine());
+    auto notice = app::render::ResetProgressNotice(game.engine());
     ASSERT_TRUE(notice);
     ASSERT_EQ(notice->lines.size(), 2u);
     EXPECT_NE(notice->lines[1].find((damaged / "prefs.db.corrupt-").string()), std::string::npos) << notice->lines[1];

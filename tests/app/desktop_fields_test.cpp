@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using app::desktop::FieldChunks;
+using app::render::FieldChunks;
 
 struct FieldChange {
     const char* name;

@@ -34,9 +34,9 @@ eng::Vector2 Middle(const eng::GameObject& widget) {
 }
 
 int HintsReading(eng::Engine& engine, const std::string& hint) {
-    auto shapes = app::desktop::CollectWidgets(engine, kW, kH);
-    return static_cast<int>(std::count_if(shapes.begin(), shapes.end(), [&](const app::desktop::WidgetShape& s) {
-        return s.kind == app::desktop::WidgetShape::Kind::Text && s.text == hint;
+    auto shapes = app::render::CollectWidgets(engine, kW, kH);
+    return static_cast<int>(std::count_if(shapes.begin(), shapes.end(), [&](const app::render::WidgetShape& s) {
+        return s.kind == app::render::WidgetShape::Kind::Text && s.text == hint;
     }));
 }
 

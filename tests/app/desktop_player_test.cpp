@@ -116,7 +116,7 @@ TEST_F(DesktopPlayerTest, TheMouseTurnsTheOnScreenWheelAndTiltsWithTheRightButto
     settings.mobileController = eng::MobileControllerMode::SteeringWheel;
     player.Frame(1.0f / 60);
     const float w = static_cast<float>(player.window().width()), h = static_cast<float>(player.window().height());
-    eng::ScreenRect face = app::desktop::SteeringWheelRect(go, w, h);
+    eng::ScreenRect face = app::render::SteeringWheelRect(go, w, h);
     const float cx = face.x + face.width / 2, cy = face.y + face.height / 2, r = face.width / 2;
 
     Mouse(SDL_MOUSEBUTTONDOWN, cx, cy - 0.8f * r);  // the top of the rim

@@ -48,7 +48,7 @@ TEST(DesktopShadowCache, HoldsTheDepthsOfAWholeMapWhateverChanges) {
     eng::Camera* camera = eng::Camera::main();
     ASSERT_NE(camera, nullptr);
 
-    app::desktop::SceneRenderer& view = player.sceneRenderer();
+    app::render::SceneRenderer& view = player.sceneRenderer();
     auto depths = [&](bool caching) {
         view.SetShadowCaching(caching);
         player.Frame(1.0f / 60);

@@ -49,9 +49,9 @@ TEST(ViewQuality, DenseScreensDrawTheViewAtMostOneAndAHalfPixelsAPoint) {
     } cases[] = {{5, 1, 1}, {5, 2.6f, 1.5f / 2.6f}, {2, 3.5f, 1.5f / 3.5f}, {0, 2.6f, 0.5f}, {0, 1, 0.5f}, {5, 1.25f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.pixelsPerPoint));
-        EXPECT_FLOAT_EQ(app::desktop::ViewQuality::ForScreen(c.level, c.pixelsPerPoint).scale, c.scale);
-        EXPECT_EQ(app::desktop::ViewQuality::ForScreen(c.level, c.pixelsPerPoint).shadowMapSize,
-                  app::desktop::ViewQuality::ForLevel(c.level).shadowMapSize);
+        EXPECT_FLOAT_EQ(app::render::ViewQuality::ForScreen(c.level, c.pixelsPerPoint).scale, c.scale);
+        EXPECT_EQ(app::render::ViewQuality::ForScreen(c.level, c.pixelsPerPoint).shadowMapSize,
+                  app::render::ViewQuality::ForLevel(c.level).shadowMapSize);
     }
 }
 

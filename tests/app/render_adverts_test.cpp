@@ -14,7 +14,7 @@
 
 namespace {
 
-using app::desktop::AdvertBox;
+using app::render::AdvertBox;
 
 class DesktopAdvertsTest : public ::testing::Test {
 protected:
@@ -33,7 +33,7 @@ TEST_F(DesktopAdvertsTest, BannerStripAtItsEdgeAndMediumRectangleInItsCorner) {
     box.Show();
     for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{1920.0f, 1080.0f}, std::pair{640.0f, 360.0f}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        auto boxes = app::desktop::CollectAdverts(game.engine(), w, h);
+        auto boxes = app::render::CollectAdverts(game.engine(), w, h);
         ASSERT_EQ(boxes.size(), 2u);
         const AdvertBox* bottom = nullptr;
         const AdvertBox* corner = nullptr;
@@ -48,7 +48,7 @@ TEST_F(DesktopAdvertsTest, BannerStripAtItsEdgeAndMediumRectangleInItsCorner) {
         // strip, the rectangle a corner, in a small window as in a large one.
         EXPECT_NEAR(bottom->height / h, 50.0f / 720.0f, 0.003f);
         EXPECT_NEAR(corner->height / h, 250.0f / 720.0f, 0.003f);
-        EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+        EXPECT_FALSE(app::render::FullScreenAdvertUp(game.engine()));
     }
 }
 
@@ -59,14 +59,14 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertTakesEveryClickUntilItsCloseButton) {
     ad.LoadAd({});
     game.Step(0.5);
     ad.Show();
-    ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
+    ASSERT_TRUE(app::render::FullScreenAdvertUp(game.engine()));
     // No close button during the interstitial's wait: every click and key is taken.
-    EXPECT_NE(app::desktop::CollectAdverts(game.engine(), 1280, 720).back().text, "X");
-    EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), 1260, 20, 1280, 720));
-    EXPECT_FALSE(app::desktop::CloseAdvertFromKeys(game.engine()));
+    EXPECT_NE(app::render::CollectAdverts(game.engine(), 1280, 720).back().text, "X");
+    EXPECT_TRUE(app::render::ClickAdverts(game.engine(), 1260, 20, 1280, 720));
+    EXPECT_FALSE(app::render::CloseAdvertFromKeys(game.engine()));
     game.Step(sdk.interstitialCloseWait + 0.1);
-    ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
-    auto boxes = app::desktop::CollectAdverts(game.engine(), 1280, 720);
+    ASSERT_TRUE(app::render::FullScreenAdvertUp(game.engine()));
+    auto boxes = app::render::CollectAdverts(game.engine(), 1280, 720);
     ASSERT_FALSE(boxes.empty());
     const AdvertBox& cover = boxes.front();
     EXPECT_FLOAT_EQ(cover.width, 1280);
@@ -74,13 +74,13 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertTakesEveryClickUntilItsCloseButton) {
     const AdvertBox& close = boxes.back();
     EXPECT_EQ(close.text, "X");
 
-    EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), 640, 360, 1280, 720));  // taken, nothing else
-    EXPECT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
-    EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), close.x + close.width / 2, close.y + close.height / 2, 1280, 720));
-    EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+    EXPECT_TRUE(app::render::ClickAdverts(game.engine(), 640, 360, 1280, 720));  // taken, nothing else
+    EXPECT_TRUE(app::render::FullScreenAdvertUp(game.engine()));
+    EXPECT_TRUE(app::render::ClickAdverts(game.engine(), close.x + close.width / 2, close.y + close.height / 2, 1280, 720));
+    EXPECT_FALSE(app::render::FullScreenAdvertUp(game.engine()));
     game.Frames(1);
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(app::desktop::ClickAdverts(game.engine(), 640, 360, 1280, 720));  // the game's again
+    EXPECT_FALSE(app::render::ClickAdverts(game.engine(), 640, 360, 1280, 720));  // the game's again
 }
 
 TEST_F(DesktopAdvertsTest, FullScreenAdvertFillsSmallAndLargeWindowsWithItsCloseButtonInReach) {
@@ -93,8 +93,8 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertFillsSmallAndLargeWindowsWithItsClose
         game.Step(0.5);
         ad.Show();
         game.Step(sdk.interstitialCloseWait + 0.1);
-        ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
-        auto boxes = app::desktop::CollectAdverts(game.engine(), w, h);
+        ASSERT_TRUE(app::render::FullScreenAdvertUp(game.engine()));
+        auto boxes = app::render::CollectAdverts(game.engine(), w, h);
         ASSERT_FALSE(boxes.empty());
         EXPECT_FLOAT_EQ(boxes.front().width, w);
         EXPECT_FLOAT_EQ(boxes.front().height, h);
@@ -112,8 +112,8 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertFillsSmallAndLargeWindowsWithItsClose
         EXPECT_GE(close.y, 0.0f);
         EXPECT_LE(close.x + close.width, w);
         EXPECT_LE(close.y + close.height, h);
-        EXPECT_TRUE(app::desktop::ClickAdverts(game.engine(), close.x + close.width / 2, close.y + close.height / 2, w, h));
-        EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+        EXPECT_TRUE(app::render::ClickAdverts(game.engine(), close.x + close.width / 2, close.y + close.height / 2, w, h));
+        EXPECT_FALSE(app::render::FullScreenAdvertUp(game.engine()));
         game.Frames(1);
     }
 }
@@ -138,8 +138,8 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertsShowAPictureAndATitleAndNeverTheUnit
         }
         game.Step(0.5);
         c.rewarded ? reward->Show() : between->Show();
-        ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
-        auto boxes = app::desktop::CollectAdverts(game.engine(), 1280, 720);
+        ASSERT_TRUE(app::render::FullScreenAdvertUp(game.engine()));
+        auto boxes = app::render::CollectAdverts(game.engine(), 1280, 720);
         int pictures = 0;
         std::string texts;
         for (const AdvertBox& b : boxes) {
@@ -158,8 +158,8 @@ TEST_F(DesktopAdvertsTest, FullScreenAdvertsShowAPictureAndATitleAndNeverTheUnit
             EXPECT_NE(texts.find("on its way"), std::string::npos) << "the wait is not said";
         }
         game.Step((c.rewarded ? sdk.rewardedVideoLength : sdk.interstitialCloseWait) + 0.1);
-        EXPECT_EQ(app::desktop::CollectAdverts(game.engine(), 1280, 720).back().text, "X");
-        EXPECT_TRUE(app::desktop::CloseAdvertFromKeys(game.engine()));
+        EXPECT_EQ(app::render::CollectAdverts(game.engine(), 1280, 720).back().text, "X");
+        EXPECT_TRUE(app::render::CloseAdvertFromKeys(game.engine()));
         game.Frames(1);
     }
 }
@@ -169,12 +169,12 @@ TEST_F(DesktopAdvertsTest, RewardedVideoCannotBeClosedBeforeItHasPlayed) {
     ad.LoadAd({});
     game.Step(0.5);
     ad.Show();
-    ASSERT_TRUE(app::desktop::FullScreenAdvertUp(game.engine()));
-    EXPECT_FALSE(app::desktop::CloseAdvertFromKeys(game.engine()));
-    for (const AdvertBox& b : app::desktop::CollectAdverts(game.engine(), 1280, 720)) EXPECT_NE(b.text, "X");
+    ASSERT_TRUE(app::render::FullScreenAdvertUp(game.engine()));
+    EXPECT_FALSE(app::render::CloseAdvertFromKeys(game.engine()));
+    for (const AdvertBox& b : app::render::CollectAdverts(game.engine(), 1280, 720)) EXPECT_NE(b.text, "X");
     game.Step(sdk.rewardedVideoLength + 0.1);
-    EXPECT_TRUE(app::desktop::CloseAdvertFromKeys(game.engine()));
-    EXPECT_FALSE(app::desktop::FullScreenAdvertUp(game.engine()));
+    EXPECT_TRUE(app::render::CloseAdvertFromKeys(game.engine()));
+    EXPECT_FALSE(app::render::FullScreenAdvertUp(game.engine()));
 }
 
 // The menus show the standard banner at the bottom edge while the player picks: none of
@@ -189,7 +189,7 @@ TEST_F(DesktopAdvertsTest, NoMenuButtonLiesUnderTheBanner) {
         ASSERT_TRUE(game.engine().LoadSceneImmediate(scene));
         game.Frames(2);
         for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{1920.0f, 1080.0f}}) {
-            auto boxes = app::desktop::CollectAdverts(game.engine(), w, h);
+            auto boxes = app::render::CollectAdverts(game.engine(), w, h);
             ASSERT_FALSE(boxes.empty()) << "the menu shows no banner";
             for (eng::Button* button : game.engine().FindObjectsOfType<eng::Button>()) {
                 const auto* layout = button->gameObject().GetComponent<eng::RectLayout>();

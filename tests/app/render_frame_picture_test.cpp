@@ -21,7 +21,7 @@ class FramePartsTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FramePartsTest, UseTheCopyWithoutMipmapsOnlyWhenEveryPartIsDrawnLarger) {
     const FrameCase& c = GetParam();
-    EXPECT_EQ(app::desktop::FramePartsMagnified(c.a, c.b, c.corner, kSide, kSide, kCorner), c.magnified) << c.what;
+    EXPECT_EQ(app::render::FramePartsMagnified(c.a, c.b, c.corner, kSide, kSide, kCorner), c.magnified) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

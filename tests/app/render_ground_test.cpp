@@ -12,10 +12,10 @@
 
 namespace {
 
-using app::desktop::Frustum;
-using app::desktop::GroundGrid;
-using app::desktop::GroundRun;
-using app::desktop::Mat4;
+using app::render::Frustum;
+using app::render::GroundGrid;
+using app::render::GroundRun;
+using app::render::Mat4;
 using eng::Vector3;
 
 constexpr float kHalf = 300;  // a 600 m ground, as the levels have
@@ -43,7 +43,7 @@ bool AnyPointOfChunk(const GroundGrid& grid, int cx, int cz, Test test) {
     float size = 2 * kHalf / static_cast<float>(grid.Chunks());
     for (int i = 0; i <= 8; ++i)
         for (int k = 0; k <= 8; ++k)
-            for (float y : {app::desktop::kHillFoot, 0.0f, app::desktop::kHillTop}) {
+            for (float y : {app::render::kHillFoot, 0.0f, app::render::kHillTop}) {
                 Vector3 p{-kHalf + size * (static_cast<float>(cx) + static_cast<float>(i) / 8),
                           kCentre.y + y, -kHalf + size * (static_cast<float>(cz) + static_cast<float>(k) / 8)};
                 if (test(p)) return true;
@@ -60,17 +60,17 @@ class GroundChunksTest : public ::testing::TestWithParam<CameraCase> {};
 
 TEST_P(GroundChunksTest, EveryChunkInViewIsDrawnAndEachThatAShadowMayFallOnIsShadowed) {
     const CameraCase& c = GetParam();
-    GroundGrid grid = app::desktop::MakeGroundGrid(64, 4);
-    Mat4 view = app::desktop::PerspectiveMatrix(60, 16.0f / 9.0f, 0.3f, c.farPlane) *
-                app::desktop::ViewMatrix(c.position, eng::Quaternion::Euler(c.angles));
+    GroundGrid grid = app::render::MakeGroundGrid(64, 4);
+    Mat4 view = app::render::PerspectiveMatrix(60, 16.0f / 9.0f, 0.3f, c.farPlane) *
+                app::render::ViewMatrix(c.position, eng::Quaternion::Euler(c.angles));
     // The sun's box as the game places it: 80 m a side around a point ahead of the camera.
     Vector3 sunDir = Vector3{-0.45f, -0.85f, 0.35f}.normalized();
     Vector3 boxCentre{c.position.x, 0, c.position.z + 14};
-    Mat4 sun = app::desktop::OrthoMatrix(40, 40, 1, 350) *
-               app::desktop::ViewMatrix(boxCentre - sunDir * 150, eng::Quaternion::LookRotation(sunDir, {0, 0, 1}));
+    Mat4 sun = app::render::OrthoMatrix(40, 40, 1, 350) *
+               app::render::ViewMatrix(boxCentre - sunDir * 150, eng::Quaternion::LookRotation(sunDir, {0, 0, 1}));
     // A tractor beside the camera, a tree ahead, a barn far off.
     const Caster casters[] = {{c.position + Vector3{3, -2, 6}, 3}, {boxCentre + Vector3{-10, 4, 12}, 5}, {{200, 6, 250}, 12}};
-    app::desktop::ShadowCover cover{sun, {}};
+    app::render::ShadowCover cover{sun, {}};
     for (const Caster& k : casters) cover.Add(k.centre, k.radius);
     float scale = std::sqrt(sun.at(0, 0) * sun.at(0, 0) + sun.at(0, 1) * sun.at(0, 1) + sun.at(0, 2) * sun.at(0, 2));
     auto underACaster = [&](Vector3 p) {
@@ -84,7 +84,7 @@ TEST_P(GroundChunksTest, EveryChunkInViewIsDrawnAndEachThatAShadowMayFallOnIsSha
     };
     Frustum viewFrustum(view);
     std::vector<GroundRun> runs;
-    app::desktop::GroundRuns(grid, kCentre, kHalf, kHalf, viewFrustum, &cover, runs);
+    app::render::GroundRuns(grid, kCentre, kHalf, kHalf, viewFrustum, &cover, runs);
 
     // Which chunk each index run covers, and whether it was marked shadowed.
     std::set<int> drawn, shadowed;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CameraCase>& info) { return "camera" + std::to_string(info.index); });
 
 TEST(GroundGridTest, EachChunkRunHoldsExactlyTheSquaresOfItsChunk) {
-    GroundGrid grid = app::desktop::MakeGroundGrid(64, 4);
+    GroundGrid grid = app::render::MakeGroundGrid(64, 4);
     ASSERT_EQ(grid.indices.size(), static_cast<std::size_t>(64 * 64 * 6));
     float chunkSize = 2.0f / static_cast<float>(grid.Chunks());
     std::set<std::pair<int, int>> squares;  // every square once

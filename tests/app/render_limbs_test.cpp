@@ -36,7 +36,7 @@ TEST(DesktopLimbs, TwoBonesReachTheGoalKeepingTheirLengthsAndBendSide) {
         {"at the shoulder", {0, -0.001f, 0.001f}, std::fabs(l1 - l2)},
     };
     for (const Case& c : cases) {
-        app::desktop::LimbTurn t = app::desktop::ReachFor(root, joint, end, c.goal);
+        app::render::LimbTurn t = app::render::ReachFor(root, joint, end, c.goal);
         Vector3 newJoint = root + t.upper * (joint - root);
         Vector3 newEnd = newJoint + t.lower * (t.upper * (end - joint));
         EXPECT_NEAR(Distance(root, newJoint), l1, 1e-4f) << c.what;
@@ -70,10 +70,10 @@ TEST(DesktopLimbs, ShippedDriverPutsHandsAndFeetOnTheAnimatorsGoals) {
     renderer.center = {0, -0.25f, -0.3f};
     auto& animator = seat.AddComponent<eng::Animator>();
 
-    std::vector<app::desktop::Mat4> rest, posed;
-    app::desktop::ModelMeshes::Pose(*model, renderer, rest);
-    const app::desktop::Mat4 place = app::desktop::RendererMatrix(renderer);
-    auto where = [&](const std::vector<app::desktop::Mat4>& nodes, const char* name) {
+    std::vector<app::render::Mat4> rest, posed;
+    app::render::ModelMeshes::Pose(*model, renderer, rest);
+    const app::render::Mat4 place = app::render::RendererMatrix(renderer);
+    auto where = [&](const std::vector<app::render::Mat4>& nodes, const char* name) {
         int i = model->FindNode(name);
         EXPECT_GE(i, 0) << name;
         return place.TransformPoint(nodes[static_cast<std::size_t>(std::max(0, i))].Origin());
@@ -88,7 +88,7 @@ TEST(DesktopLimbs, ShippedDriverPutsHandsAndFeetOnTheAnimatorsGoals) {
     animator.SetIKPositionWeight(eng::AvatarIKGoal::LeftFoot, 1);
     // A goal at weight 0 is not followed.
     animator.SetIKPosition(eng::AvatarIKGoal::LeftHand, {100, 100, 100});
-    app::desktop::ModelMeshes::Pose(*model, renderer, posed);
+    app::render::ModelMeshes::Pose(*model, renderer, posed);
     EXPECT_LT(Distance(where(posed, "hand_right"), hand), 0.01f);
     EXPECT_LT(Distance(where(posed, "foot_left"), foot), 0.01f);
     EXPECT_LT(Distance(where(posed, "hand_left"), where(rest, "hand_left")), 1e-4f);

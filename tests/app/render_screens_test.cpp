@@ -16,8 +16,8 @@
 
 namespace {
 
-using app::desktop::CollectWidgets;
-using app::desktop::WidgetShape;
+using app::render::CollectWidgets;
+using app::render::WidgetShape;
 
 constexpr float kWidth = 1280, kHeight = 720;
 

@@ -45,7 +45,7 @@ TEST_P(SoftShadowTest, IsDarkOverTheRectangleFadesWithinItsSpreadAndCoversEachPi
     const ShadowCase& c = GetParam();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     int firstIndex = list.IdxBuffer.Size, firstVertex = list.VtxBuffer.Size;
-    app::desktop::AddSoftShadow(list, c.a, c.b, c.rounding, c.spread, c.opacity, ImGui::GetFontTexUvWhitePixel());
+    app::render::AddSoftShadow(list, c.a, c.b, c.rounding, c.spread, c.opacity, ImGui::GetFontTexUvWhitePixel());
     int vertices = list.VtxBuffer.Size - firstVertex, indices = list.IdxBuffer.Size - firstIndex;
     ASSERT_GT(indices, 0);
     ASSERT_EQ(indices % 3, 0);

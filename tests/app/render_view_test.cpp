@@ -9,7 +9,7 @@
 
 namespace {
 
-using app::desktop::Mat4;
+using app::render::Mat4;
 
 eng::Vector3 Project(const Mat4& m, eng::Vector3 p) {
     float v[4] = {p.x, p.y, p.z, 1}, out[4] = {};
@@ -34,8 +34,8 @@ TEST(DesktopView, CameraSeesAlongItsForwardAxis) {
         {{3, 0, -4}, {0, 0, 0}, {3, 0, 6}, 0, 0},      // moved
     };
     for (const Case& c : cases) {
-        Mat4 vp = app::desktop::PerspectiveMatrix(90, 1, 0.3f, 1000) *
-                  app::desktop::ViewMatrix(c.eye, eng::Quaternion::Euler(c.euler));
+        Mat4 vp = app::render::PerspectiveMatrix(90, 1, 0.3f, 1000) *
+                  app::render::ViewMatrix(c.eye, eng::Quaternion::Euler(c.euler));
         eng::Vector3 ndc = Project(vp, c.point);
         EXPECT_NEAR(ndc.x, c.ndcX, 1e-4f) << c.point.x << "," << c.point.y << "," << c.point.z;
         EXPECT_NEAR(ndc.y, c.ndcY, 1e-4f) << c.point.x << "," << c.point.y << "," << c.point.z;
@@ -43,8 +43,8 @@ TEST(DesktopView, CameraSeesAlongItsForwardAxis) {
         EXPECT_LT(ndc.z, 1);
     }
     // Behind the camera is not in front of the near plane.
-    Mat4 vp = app::desktop::PerspectiveMatrix(60, 16.0f / 9, 0.3f, 1000) * app::desktop::ViewMatrix({}, {});
-    app::desktop::Frustum frustum(vp);
+    Mat4 vp = app::render::PerspectiveMatrix(60, 16.0f / 9, 0.3f, 1000) * app::render::ViewMatrix({}, {});
+    app::render::Frustum frustum(vp);
     EXPECT_TRUE(frustum.Sees({0, 0, 20}, 1));
     EXPECT_FALSE(frustum.Sees({0, 0, -20}, 1));
     EXPECT_FALSE(frustum.Sees({0, 0, 2000}, 1));  // past the far plane
@@ -63,7 +63,7 @@ TEST(DesktopView, RendererMatrixCoversItsBounds) {
     r.shape = eng::PrimitiveShape::Cylinder;
     r.size = {1, 0.5f, 3};
     r.center = {0, 0.5f, 0};
-    Mat4 m = app::desktop::RendererMatrix(r);
+    Mat4 m = app::render::RendererMatrix(r);
     eng::Vector3 e = eng::MeshRenderer::UnitExtents(r.shape);
     eng::Bounds b{Project(m, {-e.x, -e.y, -e.z}), {}};
     for (int i = 0; i < 8; ++i) b.Encapsulate(Project(m, {(i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z}));
@@ -86,8 +86,8 @@ TEST(DesktopView, OnlyActiveEnabledVisibleRenderersAreDrawnInTheirShapesBatch) {
     add(eng::PrimitiveShape::Box, "off").SetEnabled(false);
     add(eng::PrimitiveShape::Box, "hidden").gameObject().SetActive(false);
     add(eng::PrimitiveShape::Plane, "clear").color = eng::Color::clear();
-    std::array<std::vector<app::desktop::MeshInstance>, eng::kPrimitiveShapeCount> batches;
-    app::desktop::CollectMeshes(game.engine(), batches);
+    std::array<std::vector<app::render::MeshInstance>, eng::kPrimitiveShapeCount> batches;
+    app::render::CollectMeshes(game.engine(), batches);
     EXPECT_EQ(batches[static_cast<int>(eng::PrimitiveShape::Box)].size(), 2u);
     EXPECT_EQ(batches[static_cast<int>(eng::PrimitiveShape::Sphere)].size(), 1u);
     EXPECT_EQ(batches[static_cast<int>(eng::PrimitiveShape::Plane)].size(), 0u);
@@ -124,7 +124,7 @@ TEST(DesktopView, OnlyWhatStandsAboveTheGroundCastsAShadow) {
         r.size = c.size;
         eng::Model model;
         model.bounds = {{0, c.modelHeight / 2, 0}, {0.5f, c.modelHeight / 2, 0.5f}};
-        EXPECT_EQ(app::desktop::CastsShadow(r, c.modelHeight > 0 ? &model : nullptr), c.casts) << c.what;
+        EXPECT_EQ(app::render::CastsShadow(r, c.modelHeight > 0 ? &model : nullptr), c.casts) << c.what;
     }
 }
 

@@ -24,14 +24,14 @@ constexpr float kDeg = 57.2957795f;
 
 // The wheel's axle (its x axis) turned about the vertical, in degrees, and its spin about
 // the axle, from its node matrix in the renderer's space.
-float SteerOf(const app::desktop::Mat4& m) { return std::atan2(-m.at(2, 0), m.at(0, 0)) * kDeg; }
+float SteerOf(const app::render::Mat4& m) { return std::atan2(-m.at(2, 0), m.at(0, 0)) * kDeg; }
 
 // An angle brought into (-180, 180] degrees.
 float Wrapped(float degrees) { return degrees - 360.0f * std::round(degrees / 360.0f); }
 
 // How long a node's up axis is drawn in the world: the scale its radius is drawn at.
-float DrawnScale(const eng::MeshRenderer& r, const app::desktop::Mat4& node) {
-    app::desktop::Mat4 world = app::desktop::RendererMatrix(r) * node;
+float DrawnScale(const eng::MeshRenderer& r, const app::render::Mat4& node) {
+    app::render::Mat4 world = app::render::RendererMatrix(r) * node;
     return std::sqrt(world.at(0, 1) * world.at(0, 1) + world.at(1, 1) * world.at(1, 1) + world.at(2, 1) * world.at(2, 1));
 }
 
@@ -74,10 +74,10 @@ TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOn
         int front = 0, rear = 0, steeringWheels = 0;
         // Every model it carries, also the machines and the trolley that wait switched off.
         for (eng::MeshRenderer* r : car.GetComponentsInChildren<eng::MeshRenderer>(true)) {
-            const eng::Model* model = app::desktop::ModelOf(game.engine(), *r);
+            const eng::Model* model = app::render::ModelOf(game.engine(), *r);
             if (!model) continue;
-            std::vector<app::desktop::Mat4> nodes;
-            app::desktop::ModelMeshes::Pose(*model, *r, nodes);
+            std::vector<app::render::Mat4> nodes;
+            app::render::ModelMeshes::Pose(*model, *r, nodes);
             const bool trolley = r->model == "trolley";
             for (std::size_t i = 0; i < model->nodes.size(); ++i) {
                 const eng::ModelNode& n = model->nodes[i];
@@ -110,7 +110,7 @@ TEST(DesktopWheels, EveryVehicleTurnsItsWheelsWithTheDistanceAndSteersTheFrontOn
 const eng::MeshRenderer* BodyOf(testkit::HeadlessGame& game, const eng::GameObject& car) {
     for (eng::MeshRenderer* r : car.GetComponentsInChildren<eng::MeshRenderer>(true))
         if (r->model == "car" || r->model.rfind("tractor_", 0) == 0)
-            return app::desktop::ModelOf(game.engine(), *r) ? r : nullptr;
+            return app::render::ModelOf(game.engine(), *r) ? r : nullptr;
     return nullptr;
 }
 
@@ -129,7 +129,7 @@ TEST(DesktopWheels, EveryVehicleSeatsItsDriverUnderItsRoof) {
             if (r->model == "driver") driver = r;
         ASSERT_NE(body, nullptr);
         ASSERT_NE(driver, nullptr);
-        ASSERT_NE(app::desktop::ModelOf(game.engine(), *driver), nullptr);
+        ASSERT_NE(app::render::ModelOf(game.engine(), *driver), nullptr);
         eng::Bounds outside = body->bounds(), seated = driver->bounds();
         EXPECT_LT(seated.max().y, outside.max().y - 0.05f) << "the driver's head comes through the roof";
         EXPECT_GT(seated.min().x, outside.min().x);
@@ -157,7 +157,7 @@ TEST(DesktopWheels, EveryVehicleCarriesItsSeriesBadgesOnItsBody) {
             SCOPED_TRACE(badge->name);
             auto* drawn = badge->GetComponent<eng::MeshRenderer>();
             ASSERT_NE(drawn, nullptr);
-            ASSERT_NE(app::desktop::ModelOf(game.engine(), *drawn), nullptr) << "drawn as a bare shape";
+            ASSERT_NE(app::render::ModelOf(game.engine(), *drawn), nullptr) << "drawn as a bare shape";
             const eng::Bounds b = drawn->bounds();
             constexpr float kTouch = 0.02f;  // how far apart a badge and the body may be
             for (int axis = 0; axis < 3; ++axis) {

@@ -17,8 +17,8 @@
 
 namespace {
 
-using app::desktop::CollectWidgets;
-using app::desktop::WidgetShape;
+using app::render::CollectWidgets;
+using app::render::WidgetShape;
 using eng::GameObject;
 
 class DesktopWidgetsTest : public ::testing::Test {
@@ -139,7 +139,7 @@ TEST_F(DesktopWidgetsTest, ButtonShowsTheColourOfItsState) {
     button.colors.normalColor = {0, 1, 0, 1};
     button.colors.pressedColor = {0, 0.5f, 0, 1};
     button.colors.disabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
-    auto colour = [&](app::desktop::PointerState p) {
+    auto colour = [&](app::render::PointerState p) {
         auto shapes = CollectWidgets(game.engine(), 1920, 1080, p);
         return First(shapes, go, WidgetShape::Kind::Rect)->color;
     };
@@ -196,7 +196,7 @@ TEST_F(DesktopWidgetsTest, JoystickKnobFollowsItsValueAndPointerPositionsMapBack
     };
     for (Case c : {Case{r.x + 100, r.y + 100, {0, 0}}, Case{r.x + 200, r.y + 100, {1, 0}},
                    Case{r.x + 100, r.y + 50, {0, 0.5f}}, Case{r.x + 400, r.y + 100, {1, 0}}}) {
-        eng::Vector2 v = app::desktop::JoystickValueAt(r, c.x, c.y);
+        eng::Vector2 v = app::render::JoystickValueAt(r, c.x, c.y);
         EXPECT_NEAR(v.x, c.value.x, 1e-4f);
         EXPECT_NEAR(v.y, c.value.y, 1e-4f);
     }
@@ -548,8 +548,8 @@ TEST_F(DesktopWidgetsTest, KeyHintsAndTheTiltLabelFitTheDevice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.touchScreen ? "touch screen" : "desktop");
-        if (auto* device = game->Find<app::desktop::ScreenDevice>()) device->touchScreen = c.touchScreen;
-        else game->Add(std::make_unique<app::desktop::ScreenDevice>(app::desktop::ScreenDevice{c.touchScreen}));
+        if (auto* device = game->Find<app::render::ScreenDevice>()) device->touchScreen = c.touchScreen;
+        else game->Add(std::make_unique<app::render::ScreenDevice>(app::render::ScreenDevice{c.touchScreen}));
         const auto shapes = CollectWidgets(game.engine(), 1920, 1080);
         EXPECT_EQ(textsOf(shapes, next), c.next);
         EXPECT_EQ(textsOf(shapes, gas), c.gas);
@@ -564,7 +564,7 @@ TEST_F(DesktopWidgetsTest, APointerOnTheWheelIsReadInRadiiFromItsCentre) {
         eng::Vector2 want;
     } cases[] = {{250, 350, {0, 0}}, {250, 200, {0, 1}}, {400, 350, {1, 0}}, {175, 425, {-0.5f, -0.5f}}, {550, 350, {2, 0}}};
     for (const Case& c : cases) {
-        eng::Vector2 at = app::desktop::WheelOffsetAt(face, c.x, c.y);
+        eng::Vector2 at = app::render::WheelOffsetAt(face, c.x, c.y);
         EXPECT_NEAR(at.x, c.want.x, 1e-4) << c.x << "," << c.y;
         EXPECT_NEAR(at.y, c.want.y, 1e-4) << c.x << "," << c.y;
     }
