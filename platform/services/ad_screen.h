@@ -27,6 +27,10 @@ struct AdRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const AdRect&) const = default;
 };
+// How long a full-screen interstitial stays up before its close button comes, on every
+// simulated network (each keeps it as a setting starting at this value).
+inline constexpr double kInterstitialCloseWait = 3.0;  // seconds
+
 // Where an advert of `size` anchored at `position` sits on a screen of the given size.
 AdRect PlaceAdvert(AdSize size, AdPosition position, int screenWidth, int screenHeight);
 

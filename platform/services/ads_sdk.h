@@ -145,7 +145,7 @@ public:
     double initializeLatency = 0.1;  // seconds until the completion handler runs
 
     double rewardedVideoLength = 5.0;       // seconds before the reward and the close button
-    double interstitialCloseWait = 3.0;     // seconds before an interstitial's close button
+    double interstitialCloseWait = kInterstitialCloseWait;  // seconds before an interstitial's close button
     AdReward reward{10.0, "coins"};         // what every rewarded unit grants
 
     SimulatedAdNetwork& network();

@@ -67,7 +67,7 @@ void SecondAdNetwork::Show(const std::string& placementId, SecondNetworkShowList
     }
     p.loaded = false;
     ++showCount_;
-    screen_ = SecondNetworkAdvert{placementId, gameId_, testMode_};
+    screen_ = SecondNetworkAdvert{placementId, gameId_, testMode_, time_->unscaledTime + std::max(0.0, interstitialCloseWait)};
     screenListener_ = std::move(listener);
     Post([placementId, onStart = screenListener_.onStart] { if (onStart) onStart(placementId); }, 0);
 }
@@ -76,11 +76,11 @@ std::optional<SecondNetworkAdvert> SecondAdNetwork::fullScreenAdvert() const { r
 
 std::optional<ScreenAdvert> SecondAdNetwork::screenAdvert() const {
     if (!screen_) return std::nullopt;
-    return ScreenAdvert{.pick = std::hash<std::string>{}(screen_->placementId), .rewarded = false, .closable = true};
+    return ScreenAdvert{.pick = std::hash<std::string>{}(screen_->placementId), .rewarded = false, .closable = time_->unscaledTime + 1e-9 >= screen_->closeAt};
 }
 
 bool SecondAdNetwork::CloseFullScreenAdvert() {
-    if (!screen_) return false;
+    if (!screen_ || time_->unscaledTime + 1e-9 < screen_->closeAt) return false;
     std::string placementId = screen_->placementId;
     screen_.reset();
     Post([placementId, onComplete = std::move(screenListener_.onComplete)] { if (onComplete) onComplete(placementId); }, 0);

@@ -34,6 +34,7 @@ struct SecondNetworkAdvert {
     std::string placementId;
     std::string gameId;
     bool testMode = false;
+    double closeAt = 0;  // unscaled time its close button comes
 };
 
 class SecondAdNetwork final : public EngineSystem, public AdScreen {
@@ -56,6 +57,7 @@ public:
     // Shows the placement's loaded advert; a placement with none, or a show while another
     // advert is up, ends in onFailure (posted). A loaded advert shows once.
     void Show(const std::string& placementId, SecondNetworkShowListener listener);
+    double interstitialCloseWait = kInterstitialCloseWait;  // seconds before the close button
 
     // The device the game runs on, as the network's SDK reports it (settable for tests).
     bool runningOnIPhone = kRunningOnIPhone;
@@ -65,7 +67,8 @@ public:
 
     std::optional<SecondNetworkAdvert> fullScreenAdvert() const;
     std::optional<ScreenAdvert> screenAdvert() const override;
-    // The close button: ends the show with onComplete; false when nothing is up.
+    // The close button comes interstitialCloseWait after the show; closing ends the show with
+    // onComplete. False when nothing is up or its close button has not come yet.
     bool CloseFullScreenAdvert() override;
 
     const std::vector<std::string>& loads() const { return loads_; }  // placement per load

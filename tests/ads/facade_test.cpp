@@ -202,7 +202,7 @@ TEST_F(FacadeTest, AltInterstitialReloadsAfterFailedShowButNotAfterACompletedOne
     game.Step(1);
     ASSERT_EQ(second().loads().size(), 1u);
     ads.manager->_ShowAltAd();
-    game.Frames(1);
+    game.Step(second().interstitialCloseWait + 0.1);
     ASSERT_TRUE(second().CloseFullScreenAdvert());
     game.Step(1);
     EXPECT_EQ(second().loads().size(), 1u);  // completed: no new load

@@ -233,6 +233,15 @@ TEST_F(SecondNetworkTest, LoadedPlacementShowsOnceAndCloseCompletes) {
     l.onComplete = [&](const std::string&) { ++completed; };
     net.Show("P", l);
     ASSERT_TRUE(net.fullScreenAdvert());
+    // No close button until its wait is over: the advert stays up and nothing completes.
+    Seconds(net.interstitialCloseWait - 0.5);
+    EXPECT_FALSE(net.screenAdvert()->closable);
+    EXPECT_FALSE(net.CloseFullScreenAdvert());
+    Seconds(0.1);
+    EXPECT_TRUE(net.fullScreenAdvert());
+    EXPECT_EQ(completed, 0);
+    Seconds(0.5);
+    EXPECT_TRUE(net.screenAdvert()->closable);
     EXPECT_TRUE(net.CloseFullScreenAdvert());
     Seconds(0.1);
     EXPECT_EQ(completed, 1);
