@@ -311,7 +311,9 @@ async function intoTheFirstLevel(page) {
     const has = t => texts.includes(t);
     if (has('NEXT')) return null;
     if (has('LOADING')) return '';
-    for (const t of ['X', 'ACCEPT', 'CLOSE', 'WHEAT FARMING']) if (has(t)) return t;
+    // The daily reward is claimed before the panel is closed: while it waits unclaimed the
+    // main menu opens the panel again within two seconds.
+    for (const t of ['X', 'ACCEPT', 'CLAIM', 'CLOSE', 'WHEAT FARMING']) if (has(t)) return t;
     if (has('1')) return has('PLAY') ? 'PLAY' : '1';
     for (const t of ['SELECT', 'PLAY']) if (has(t)) return t;
     return '';
