@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/data/registry.h"
 #include "platform/physics/physics.h"
 
 namespace eng {
@@ -55,6 +56,13 @@ void WalkingCharacter::FixedUpdate() {
 void WalkingCharacter::OnDisable() {
     input_ = {};
     desired_ = {};
+}
+
+void RegisterCharacterTypes(TypeRegistry& registry) {
+    registry.Register<WalkingCharacter>("WalkingCharacter")
+        .Field("walkSpeed", &WalkingCharacter::walkSpeed)
+        .Field("turnSpeed", &WalkingCharacter::turnSpeed)
+        .Field("view", &WalkingCharacter::view);
 }
 
 }  // namespace eng

@@ -37,4 +37,8 @@ private:
     Vector3 desired_;
 };
 
+// WalkingCharacter with its designer fields (platform/physics/register.cpp).
+class TypeRegistry;
+void RegisterCharacterTypes(TypeRegistry& registry);
+
 }  // namespace eng

@@ -282,4 +282,8 @@ private:
     std::unique_ptr<physics_detail::WorldImpl> impl_;
 };
 
+// Colliders, Rigidbody and BallJoint with their designer fields (platform/physics/register.cpp).
+class TypeRegistry;
+void RegisterPhysicsComponentTypes(TypeRegistry& registry);
+
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/data/registry.h"
 
 namespace eng {
 
@@ -56,5 +57,14 @@ float Minimap::heading() const { return target ? GroundHeading(*target) : 0.0f; 
 void MinimapCompass::RefreshTarget() { target = Minimap::instance->target; }
 
 float MinimapCompass::heading() const { return target ? GroundHeading(*target) : 0.0f; }
+
+void RegisterMinimapTypes(TypeRegistry& registry) {
+    registry.Register<Minimap>("Minimap").Field("target", &Minimap::target).Field("worldSize", &Minimap::worldSize)
+        .Field("sizePerSpeed", &Minimap::sizePerSpeed)
+        .Field("maxWorldSize", &Minimap::maxWorldSize);
+    registry.Register<MinimapCompass>("MinimapCompass")
+        .Field("target", &MinimapCompass::target)
+        .Operation("RefreshTarget", &MinimapCompass::RefreshTarget);
+}
 
 }  // namespace eng

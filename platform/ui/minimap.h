@@ -75,4 +75,8 @@ public:
     float heading() const;
 };
 
+class TypeRegistry;
+// Minimap and MinimapCompass with their designer fields (platform/ui/register.cpp).
+void RegisterMinimapTypes(TypeRegistry& registry);
+
 }  // namespace eng

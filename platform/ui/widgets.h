@@ -16,7 +16,8 @@
 namespace eng {
 
 class TypeRegistry;
-void RegisterUiTypes(TypeRegistry& registry);
+// The widgets (the joystick among them) with their designer fields (platform/ui/register.cpp).
+void RegisterWidgetTypes(TypeRegistry& registry);
 
 // The root of a screen: every widget below it is laid out in the canvas's screen space.
 // The canvas scales its reference resolution to the real screen, blending between matching
@@ -128,7 +129,7 @@ public:
     void Awake() override;
 
 private:
-    friend void RegisterUiTypes(TypeRegistry&);
+    friend void RegisterWidgetTypes(TypeRegistry&);
     void Store(float v);
     void Clamp();
     float minValue_ = 0;
