@@ -255,4 +255,19 @@ void TimelineAnimation::Fire(const TimelineEvent& e) {
     registry->Invoke(b);
 }
 
+void RegisterAnimationTypes(TypeRegistry& registry) {
+    registry.Register<Animator>("Animator")
+        .Field("parameters", &Animator::boolParameters)
+        .Field("motion", &Animator::motion);
+
+    registry.Register<TimelineAnimation>("TimelineAnimation")
+        .Field("length", &TimelineAnimation::length)
+        .Field("loop", &TimelineAnimation::loop)
+        .Field("playOnEnable", &TimelineAnimation::playOnEnable)
+        .Field("keyframes", &TimelineAnimation::keyframeSpecs)
+        .Field("events", &TimelineAnimation::eventSpecs)
+        .Operation("Play", &TimelineAnimation::Play)
+        .Operation("Stop", &TimelineAnimation::Stop);
+}
+
 }  // namespace eng

@@ -140,4 +140,8 @@ private:
     std::size_t nextEvent_ = 0;
 };
 
+class TypeRegistry;
+// Animator and TimelineAnimation with their designer fields (platform/media/register.cpp).
+void RegisterAnimationTypes(TypeRegistry& registry);
+
 }  // namespace eng

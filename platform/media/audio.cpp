@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/data/registry.h"
 #include "platform/media/media_system.h"
 
 namespace eng {
@@ -175,6 +176,50 @@ float AudioListener::volume() {
 
 void AudioListener::SetVolume(float v) {
     if (MediaSystem* media = MediaSystem::Current()) media->masterVolume = std::clamp(v, 0.0f, 1.0f);
+}
+
+
+namespace {
+
+void ClipFloat(TypeRegistry& r, const char* name, float AudioClipDesc::*member) {
+    AddCustomField<AudioClip>(r, "AudioClip", name, FieldKind::Float,
+                              [member](AudioClip& c, FieldValue&& v) { c.desc.*member = std::get<float>(v); });
+}
+
+}  // namespace
+
+void RegisterAudioTypes(TypeRegistry& registry) {
+    registry.Register<AudioClip>("AudioClip");
+    AddCustomField<AudioClip>(
+        registry, "AudioClip", "waveform", FieldKind::Enum,
+        [](AudioClip& c, FieldValue&& v) { c.desc.waveform = static_cast<Waveform>(std::get<int>(v)); },
+        kWaveformCount);
+    ClipFloat(registry, "frequency", &AudioClipDesc::frequency);
+    ClipFloat(registry, "endFrequency", &AudioClipDesc::endFrequency);
+    ClipFloat(registry, "length", &AudioClipDesc::length);
+    ClipFloat(registry, "volume", &AudioClipDesc::volume);
+    ClipFloat(registry, "attack", &AudioClipDesc::attack);
+    ClipFloat(registry, "decay", &AudioClipDesc::decay);
+    ClipFloat(registry, "sustain", &AudioClipDesc::sustain);
+    ClipFloat(registry, "release", &AudioClipDesc::release);
+    ClipFloat(registry, "noiseMix", &AudioClipDesc::noiseMix);
+    AddCustomField<AudioClip>(registry, "AudioClip", "sampleRate", FieldKind::Int,
+                              [](AudioClip& c, FieldValue&& v) { c.desc.sampleRate = std::get<int>(v); });
+    AddCustomField<AudioClip>(registry, "AudioClip", "seed", FieldKind::Int, [](AudioClip& c, FieldValue&& v) {
+        c.desc.seed = static_cast<std::uint32_t>(std::get<int>(v));
+    });
+
+    registry.Register<AudioMixer>("AudioMixer").Field("groups", &AudioMixer::groupNames);
+
+    registry.Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("mute", &AudioSource::mute)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
 }
 
 }  // namespace eng

@@ -16,9 +16,6 @@
 
 namespace eng {
 
-class TypeRegistry;
-void RegisterMediaTypes(TypeRegistry& registry);
-
 enum class Waveform { Sine, Square, Triangle, Saw, Noise };
 constexpr int kWaveformCount = 5;
 
@@ -133,5 +130,9 @@ public:
     static float volume();
     static void SetVolume(float volume);
 };
+
+class TypeRegistry;
+// AudioClip, AudioMixer and AudioSource with their designer fields (platform/media/register.cpp).
+void RegisterAudioTypes(TypeRegistry& registry);
 
 }  // namespace eng

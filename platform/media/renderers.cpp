@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/registry.h"
 #include "platform/media/model.h"
 
 namespace eng {
@@ -189,6 +190,47 @@ Camera* Camera::main() {
         if (c.enabled() && (!best || c.depth > best->depth)) best = &c;
     });
     return best;
+}
+
+void RegisterRendererTypes(TypeRegistry& registry) {
+    registry.Register<ParticleSystem>("ParticleSystem")
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("startSpread", &ParticleSystem::startSpread)
+        .Field("emitterSize", &ParticleSystem::emitterSize)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("randomSeed", &ParticleSystem::randomSeed)
+        .Operation("Play", &ParticleSystem::Play)
+        .Operation("Stop", &ParticleSystem::Stop)
+        .Operation("Clear", &ParticleSystem::Clear);
+
+    registry.Register<Renderer>("Renderer").Field("color", &Renderer::color);
+    registry.Register<MeshRenderer>("MeshRenderer")
+        .Field("color", &MeshRenderer::color)
+        .Field("shape", &MeshRenderer::shape, kPrimitiveShapeCount)
+        .Field("model", &MeshRenderer::model)
+        .Field("center", &MeshRenderer::center)
+        .Field("size", &MeshRenderer::size);
+    registry.Register<TrailRenderer>("TrailRenderer")
+        .Field("color", &TrailRenderer::color)
+        .Field("time", &TrailRenderer::time)
+        .Field("width", &TrailRenderer::width)
+        .Field("emitting", &TrailRenderer::emitting);
+    registry.Register<ParticleSystemRenderer>("ParticleSystemRenderer").Field("color", &ParticleSystemRenderer::color);
+
+    registry.Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("depth", &Camera::depth)
+        .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace eng

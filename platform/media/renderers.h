@@ -151,4 +151,8 @@ public:
     static Camera* main();
 };
 
+class TypeRegistry;
+// the renderers, ParticleSystem and Camera with their designer fields (platform/media/register.cpp).
+void RegisterRendererTypes(TypeRegistry& registry);
+
 }  // namespace eng

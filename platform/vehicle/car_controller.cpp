@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/media/audio.h"
@@ -312,6 +313,43 @@ void CarController::PlaceVisual(Wheel& w, float steerDegrees) {
     const Transform& car = transform();
     t.SetPositionAndRotation(car.TransformPoint(centre),
                              car.rotation() * Quaternion::Euler(std::fmod(w.spin, 360.0f), steerDegrees, 0));
+}
+
+void RegisterCarControllerTypes(TypeRegistry& registry) {
+    registry.Register<CarController>("CarController")
+        .Field("canControl", &CarController::canControl)
+        .Field("runEngineAtAwake", &CarController::runEngineAtAwake)
+        .Field("engineStartDelay", &CarController::engineStartDelay)
+        .Field("engineForce", &CarController::engineForce)
+        .Field("brakeForce", &CarController::brakeForce)
+        .Field("maxspeed", &CarController::maxspeed)
+        .Field("maxReverseSpeed", &CarController::maxReverseSpeed)
+        .Field("steerAngle", &CarController::steerAngle)
+        .Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
+        .Field("steerSpeed", &CarController::steerSpeed)
+        .Field("steerReturnSpeed", &CarController::steerReturnSpeed)
+        .Field("tyreGrip", &CarController::tyreGrip)
+        .Field("wheelDrive", &CarController::wheelDrive, 3)
+        .Field("wheelBase", &CarController::wheelBase)
+        .Field("wheelTrack", &CarController::wheelTrack)
+        .Field("rideHeight", &CarController::rideHeight)
+        .Field("wheelRadius", &CarController::wheelRadius)
+        .Field("suspensionDistance", &CarController::suspensionDistance)
+        .Field("suspensionFrequency", &CarController::suspensionFrequency)
+        .Field("suspensionDamping", &CarController::suspensionDamping)
+        .Field("groundLayers", &CarController::groundLayers)
+        .Field("engineSound", &CarController::engineSound)
+        .Field("idlePitch", &CarController::idlePitch)
+        .Field("topPitch", &CarController::topPitch)
+        .Operation("StartEngine", &CarController::StartEngine)
+        .Operation("KillEngine", &CarController::KillEngine)
+        .Operation("KillOrStartEngine", &CarController::KillOrStartEngine);
+
+    registry.Register<CarWheel>("CarWheel")
+        .Field("radius", &CarWheel::radius)
+        .Field("steer", &CarWheel::steer)
+        .Field("power", &CarWheel::power)
+        .Field("handbrake", &CarWheel::handbrake);
 }
 
 }  // namespace eng

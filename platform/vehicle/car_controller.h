@@ -161,4 +161,8 @@ private:
     ListenerId nextListener_ = 1;
 };
 
+class TypeRegistry;
+// CarController and CarWheel with their designer fields (platform/vehicle/register.cpp).
+void RegisterCarControllerTypes(TypeRegistry& registry);
+
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/data/registry.h"
 #include "platform/core/time.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/registry.h"
@@ -65,6 +66,17 @@ void ChaseCamera::LateUpdate() {
     Vector3 look = t.position() + Vector3::up() * lookHeight - pos;
     transform().SetPositionAndRotation(pos, Quaternion::LookRotation(look));
     snap_ = false;
+}
+
+void RegisterChaseCameraTypes(TypeRegistry& registry) {
+    registry.Register<ChaseCamera>("ChaseCamera")
+        .Field("target", &ChaseCamera::target)
+        .Field("thirdPersonDistance", &ChaseCamera::thirdPersonDistance)
+        .Field("thirdPersonHeight", &ChaseCamera::thirdPersonHeight)
+        .Field("lookHeight", &ChaseCamera::lookHeight)
+        .Field("followSpeed", &ChaseCamera::followSpeed)
+        .Field("rotationSpeed", &ChaseCamera::rotationSpeed)
+        .Operation("RemoveTarget", &ChaseCamera::RemoveTarget);
 }
 
 }  // namespace eng

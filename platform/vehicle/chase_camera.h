@@ -48,4 +48,8 @@ private:
     bool targetGiven_ = false;  // SetTarget has been called
 };
 
+class TypeRegistry;
+// ChaseCamera with their designer fields (platform/vehicle/register.cpp).
+void RegisterChaseCameraTypes(TypeRegistry& registry);
+
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/data/registry.h"
 #include "platform/core/engine.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
@@ -136,6 +137,48 @@ void EngineStateLabel::LateUpdate() {
     bool running = car && (car->engineRunning() || car->engineStarting());
     label->text = running ? stopText : startText;
     if (Image* picture = image.get()) picture->color = running ? stopColor : startColor;
+}
+
+void RegisterDashboardLabelTypes(TypeRegistry& registry) {
+    registry.Register<Speedometer>("Speedometer").Field("label", &Speedometer::label);
+    registry.Register<EngineStateLabel>("EngineStateLabel")
+        .Field("label", &EngineStateLabel::label)
+        .Field("image", &EngineStateLabel::image)
+        .Field("startText", &EngineStateLabel::startText)
+        .Field("stopText", &EngineStateLabel::stopText)
+        .Field("startColor", &EngineStateLabel::startColor)
+        .Field("stopColor", &EngineStateLabel::stopColor);
+}
+
+void RegisterDashboardControlTypes(TypeRegistry& registry) {
+    registry.Register<EngineStartButton>("EngineStartButton")
+        .Field("onPress", &EngineStartButton::onPress)
+        .Operation("KillOrStartEngine", &EngineStartButton::KillOrStartEngine);
+
+    registry.Register<MobileDriveControls>("MobileDriveControls")
+        .Field("gasButton", &MobileDriveControls::gasButton)
+        .Field("brakeButton", &MobileDriveControls::brakeButton)
+        .Field("leftButton", &MobileDriveControls::leftButton)
+        .Field("rightButton", &MobileDriveControls::rightButton)
+        .Field("handbrakeButton", &MobileDriveControls::handbrakeButton)
+        .Field("steeringWheel", &MobileDriveControls::steeringWheel)
+        .Field("joystick", &MobileDriveControls::joystick)
+        .Operation("GasDown", &MobileDriveControls::GasDown)
+        .Operation("GasUp", &MobileDriveControls::GasUp)
+        .Operation("BrakeDown", &MobileDriveControls::BrakeDown)
+        .Operation("BrakeUp", &MobileDriveControls::BrakeUp)
+        .Operation("LeftDown", &MobileDriveControls::LeftDown)
+        .Operation("LeftUp", &MobileDriveControls::LeftUp)
+        .Operation("RightDown", &MobileDriveControls::RightDown)
+        .Operation("RightUp", &MobileDriveControls::RightUp)
+        .Operation("HandbrakeDown", &MobileDriveControls::HandbrakeDown)
+        .Operation("HandbrakeUp", &MobileDriveControls::HandbrakeUp)
+        .Operation("SetWheelAngle", &MobileDriveControls::SetWheelAngle)
+        .Operation("ReleaseAll", &MobileDriveControls::ReleaseAll);
+
+    registry.Register<SteeringWheel>("SteeringWheel")
+        .Field("maxAngle", &SteeringWheel::maxAngle)
+        .Field("returnSpeed", &SteeringWheel::returnSpeed);
 }
 
 }  // namespace eng

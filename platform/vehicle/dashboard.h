@@ -142,4 +142,12 @@ public:
     void LateUpdate() override;
 };
 
+class TypeRegistry;
+// Speedometer and EngineStateLabel with their designer fields (platform/vehicle/register.cpp).
+void RegisterDashboardLabelTypes(TypeRegistry& registry);
+
+class TypeRegistry;
+// EngineStartButton, MobileDriveControls and SteeringWheel with their designer fields (platform/vehicle/register.cpp).
+void RegisterDashboardControlTypes(TypeRegistry& registry);
+
 }  // namespace eng

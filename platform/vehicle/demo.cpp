@@ -1,5 +1,6 @@
 #include "platform/vehicle/demo.h"
 
+#include "platform/data/registry.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
@@ -28,6 +29,16 @@ void TriggerLogger::OnTriggerEnter(Collider& other) {
 void TriggerLogger::OnTriggerExit(Collider& other) {
     const GameObject& o = other.gameObject();
     Log::Info("\"" + o.name + "\" (tag " + o.tag + ") left \"" + gameObject().name + "\"");
+}
+
+void RegisterDemoTypes(TypeRegistry& registry) {
+    registry.Register<DemoDriver>("DemoDriver")
+        .Field("startButton", &DemoDriver::startButton)
+        .Field("gasButton", &DemoDriver::gasButton)
+        .Field("startAfter", &DemoDriver::startAfter)
+        .Field("gasAfter", &DemoDriver::gasAfter)
+        .Field("holdSeconds", &DemoDriver::holdSeconds);
+    registry.Register<TriggerLogger>("TriggerLogger");
 }
 
 }  // namespace eng

@@ -31,4 +31,8 @@ public:
     void OnTriggerExit(Collider& other) override;
 };
 
+class TypeRegistry;
+// DemoDriver and TriggerLogger with their designer fields (platform/vehicle/register.cpp).
+void RegisterDemoTypes(TypeRegistry& registry);
+
 }  // namespace eng

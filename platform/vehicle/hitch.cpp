@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/data/registry.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 
@@ -69,6 +70,16 @@ void TrailerHitch::FixedUpdate() {
     }
     if (attached && heldTo_.get() != tower) Apply();
     separation_ = Vector3::Distance(transform().TransformPoint(hitchPoint), tower->transform().TransformPoint(towPoint));
+}
+
+void RegisterHitchTypes(TypeRegistry& registry) {
+    registry.Register<TrailerHitch>("TrailerHitch")
+        .Field("towingVehicle", &TrailerHitch::towingVehicle)
+        .Field("hitchPoint", &TrailerHitch::hitchPoint)
+        .Field("towPoint", &TrailerHitch::towPoint)
+        .Field("attached", &TrailerHitch::attached)
+        .Operation("Attach", &TrailerHitch::Attach)
+        .Operation("Detach", &TrailerHitch::Detach);
 }
 
 }  // namespace eng

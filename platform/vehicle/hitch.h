@@ -34,4 +34,8 @@ private:
     float separation_ = 0;
 };
 
+class TypeRegistry;
+// TrailerHitch with their designer fields (platform/vehicle/register.cpp).
+void RegisterHitchTypes(TypeRegistry& registry);
+
 }  // namespace eng

@@ -20,4 +20,8 @@ public:
     void FixedUpdate() override;
 };
 
+class TypeRegistry;
+// JoystickWalkInput with their designer fields (platform/vehicle/register.cpp).
+void RegisterWalkInputTypes(TypeRegistry& registry);
+
 }  // namespace eng
