@@ -4,12 +4,13 @@
 // built-in player's reading of the screen between frames. The goal is none.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot.h"
+#include "bench/driving_allocations.h"
 #include "frontend/loading.h"
 #include "testkit/headless.h"
 
@@ -59,8 +60,8 @@ BENCHMARK(BM_AllocationsPerSteadyFrame)->Iterations(1)->Unit(benchmark::kMillise
 // first played) may make room for it, and are shown apart as the mean and the share of
 // frames that allocate at all.
 void BM_AllocationsPerDrivingFrame(benchmark::State& state) {
-    constexpr int kWarm = 120;
-    constexpr std::size_t kFrames = 300;
+    constexpr int kWarm = bench::kDrivingWarmFrames;
+    constexpr std::size_t kFrames = bench::kDrivingCountedFrames;
     std::vector<std::size_t> counts;
     for (auto _ : state) {
         testkit::HeadlessGame game;
@@ -78,19 +79,7 @@ void BM_AllocationsPerDrivingFrame(benchmark::State& state) {
             if (steady) counts.push_back(allocations - before);
         }
     }
-    if (counts.size() < kFrames) {
-        state.SkipWithError("the built-in player did not drive for long enough");
-        return;
-    }
-    std::size_t total = 0, allocating = 0;
-    for (std::size_t n : counts) {
-        total += n;
-        allocating += n > 0 ? 1 : 0;
-    }
-    std::sort(counts.begin(), counts.end());
-    state.counters["allocs_per_frame"] = static_cast<double>(counts[counts.size() / 2]);
-    state.counters["mean_allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(counts.size());
-    state.counters["frames_allocating"] = static_cast<double>(allocating) / static_cast<double>(counts.size());
+    bench::ReportDrivingAllocations(state, std::move(counts));
 }
 BENCHMARK(BM_AllocationsPerDrivingFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

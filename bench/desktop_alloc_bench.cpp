@@ -8,17 +8,18 @@
 // all (a gate passed, a sound first played) are shown beside it.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot.h"
 #include "app/desktop/player.h"
+#include "bench/driving_allocations.h"
 
 namespace {
 // Counted only while `counting` is set, on the thread that set it (the software GL's own
@@ -46,8 +47,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 void BM_DesktopAllocationsPerDrivingFrame(benchmark::State& state) {
-    constexpr int kWarm = 120;
-    constexpr std::size_t kFrames = 300;
+    constexpr int kWarm = bench::kDrivingWarmFrames;
+    constexpr std::size_t kFrames = bench::kDrivingCountedFrames;
     std::vector<std::size_t> counts;
     for (auto _ : state) {
         app::desktop::DesktopPlayer player;
@@ -83,19 +84,7 @@ void BM_DesktopAllocationsPerDrivingFrame(benchmark::State& state) {
             if (steady) counts.push_back(allocations - before);
         }
     }
-    if (counts.size() < kFrames) {
-        state.SkipWithError("the built-in player did not drive for long enough");
-        return;
-    }
-    std::size_t total = 0, allocating = 0;
-    for (std::size_t n : counts) {
-        total += n;
-        allocating += n > 0 ? 1 : 0;
-    }
-    std::sort(counts.begin(), counts.end());
-    state.counters["allocs_per_frame"] = static_cast<double>(counts[counts.size() / 2]);
-    state.counters["mean_allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(counts.size());
-    state.counters["frames_allocating"] = static_cast<double>(allocating) / static_cast<double>(counts.size());
+    bench::ReportDrivingAllocations(state, std::move(counts));
 }
 BENCHMARK(BM_DesktopAllocationsPerDrivingFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
