@@ -89,7 +89,8 @@ bool ChooseTractor::Step(Pilot& pilot) {
 
     if (shown_ < wanted) {
         if (eng::Button* right = FindBoundButton(engine, "RightBtnFun"); right && TapPaced(pilot, *right)) ++shown_;
-        if (!FindBoundButton(engine, "RightBtnFun")) gaveUp_ = true;  // fewer tractors than asked for
+        // Fewer tractors than asked for; the last one hides the button once it is on show.
+        if (shown_ < wanted && !FindBoundButton(engine, "RightBtnFun")) gaveUp_ = true;
         return true;
     }
     if (shown_ > wanted) {

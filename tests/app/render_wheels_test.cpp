@@ -35,7 +35,9 @@ float DrawnScale(const eng::MeshRenderer& r, const app::render::Mat4& node) {
     return std::sqrt(world.at(0, 1) * world.at(0, 1) + world.at(1, 1) * world.at(1, 1) + world.at(2, 1) * world.at(2, 1));
 }
 
-constexpr const char* kVehicles[] = {"tractor_red", "tractor_blue", "tractor_green", "tractor_yellow", "car_suv"};
+constexpr const char* kVehicles[] = {"tractor_red",     "tractor_blue",    "tractor_green",  "tractor_yellow",
+                                     "tractor_orchard", "tractor_vintage", "tractor_express", "tractor_titan",
+                                     "car_suv"};
 
 // The vehicle of templates/<name>.json standing on flat ground; null with a test failure
 // when the template does not load.

@@ -231,7 +231,8 @@ TEST_P(Level0Story, PlayedFromTheSplashToTheLevelCompletePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tractors, Level0Story,
-                         ::testing::Values(StoryCase{0, 0}, StoryCase{1, 0}, StoryCase{0, 1000}),
+                         ::testing::Values(StoryCase{0, 0}, StoryCase{1, 0}, StoryCase{0, 1000}, StoryCase{4, 0},
+                                           StoryCase{5, 1000}, StoryCase{6, 0}, StoryCase{7, 1000}),
                          [](const auto& info) {
                              return "Tractor" + std::to_string(info.param.tractor) +
                                     (info.param.cash >= 100 ? "BuysFuel" : "NoCash");

@@ -1,7 +1,8 @@
 // The garage in the shipped scene: ownership, the price label in each of its forms, buying
 // with cash (exactly enough included) through the confirmation, the unlock panel and the
-// warning, browsing without wrapping, selecting, the camera orbiting the tractor on
-// display, and the gameplay placing the selected tractor.
+// warning, every tractor bought and selected through the buttons, browsing without wrapping,
+// selecting, the camera orbiting the tractor on display, and the gameplay placing the
+// selected tractor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "frontend/garage.h"
 #include "levelplay/gameplay_manager.h"
+#include "platform/media/renderers.h"
 #include "platform/physics/physics.h"
 #include "platform/services/toast.h"
 #include "platform/ui/pointer.h"
@@ -58,7 +60,7 @@ TEST_F(Garage, PriceLabelForms) {
         int tractor;
         const char* browsed;  // after browsing to it
         const char* afterInfoPanel;
-    } cases[] = {{1, "BUY: 1500", "BUY: 1500 $"}, {2, "BUY: 5000", "BUY: 5000 $"}, {3, "BUY: 12000", "BUY: 12000 $"}};
+    } cases[] = {{1, "BUY: 1500", "BUY: 1500 $"}, {4, "BUY: 3000", "BUY: 3000 $"}, {7, "BUY: 3900", "BUY: 3900 $"}};
     for (const Case& c : cases) {
         BrowseTo(c.tractor);
         EXPECT_EQ(TextOf("price_text"), c.browsed);
@@ -78,7 +80,7 @@ TEST_F(Garage, BuyingTakesThePriceWhenTheCashCoversIt) {
         const char* toast;
     } cases[] = {{1500, 1, true, 0, "Vehicle Unlocked"},
                  {1499, 1, false, 1499, "Not Enough Cash"},
-                 {20000, 3, true, 8000, "Vehicle Unlocked"},
+                 {20000, 7, true, 16100, "Vehicle Unlocked"},
                  {0, 2, false, 0, "Not Enough Cash"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cash);
@@ -106,8 +108,8 @@ TEST_F(Garage, BuyAsksFirstYesBuysAndTooLittleCashWarns) {
         const char* priceAfter;  // once the last panel is closed
     } cases[] = {{1500, 1, true, "OWNED"},
                  {1499, 1, false, "BUY: 1500 $"},
-                 {12000, 3, true, "OWNED"},
-                 {0, 2, false, "BUY: 5000 $"}};
+                 {3900, 7, true, "OWNED"},
+                 {0, 2, false, "BUY: 2000 $"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cash);
         OpenWithCash(c.cash);
@@ -201,17 +203,53 @@ TEST_F(Garage, BrowsingStopsAtBothEndsWithOneModelOnDisplay) {
     EXPECT_EQ(garage().carindex, 0);
     EXPECT_FALSE(Shown("btn_left"));
     EXPECT_TRUE(Shown("btn_right"));
-    BrowseTo(3);
+    const int last = static_cast<int>(garage().Cars.size()) - 1;
+    BrowseTo(last);
     EXPECT_FALSE(Shown("btn_right"));
-    EXPECT_EQ(TextOf("name_text"), "YELLOW GIANT");
+    EXPECT_EQ(TextOf("name_text"), "ORANGE TITAN");
     EXPECT_EQ(Models(), 1);
     Press("btn_left");
     EXPECT_TRUE(Shown("btn_right"));
-    EXPECT_EQ(garage().carindex, 2);
+    EXPECT_EQ(garage().carindex, last - 1);
     // The bars glide to the displayed tractor's values.
     game().Step(3);
     auto& speed = Object("speed_bar").GetRequiredComponent<eng::Slider>();
-    EXPECT_NEAR(speed.value(), garage().SpeedValue[2], 0.01f);
+    EXPECT_NEAR(speed.value(), garage().SpeedValue[last - 1], 0.01f);
+}
+
+// Every tractor of the catalogue, bought with exactly its price through BUY, YES and OK and
+// then selected: it shows its own model and name, takes all the cash, is stored as owned
+// and as the tractor to drive, and the gameplay places its own template.
+TEST_F(Garage, EveryTractorIsBoughtAndSelectedThroughTheButtons) {
+    OpenWithCash(0);
+    const std::vector<int> prices = garage().Price;
+    const int n = static_cast<int>(garage().Cars.size());
+    ASSERT_GE(n, 6);
+    std::set<std::string> names, models{"tractor_red"};
+    for (int tractor = 1; tractor < n; ++tractor) {
+        SCOPED_TRACE(tractor);
+        OpenWithCash(prices[tractor]);
+        BrowseTo(tractor);
+        EXPECT_TRUE(names.insert(TextOf("name_text")).second) << "a name of its own";
+        std::string shown;
+        for (auto* r : engine().FindObjectsOfType<eng::MeshRenderer>())
+            if (r->gameObject().name == "Look") shown = r->model;
+        EXPECT_TRUE(models.insert(shown).second) << "a model of its own: " << shown;
+        Press("btn_buy");
+        Press("btn_confirm_yes");
+        Press("btn_unlock_ok");
+        EXPECT_EQ(Stored(game::keys::Car(tractor)), 1);
+        EXPECT_EQ(Stored(Earning), 0);
+        EXPECT_EQ(TextOf("price_text"), "OWNED");
+        Press("btn_select");
+        EXPECT_EQ(Stored(game::keys::SelectedTractor), tractor);
+        Open("Gameplay");
+        ASSERT_TRUE(game::GameplayManager::instance->CurrentTractor);
+        std::string drawn;
+        for (auto* r : game::GameplayManager::instance->CurrentTractor->GetComponentsInChildren<eng::MeshRenderer>())
+            if (r->model.rfind("tractor_", 0) == 0) drawn = r->model;
+        EXPECT_EQ(drawn, shown) << "the gameplay places the tractor bought";
+    }
 }
 
 TEST_F(Garage, BoughtTractorIsOwnedOnTheNextVisitAndSelectOpensTheLevelSelection) {
@@ -233,21 +271,26 @@ TEST_F(Garage, BoughtTractorIsOwnedOnTheNextVisitAndSelectOpensTheLevelSelection
 }
 
 TEST_F(Garage, TheGameplayPlacesTheSelectedTractorAndEachDrivesDifferently) {
-    std::set<float> masses, engines, speeds;
-    for (int tractor = 0; tractor < 4; ++tractor) {
+    OpenWithCash(0);
+    const std::size_t n = garage().Cars.size();
+    std::set<float> masses, engines, speeds, locks;
+    for (std::size_t tractor = 0; tractor < n; ++tractor) {
         Open("Splash");
-        eng::PlayerPrefs::SetInt(game::keys::SelectedTractor, tractor);
+        eng::PlayerPrefs::SetInt(game::keys::SelectedTractor, static_cast<int>(tractor));
         Open("Gameplay");
+        ASSERT_EQ(game::GameplayManager::instance->Tractors.size(), n) << "one template for each tractor the garage sells";
         ASSERT_TRUE(game::GameplayManager::instance->CurrentTractor);
         eng::GameObject& placed = *game::GameplayManager::instance->CurrentTractor;
         auto& car = placed.GetRequiredComponent<eng::CarController>();
         masses.insert(placed.GetRequiredComponent<eng::Rigidbody>().mass);
         engines.insert(car.engineForce);
         speeds.insert(car.maxspeed);
+        locks.insert(car.steerAngle);
     }
-    EXPECT_EQ(masses.size(), 4u);
-    EXPECT_EQ(engines.size(), 4u);
-    EXPECT_GE(speeds.size(), 3u);
+    EXPECT_EQ(masses.size(), n);
+    EXPECT_EQ(engines.size(), n);
+    EXPECT_GE(speeds.size(), n - 2);
+    EXPECT_GE(locks.size(), n / 2);
 }
 
 }  // namespace

@@ -126,11 +126,11 @@ TEST(TwoCopies, ADailyRewardIsPaidOnceAndTheOtherCopySeesItClaimed) {
 TEST(TwoCopies, CashForOneTractorBuysOneWhenBothCopiesBuyAtOnce) {
     testkit::TempDir dir;
     const fs::path file = dir / eng::SqlitePrefsStore::kFileName;
-    // Tractor 1 costs 1500, tractor 2 5000: 5000 buys either but not both.
+    // Tractor 1 costs 1500, tractor 2 2000: 2000 buys either but not both.
     auto reset = [&] {
         eng::SqlitePrefsStore s(file);
         eng::PrefsTransaction t(s);
-        s.SetInt(keys::Earning, 5000);
+        s.SetInt(keys::Earning, 2000);
         s.SetInt(keys::Car(1), 0);
         s.SetInt(keys::Car(2), 0);
     };
@@ -155,7 +155,7 @@ TEST(TwoCopies, CashForOneTractorBuysOneWhenBothCopiesBuyAtOnce) {
         const int owned = s.GetInt(keys::Car(1)) + s.GetInt(keys::Car(2));
         EXPECT_EQ(owned, 1) << "one tractor for the cash of one";
         const int cash = s.GetInt(keys::Earning);
-        EXPECT_EQ(cash, s.GetInt(keys::Car(1)) == 1 ? 3500 : 0) << "paid for what was bought";
+        EXPECT_EQ(cash, s.GetInt(keys::Car(1)) == 1 ? 500 : 0) << "paid for what was bought";
         for (const Seen& copy : seen) {
             EXPECT_EQ(copy.earning, cash) << "each copy sees the one purchase";
             EXPECT_EQ(copy.other, 1);

@@ -24,6 +24,10 @@ PALETTE = {
     "blue": (0.16, 0.38, 0.82),
     "green": (0.22, 0.60, 0.22),
     "yellow": (0.96, 0.78, 0.14),
+    "teal": (0.10, 0.58, 0.58),
+    "maroon": (0.52, 0.12, 0.16),
+    "cream": (0.93, 0.88, 0.72),
+    "silver": (0.74, 0.76, 0.79),
     "orange": (0.96, 0.52, 0.12),
     "white": (0.94, 0.94, 0.90),
     "black": (0.12, 0.12, 0.12),
@@ -83,6 +87,7 @@ PALETTE = {
 # pulls, and the places to reach. Scenery (trees, fences, buildings, signs) stays off it.
 MINIMAP = {
     "tractor_red": "red", "tractor_blue": "blue", "tractor_green": "green", "tractor_yellow": "yellow",
+    "tractor_orchard": "teal", "tractor_vintage": "maroon", "tractor_express": "silver", "tractor_titan": "orange",
     "car": "orange", "drone": "orange", "drone_body": "orange",
     "plough": "yellow", "planer": "red", "seeder": "green", "water_tank": "blue", "sprayer": "orange",
     "harvester": "yellow", "trolley": "red",

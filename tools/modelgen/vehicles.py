@@ -1,4 +1,4 @@
-"""The driven things: four tractors, the car, the drone, the farmer and the seated driver,
+"""The driven things: the garage's tractors, the car, the drone, the farmer and the seated driver,
 and the round badges of the level series they carry (a wheat ear, a cotton boll).
 
 Every vehicle stands on the ground at its origin, front towards +z. Wheels are nodes named
@@ -70,12 +70,174 @@ def tractor(name, paint, trim, rim, scale=1.0, style="classic"):
     return root
 
 
+def cab(body, paint, roof, center, size, roof_top):
+    """A closed cab from the centre of its painted tub: glass all round above the tub, four
+    pillars and a roof whose top is at `roof_top`."""
+    x, y, z = center
+    w, h, d = size
+    body.box(paint, (x, y, z), (w, h, d))
+    glass_bottom, glass_top = y + h / 2, roof_top - 0.12
+    glass_mid = (glass_bottom + glass_top) / 2
+    body.box("cab_glass", (x, glass_mid, z), (w - 0.06, glass_top - glass_bottom, d - 0.1))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            body.box(paint, (x + sx * (w / 2 - 0.04), glass_mid, z + sz * (d / 2 - 0.06)),
+                     (0.07, glass_top - glass_bottom, 0.07))
+    body.box(roof, (x, roof_top - 0.06, z), (w + 0.12, 0.12, d + 0.14), taper=(0.96, 0.96))
+
+
+def seat(body, center, width=0.46):
+    """The driver's seat (pan and backrest) from the pan's centre."""
+    x, y, z = center
+    body.box("seat", (x, y, z), (width, 0.16, 0.42))
+    body.box("seat", (x, y + 0.22, z - 0.22), (width, 0.34, 0.08))
+
+
+def tractor_orchard():
+    """A compact orchard tractor: low and narrow to pass under branches, small wheels, flat
+    mudguards, and a roll bar behind an open seat."""
+    root = Node("tractor_orchard")
+    body = root.child("body")
+    body.box("dark_metal", (0, 0.5, 0.0), (0.7, 0.35, 2.5))
+    # The low bonnet slopes down to the nose.
+    body.box("teal", (0, 0.85, 0.55), (0.86, 0.5, 1.5), taper=(0.75, 0.92))
+    body.box("grille", (0, 0.8, 1.31), (0.6, 0.3, 0.05))
+    body.box("dark_metal", (0, 0.55, 1.4), (0.7, 0.3, 0.15))  # front weight
+    for side in (-1, 1):
+        body.box("light", (side * 0.26, 0.98, 1.28), (0.14, 0.08, 0.04))
+        body.box("white", (side * 0.44, 0.95, 0.5), (0.03, 0.07, 1.2))
+        # Flat, wide mudguards that brush through leaves rather than catch them.
+        body.box("teal", (side * 0.74, 1.2, -0.95), (0.44, 0.06, 1.25))
+        body.box("teal", (side * 0.53, 0.98, -0.95), (0.04, 0.44, 1.1))
+    body.cylinder("dark_metal", (0.34, 0.7, 0.95), 0.05, 0.5, "z", 6)  # exhaust, low along the side
+    body.box("dark_metal", (0, 0.86, -0.6), (0.95, 0.05, 0.95))  # the platform
+    seat(body, (0, 1.2, -0.62), 0.44)
+    # The roll bar: two posts and a cross bar behind the seat, its top the highest point.
+    for side in (-1, 1):
+        body.box("dark_metal", (side * 0.55, 1.5, -1.25), (0.08, 1.2, 0.08))
+    body.box("dark_metal", (0, 2.05, -1.25), (1.18, 0.08, 0.08))
+    body.box("white", (0, 1.4, -1.25), (1.02, 0.05, 0.05))
+    body.box("dark_metal", (0, 0.62, -1.6), (0.26, 0.26, 0.45))
+    body.box("dark_metal", (0, 0.5, -1.4), (1.0, 0.07, 0.07))
+    for side, tag in ((-1, "left"), (1, "right")):
+        wheel(root, "wheel_front_" + tag, (side * 0.68, 0.38, 0.95), 0.38, 0.24, "white", lugs=8)
+        wheel(root, "wheel_rear_" + tag, (side * 0.74, 0.58, -0.95), 0.58, 0.36, "white", lugs=10)
+    return root
+
+
+def tractor_vintage():
+    """An old row-crop tractor: a narrow bonnet with the engine showing under it, a tall
+    radiator, the front wheels close together under the nose, big spoked rear wheels under
+    round mudguards, an open seat in the shade of a parasol."""
+    root = Node("tractor_vintage")
+    body = root.child("body")
+    body.box("dark_metal", (0, 0.72, 0.5), (0.55, 0.35, 1.4))  # the engine block
+    body.box("maroon", (0, 1.12, 0.55), (0.7, 0.5, 1.7), taper=(0.9, 0.98))
+    body.box("maroon", (0, 1.05, 1.41), (0.74, 0.82, 0.06))  # the radiator's frame
+    body.box("grille", (0, 1.05, 1.45), (0.58, 0.64, 0.04))
+    for side in (-1, 1):
+        body.cylinder("light", (side * 0.45, 1.25, 1.36), 0.08, 0.06, "z", 8)
+        body.box("cream", (side * 0.36, 1.2, 0.55), (0.02, 0.06, 1.5))
+    body.cylinder("dark_metal", (0.18, 1.7, 1.0), 0.05, 0.7, "y", 6)  # exhaust stack
+    body.cylinder("dark_metal", (0.18, 2.07, 1.0), 0.07, 0.05, "y", 6)
+    body.cylinder("metal", (-0.18, 1.55, 0.95), 0.07, 0.4, "y", 8)  # air cleaner
+    # The front pedestal carries the narrow axle.
+    body.box("dark_metal", (0, 0.58, 1.3), (0.2, 0.45, 0.22))
+    body.box("dark_metal", (0, 0.36, 1.3), (0.5, 0.08, 0.08))
+    body.box("dark_metal", (0, 0.85, -1.1), (0.72, 0.6, 0.8))  # the gearbox
+    body.box("dark_metal", (0, 0.78, -1.2), (1.5, 0.14, 0.14))  # rear axle housing
+    body.box("dark_metal", (0, 0.97, -0.85), (0.95, 0.05, 0.6))  # the platform
+    # Round mudguards over the rear wheels, in five flat pieces each.
+    for side in (-1, 1):
+        for k in range(5):
+            a = math.radians(-60 + 30 * k)
+            c = (side * 0.9, 0.78 + 0.88 * math.cos(a), -1.2 + 0.88 * math.sin(a))
+            oriented_box(body, "maroon", c, (0.36, 0.05, 0.48), pitch=math.degrees(a))
+    body.box("dark_metal", (0, 1.25, -1.05), (0.08, 0.4, 0.08))  # the seat's spring post
+    seat(body, (0, 1.45, -1.05), 0.44)
+    # The parasol over the seat, on a pole behind it.
+    body.box("dark_metal", (0, 1.95, -1.42), (0.05, 1.0, 0.05))
+    body.cylinder("cream", (0, 2.42, -1.2), 0.85, 0.14, "y", 10, top_radius=0.08)
+    body.box("dark_metal", (0, 0.62, -1.72), (0.25, 0.2, 0.5))  # drawbar
+    for side, tag in ((-1, "left"), (1, "right")):
+        wheel(root, "wheel_front_" + tag, (side * 0.3, 0.36, 1.3), 0.36, 0.16, "cream", lugs=0)
+        w = wheel(root, "wheel_rear_" + tag, (side * 0.9, 0.78, -1.2), 0.78, 0.3, "cream", lugs=14)
+        for k in range(6):  # spokes
+            oriented_box(w, "cream", (0, 0, 0), (0.2, 0.06, 0.9), pitch=30 * k)
+    return root
+
+
+def tractor_express():
+    """A fast road tractor: four equal wheels, all mudguarded, the cab between the axles and
+    a load deck behind it."""
+    root = Node("tractor_express")
+    body = root.child("body")
+    body.box("dark_metal", (0, 0.68, 0.0), (0.9, 0.4, 3.6))
+    body.box("silver", (0, 1.12, 1.05), (1.2, 0.55, 1.6), taper=(0.88, 0.9))
+    body.box("grille", (0, 1.05, 1.86), (0.95, 0.35, 0.05))
+    for side in (-1, 1):
+        body.box("light", (side * 0.45, 1.28, 1.86), (0.26, 0.08, 0.04))
+        body.box("black", (side * 0.6, 1.22, 1.05), (0.03, 0.1, 1.4))
+    cab(body, "silver", "black", (0, 1.2, -0.15), (1.6, 0.45, 1.3), 2.47)
+    body.box("light", (0.55, 2.52, 0.3), (0.12, 0.08, 0.12))
+    seat(body, (0, 1.55, -0.35))
+    # The load deck with its rails, over the rear axle.
+    body.box("silver", (0, 1.3, -1.45), (1.9, 0.1, 1.1))
+    for side in (-1, 1):
+        body.box("black", (side * 0.92, 1.45, -1.45), (0.06, 0.2, 1.1))
+    body.box("black", (0, 1.45, -1.98), (1.9, 0.2, 0.06))
+    for side in (-1, 1):
+        for z in (-1.45, 1.45):
+            body.box("black", (side * 1.0, 1.43, z), (0.5, 0.05, 1.0))
+    body.box("dark_metal", (0, 0.8, -2.2), (0.3, 0.3, 0.5))
+    body.box("dark_metal", (0, 0.62, -1.95), (1.2, 0.08, 0.08))
+    for side, tag in ((-1, "left"), (1, "right")):
+        wheel(root, "wheel_front_" + tag, (side * 1.0, 0.68, 1.45), 0.68, 0.4, "silver", lugs=12)
+        wheel(root, "wheel_rear_" + tag, (side * 1.0, 0.68, -1.45), 0.68, 0.4, "silver", lugs=12)
+    return root
+
+
+def tractor_titan():
+    """The biggest tractor: four equal twin wheels, a pivot between the engine frame and the
+    rear frame, the cab high over the pivot, a tall exhaust and a beacon on the roof."""
+    root = Node("tractor_titan")
+    body = root.child("body")
+    body.box("dark_metal", (0, 1.0, 0.0), (1.0, 0.55, 4.4))
+    body.cylinder("black", (0, 1.0, 0.1), 0.32, 0.7, "y", 8)  # the pivot
+    body.box("orange", (0, 1.65, 1.55), (1.35, 0.9, 2.0), taper=(0.9, 0.95))
+    body.box("grille", (0, 1.55, 2.57), (1.1, 0.7, 0.05))
+    for side in (-1, 1):
+        body.box("light", (side * 0.5, 2.0, 2.57), (0.22, 0.1, 0.04))
+        body.box("black", (side * 0.68, 1.85, 1.55), (0.03, 0.12, 1.8))
+    cab(body, "orange", "black", (0, 1.75, -0.1), (1.9, 0.55, 1.7), 3.14)
+    body.cylinder("orange", (0.6, 3.2, -0.6), 0.09, 0.12, "y", 8)  # beacon
+    seat(body, (0, 1.95, -0.35), 0.5)
+    body.cylinder("dark_metal", (0.5, 2.6, 1.1), 0.08, 1.4, "y", 6)
+    body.box("orange", (0, 1.5, -1.6), (1.4, 0.7, 1.3))  # rear frame
+    for side in (-1, 1):
+        body.box("black", (side * 0.85, 1.1, -0.3), (0.35, 0.5, 0.9))  # tanks and steps
+        for z in (-1.75, 1.75):
+            body.box("black", (side * 1.35, 1.98, z), (0.85, 0.06, 1.3))
+    body.box("dark_metal", (0, 1.0, -2.55), (0.4, 0.4, 0.6))
+    body.box("dark_metal", (0, 0.8, -2.3), (1.6, 0.1, 0.1))
+    for side, tag in ((-1, "left"), (1, "right")):
+        for axle, z in (("front", 1.75), ("rear", -1.75)):
+            w = wheel(root, "wheel_%s_%s" % (axle, tag), (side * 1.35, 0.95, z), 0.95, 0.75, "yellow", lugs=14)
+            # The twin tyres' gap.
+            w.cylinder("dark_metal", (0, 0, 0), 0.8, 0.06, "x", 12)
+    return root
+
+
 def tractors():
     return {
         "tractor_red": tractor("tractor_red", "red", "white", "yellow", 1.0, "classic"),
         "tractor_blue": tractor("tractor_blue", "blue", "white", "white", 1.25, "big"),
         "tractor_green": tractor("tractor_green", "green", "yellow", "yellow", 1.1, "long"),
         "tractor_yellow": tractor("tractor_yellow", "yellow", "orange", "dark_metal", 1.4, "open"),
+        "tractor_orchard": tractor_orchard(),
+        "tractor_vintage": tractor_vintage(),
+        "tractor_express": tractor_express(),
+        "tractor_titan": tractor_titan(),
     }
 
 
