@@ -3,6 +3,7 @@
 #include "vehicles/cameras.h"
 #include "vehicles/driver_limbs.h"
 #include "vehicles/drone.h"
+#include "vehicles/dust.h"
 #include "vehicles/hover.h"
 #include "vehicles/stability.h"
 #include "vehicles/turbine.h"
@@ -12,6 +13,7 @@ namespace game {
 void RegisterVehiclesTypes(eng::TypeRegistry& registry) {
     RegisterCameraTypes(registry);
     RegisterHoverTypes(registry);
+    RegisterDustTypes(registry);
     RegisterDroneTypes(registry);
     RegisterStabilityTypes(registry);
     RegisterTurbineTypes(registry);
