@@ -1,7 +1,7 @@
 #include "platform/assembly/assembly.h"
 
 #include "platform/data/content.h"
-#include "platform/data/core_types.h"
+#include "platform/data/register.h"
 #include "platform/media/media_system.h"
 #include "platform/media/model.h"
 #include "platform/media/register.h"
@@ -11,7 +11,6 @@
 #include "platform/services/services.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/register.h"
-#include "platform/ui/shortcuts.h"
 #include "platform/vehicle/register.h"
 
 namespace eng {
@@ -24,7 +23,6 @@ std::unique_ptr<Engine> AssembleEngine(const EngineAssembly& parts) {
     RegisterPhysicsTypes(types);
     RegisterVehicleTypes(types);
     RegisterUiTypes(types);
-    RegisterShortcutTypes(types);
     RegisterMediaTypes(types);
     if (parts.registerTypes) parts.registerTypes(types);
     CheckPictureFields(types, engine->Add(std::make_unique<PictureLibrary>(

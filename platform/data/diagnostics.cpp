@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/data/registry.h"
+
 namespace eng {
 
 void Heartbeat::OnEnable() { StartRoutine(Beat()); }
@@ -23,5 +25,14 @@ Routine Heartbeat::Beat() {
 }
 
 void Spin::Update() { transform().Rotate(degreesPerSecond * Time::deltaTime()); }
+
+void RegisterDiagnosticTypes(TypeRegistry& registry) {
+    registry.Register<Heartbeat>("Heartbeat")
+        .Field("message", &Heartbeat::message)
+        .Field("interval", &Heartbeat::interval)
+        .Field("repeats", &Heartbeat::repeats)
+        .Field("watched", &Heartbeat::watched);
+    registry.Register<Spin>("Spin").Field("degreesPerSecond", &Spin::degreesPerSecond);
+}
 
 }  // namespace eng

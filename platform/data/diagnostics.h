@@ -1,6 +1,6 @@
 // Small built-in components for demo scenes and smoke runs of the headless runner:
 // Heartbeat writes a log line at a fixed interval of game time, Spin turns its object.
-// Registered by RegisterCoreTypes; the game itself does not use them.
+// Registered by RegisterDiagnosticTypes below; the game itself does not use them.
 #pragma once
 
 #include <string>
@@ -30,5 +30,9 @@ public:
 
     void Update() override;
 };
+
+class TypeRegistry;
+// Heartbeat and Spin with their designer fields, for scene files.
+void RegisterDiagnosticTypes(TypeRegistry& registry);
 
 }  // namespace eng

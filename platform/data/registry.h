@@ -1,7 +1,7 @@
 // The type registry: every component type that scene and template files may name, with its
 // factory, its designer fields (name, member, kind) and its bindable operations (no argument
-// or one integer). Each folder fills it in one registration function called by app/setup.cpp;
-// the engine owns it as a service. Read by the content loader and by bound button calls.
+// or one integer). Each folder fills it in one registration function called by
+// platform/assembly; the engine owns it as a service. Read by the content loader and by bound button calls.
 #pragma once
 
 #include <deque>

@@ -1,6 +1,6 @@
 // The media system: the engine system that runs the animators' inverse-kinematics pass and
-// keeps the playing voices with the global audio pause. app/setup.cpp adds one to every
-// engine; MediaSystem::Of adds one on first use where a test built a bare engine.
+// keeps the playing voices with the global audio pause. platform/assembly adds one to
+// every engine; MediaSystem::Of adds one on first use where a test built a bare engine.
 #pragma once
 
 #include <cstdint>

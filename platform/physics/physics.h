@@ -1,6 +1,6 @@
 // Rigid bodies, colliders, trigger volumes, ray and line casts and gravity, on Bullet.
 // Components are added to objects like any other; the PhysicsWorld system (one per engine,
-// attached in app/setup.cpp) owns every Bullet object and steps them once per fixed step.
+// attached by platform/assembly) owns every Bullet object and steps them once per fixed step.
 // No Bullet type appears here: game code sees only these components and Physics. The
 // adapter behind them is this folder's .cpp files, one concept each, sharing internal.h.
 #pragma once

@@ -1,6 +1,6 @@
 // Registration of the physics components (bodies, colliders, the walking character) and
 // their designer fields in the type registry, so scene and template files can place them.
-// Called once by app/setup.cpp.
+// Called once by platform/assembly.
 #pragma once
 
 #include "platform/data/registry.h"

@@ -1,6 +1,7 @@
 #include "platform/ui/register.h"
 
 #include "platform/ui/minimap.h"
+#include "platform/ui/shortcuts.h"
 #include "platform/ui/widgets.h"
 
 namespace eng {
@@ -8,6 +9,7 @@ namespace eng {
 void RegisterUiTypes(TypeRegistry& registry) {
     RegisterWidgetTypes(registry);
     RegisterMinimapTypes(registry);
+    RegisterShortcutTypes(registry);
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 // Registration of the vehicle package's components, their designer fields and bindable
 // operations in the type registry, so scene and template files can place them. Called once
-// by app/setup.cpp.
+// by platform/assembly.
 #pragma once
 
 #include "platform/data/registry.h"
