@@ -318,6 +318,8 @@ void Engine::DestroyNow(GameObject& root) {
     };
     std::vector<Level> stack;
     auto enter = [&stack](GameObject& go) {
+        // Its children leave its list here, so a later move of it could not reach them.
+        go.transform_->ForgetWorld();
         go.transform_->LiveChildren();
         Level level{&go, std::move(go.transform_->children_)};
         go.transform_->children_.clear();
@@ -352,6 +354,7 @@ void Engine::DestroyOne(GameObject& go) {
         // one by one in a frame (a harvester clearing a row) would each shift the rest.
         if (p->LeaveGap(*go.transform_) && p->goneChildren_ == 1) gappedParents_.push_back(p->handle());
         go.transform_->parent_ = nullptr;
+        go.transform_->ForgetWorld();
     }
     for (auto& c : go.components_) {
         components_[c->listIndex_] = nullptr;

@@ -41,7 +41,10 @@ struct Vector3 {
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     // Unit vector in the same direction; zero for a (near) zero vector.
-    Vector3 normalized() const;
+    Vector3 normalized() const {
+        float m = magnitude();
+        return m > 1e-5f ? *this / m : Vector3::zero();
+    }
 
     static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
@@ -103,10 +106,23 @@ struct Quaternion {
 
     // Each angle in 0..360.
     Vector3 eulerAngles() const;
-    Quaternion normalized() const;
+    Quaternion normalized() const {
+        float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-12f) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
 
-    Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;
+    // In the header: poses are composed everywhere, and a call costs as much as the product.
+    constexpr Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    constexpr Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(q x v) + 2 q x (q x v)
+        Vector3 q{x, y, z};
+        Vector3 t = Vector3::Cross(q, v) * 2.0f;
+        return v + t * w + Vector3::Cross(q, t);
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 };
 

@@ -155,11 +155,12 @@ public:
     void SetLocalScale(Vector3 s);
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    // The world pose is kept once worked out, until this transform or one above it changes.
+    Vector3 position() const { return World().position; }
+    Quaternion rotation() const { return World().rotation; }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     // Product of the scales up the hierarchy (rotated scale is not modelled).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return World().scale; }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -204,6 +205,19 @@ public:
 
 private:
     friend class Engine;
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const WorldPose& World() const {
+        if (!worldKnown_) WorkOutWorld();
+        return world_;
+    }
+    void WorkOutWorld() const;
+    // Drops the kept world pose here and below. A transform knows its world pose only while
+    // its parent does, so the walk stops at one that knows none: those below it know none.
+    void ForgetWorld();
     void PoseChanged();
     // Children destroyed while the engine flushes its destroy queue leave a null in their
     // parent's list, found through their own index there; the list closes up once, when it
@@ -227,6 +241,8 @@ private:
     std::uint64_t version_ = 0;
     std::uint64_t childrenVersion_ = 0;
     bool watched_ = false;
+    mutable bool worldKnown_ = false;
+    mutable WorldPose world_;
 };
 
 class GameObject final : public Object {

@@ -4,7 +4,58 @@
 
 namespace eng {
 
+// Works from the highest transform above that knows no world pose down to this one. The
+// way up is kept in a small ring, so a chain of any depth takes no stack: a chain deeper
+// than the ring is worked out a ring's length at a time, from the top.
+void Transform::WorkOutWorld() const {
+    constexpr std::size_t kRing = 64;
+    const Transform* way[kRing];
+    while (!worldKnown_) {
+        std::size_t n = 0;
+        for (const Transform* t = this; t && !t->worldKnown_; t = t->parent_) way[n++ % kRing] = t;
+        // way[i % kRing] is i steps up from this; the ring holds the topmost kRing of them.
+        for (std::size_t i = n; i-- > n - std::min(n, kRing);) {
+            const Transform& t = *way[i % kRing];
+            if (const Transform* p = t.parent_) {
+                const WorldPose& up = p->world_;
+                t.world_.position = up.position + up.rotation * Vector3::Scale(up.scale, t.localPosition_);
+                t.world_.rotation = up.rotation * t.localRotation_;
+                t.world_.scale = Vector3::Scale(up.scale, t.localScale_);
+            } else {
+                t.world_ = {t.localPosition_, t.localRotation_, t.localScale_};
+            }
+            t.worldKnown_ = true;
+        }
+    }
+}
+
+// Walks the subtree by parent links and sibling indices, not by recursion, for the same reason.
+void Transform::ForgetWorld() {
+    if (!worldKnown_) return;
+    worldKnown_ = false;
+    Transform* t = this;
+    std::size_t next = 0;  // the first of t's children not yet looked at
+    for (;;) {
+        Transform* down = nullptr;
+        for (; next < t->children_.size() && !down; ++next) {
+            Transform* c = t->children_[next];
+            if (c && c->worldKnown_) down = c;
+        }
+        if (down) {
+            down->worldKnown_ = false;
+            t = down;
+            next = 0;
+        } else if (t == this) {
+            return;
+        } else {
+            next = t->siblingIndex_ + 1;
+            t = t->parent_;
+        }
+    }
+}
+
 void Transform::PoseChanged() {
+    ForgetWorld();
     ++version_;
     if (parent_) ++parent_->childrenVersion_;
     if (watched_) ++gameObject().engine().watchedPoseChanges_;
@@ -27,25 +78,15 @@ void Transform::SetLocalScale(Vector3 s) {
     PoseChanged();
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    const WorldPose& w = World();
+    return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 d = Quaternion::Inverse(rotation()) * (world - position());
-    Vector3 s = lossyScale();
+    const WorldPose& w = World();
+    Vector3 d = Quaternion::Inverse(w.rotation) * (world - w.position);
+    Vector3 s = w.scale;
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
@@ -122,6 +163,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->RemoveChild(*this);
     }
     parent_ = parent;
+    ForgetWorld();
     if (parent_) parent_->AddChild(*this);
     if (worldPositionStays) SetPositionAndRotation(p, r);
     if (watched_) {
