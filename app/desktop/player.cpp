@@ -442,8 +442,8 @@ void DesktopPlayer::Draw() {
         pointer.pressed = mouse_.pressedButton.get();
         for (const auto& [id, finger] : fingers_)
             if (!pointer.pressed) pointer.pressed = finger.pressedButton.get();
-        render::CollectWidgets(*engine_, fw, fh, pointer, widgetShapes_);
-        ui_.Draw(widgetShapes_);
+        render::CollectWidgets(*engine_, fw, fh, pointer, widgets_);
+        ui_.Draw(widgets_.shapes);
         ui_.Draw(render::CollectAdverts(*engine_, fw, fh));
         if (auto fault = render::SceneFaultNotice(*engine_))
             ui_.Draw(render::CollectNotice(*fault, fw, fh));

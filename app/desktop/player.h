@@ -130,7 +130,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     GameWindow window_;
     render::SceneRenderer scene_;
-    std::vector<render::WidgetShape> widgetShapes_;  // this frame's, kept for their room
+    render::WidgetFrame widgets_;  // this frame's shapes, kept for their room
     render::UiRenderer ui_;
     AudioOutput audio_;
     DesktopControls controls_;

@@ -265,8 +265,9 @@ void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
 
 void SceneRenderer::UpdateFlatArea(eng::Engine& engine) {
     const void* ground = nullptr;
-    for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>())
-        if (g->enabled()) ground = g;
+    engine.ForEachObjectOfType<eng::GroundCollider>([&](eng::GroundCollider& g) {
+        if (g.enabled()) ground = &g;
+    });
     bool fresh = ground != flatGround_;
     flatGround_ = ground;
     constexpr float kMargin = 12;  // metres of flat ground around the outermost things
@@ -454,13 +455,14 @@ void SceneRenderer::CollectCasters(eng::Engine& engine, const Mat4& sunViewProj)
 // camera sees are drawn, and those that no shadow can fall on (far away, or only open
 // ground between them and the sun) take the program that does not look up the shadow map.
 void SceneRenderer::DrawGround(eng::Engine& engine, const Frustum& view, const ShadowCover* cover) {
-    for (eng::GroundCollider* g : engine.FindObjectsOfType<eng::GroundCollider>()) {
-        if (!g->enabled()) continue;
+    engine.ForEachObjectOfType<eng::GroundCollider>([&](eng::GroundCollider& collider) {
+        const eng::GroundCollider* g = &collider;
+        if (!g->enabled()) return;
         eng::Vector3 c = g->transform().TransformPoint(g->center);
         float hx = std::clamp(g->size.x * 0.5f, 0.0f, 20000.0f), hz = std::clamp(g->size.z * 0.5f, 0.0f, 20000.0f);
         eng::Vector3 at{c.x, c.y - 0.01f, c.z};
         GroundRuns(groundGrid_, at, hx, hz, view, cover, groundRuns_);
-        if (groundRuns_.empty()) continue;
+        if (groundRuns_.empty()) return;
         MeshInstance ground{Mat4::Trs(at, {}, {hx, 1, hz}), Linear(kGroundColor)};
         glBindVertexArray(ground_.vao);
         glBindBuffer(GL_ARRAY_BUFFER, ground_.instances);
@@ -476,7 +478,7 @@ void SceneRenderer::DrawGround(eng::Engine& engine, const Frustum& view, const S
                 ++stats_.drawCalls;
             }
         }
-    }
+    });
 }
 
 void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {

@@ -265,10 +265,10 @@ void CollectToast(std::vector<WidgetShape>& out, eng::Engine& engine, float w, f
 
 // The model last looked up for the minimap: renderers one after another mostly name the
 // same one (a field's tiles), so it is looked up again only when the name changes.
+// The name is the renderer's own, which outlives the pass.
 struct LastModel {
-    std::string name;
+    const std::string* name = nullptr;
     const eng::Model* model = nullptr;
-    bool known = false;
 };
 
 // The map is drawn at its own object's place among the widgets, so whatever the scene puts
@@ -277,10 +277,9 @@ struct LastModel {
 // file gives it, tinted like the model, or not at all (scenery: trees, fences, buildings).
 bool MinimapColour(eng::Engine& engine, const eng::MeshRenderer& renderer, LastModel& last, eng::Color& out) {
     out = renderer.color;
-    if (!renderer.model.empty() && (!last.known || renderer.model != last.name)) {
+    if (!renderer.model.empty() && (!last.name || renderer.model != *last.name)) {
         last.model = ModelOf(engine, renderer);
-        last.name = renderer.model;
-        last.known = true;
+        last.name = &renderer.model;
     }
     if (const eng::Model* model = renderer.model.empty() ? nullptr : last.model) {
         if (model->minimapColor.a <= 0) return false;
@@ -290,7 +289,8 @@ bool MinimapColour(eng::Engine& engine, const eng::MeshRenderer& renderer, LastM
     return true;
 }
 
-void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Minimap* map, float w, float h) {
+void CollectMinimap(std::vector<WidgetShape>& out, std::vector<WidgetFrame::MapDot>& dots, eng::Engine& engine,
+                    eng::Minimap* map, float w, float h) {
     if (!map->isActiveAndEnabled()) return;
     float side = 190.0f * h / 720.0f;
     eng::ScreenRect r{w - side - 12, 12, side, side};
@@ -300,7 +300,7 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
     eng::Vector3 c = map->centre();
     float metres = std::max(1.0f, map->range());
     float px = r.width / metres, pz = r.height / metres;
-    std::vector<std::pair<eng::ScreenRect, eng::Color>> dots;
+    dots.clear();
     LastModel last;
     engine.ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& renderer) {
         const eng::MeshRenderer* m = &renderer;
@@ -321,13 +321,15 @@ void CollectMinimap(std::vector<WidgetShape>& out, eng::Engine& engine, eng::Min
         float x0 = std::max(dot.x, r.x), y0 = std::max(dot.y, r.y);
         float x1 = std::min(dot.x + dot.width, r.x + r.width), y1 = std::min(dot.y + dot.height, r.y + r.height);
         if (x1 <= x0 || y1 <= y0) return;
-        dots.push_back({{x0, y0, x1 - x0, y1 - y0}, col});
+        dots.push_back({{x0, y0, x1 - x0, y1 - y0}, col, dots.size()});
     });
-    // Big things first, so the field and the road lie under its tiles and the tractor.
-    std::stable_sort(dots.begin(), dots.end(), [](const auto& a, const auto& b) {
-        return a.first.width * a.first.height > b.first.width * b.first.height;
+    // Big things first, so the field and the road lie under its tiles and the tractor; of
+    // two the same size, the one found first (a stable sort would take room of its own).
+    std::sort(dots.begin(), dots.end(), [](const WidgetFrame::MapDot& a, const WidgetFrame::MapDot& b) {
+        float areaA = a.rect.width * a.rect.height, areaB = b.rect.width * b.rect.height;
+        return areaA != areaB ? areaA > areaB : a.found < b.found;
     });
-    for (const auto& [dot, col] : dots) AddRect(out, Kind::Rect, dot, col, &map->gameObject());
+    for (const WidgetFrame::MapDot& dot : dots) AddRect(out, Kind::Rect, dot.rect, dot.color, &map->gameObject());
     // The field's outline over its ground and tiles, so its edge reads where worked ground
     // and grass look alike; clipped to the map while part of the field is off it.
     engine.ForEachObjectOfType<eng::BoxCollider>([&](eng::BoxCollider& box) {
@@ -458,12 +460,13 @@ float WidgetScale(const eng::GameObject& widget, float screenWidth, float screen
 }
 
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer) {
-    std::vector<WidgetShape> out;
-    CollectWidgets(engine, w, h, pointer, out);
-    return out;
+    WidgetFrame frame;
+    CollectWidgets(engine, w, h, pointer, frame);
+    return std::move(frame.shapes);
 }
 
-void CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer, std::vector<WidgetShape>& out) {
+void CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& pointer, WidgetFrame& frame) {
+    std::vector<WidgetShape>& out = frame.shapes;
     out.clear();
     const auto* device = engine.Find<ScreenDevice>();
     const bool touchScreen = device && device->touchScreen;
@@ -474,7 +477,7 @@ void CollectWidgets(eng::Engine& engine, float w, float h, const PointerState& p
             controls && controls->enabled() &&
             eng::VehicleSettings::Of(engine).mobileController == eng::MobileControllerMode::Gyro)
             CollectTiltLevel(out, engine, *controls, w, h, touchScreen);
-        if (auto* map = go->GetComponent<eng::Minimap>()) CollectMinimap(out, engine, map, w, h);
+        if (auto* map = go->GetComponent<eng::Minimap>()) CollectMinimap(out, frame.mapDots, engine, map, w, h);
     }
     CollectToast(out, engine, w, h);
 }

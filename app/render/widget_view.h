@@ -66,9 +66,22 @@ const char* TiltLabel(bool touchScreen);
 
 std::vector<WidgetShape> CollectWidgets(eng::Engine& engine, float screenWidth, float screenHeight,
                                         const PointerState& pointer = {});
-// The same into `out`, which keeps its room from frame to frame.
+
+// A frame's shapes and the room they are worked out in, kept by a caller that collects every
+// frame: a steady screen then allocates nothing.
+struct WidgetFrame {
+    std::vector<WidgetShape> shapes;
+    // The minimap's things before they are put in order, biggest first (ties as found).
+    struct MapDot {
+        eng::ScreenRect rect;
+        eng::Color color;
+        std::size_t found = 0;
+    };
+    std::vector<MapDot> mapDots;
+};
+// The same into `out.shapes`.
 void CollectWidgets(eng::Engine& engine, float screenWidth, float screenHeight, const PointerState& pointer,
-                    std::vector<WidgetShape>& out);
+                    WidgetFrame& out);
 
 // The on-screen joystick's value for a pointer at (x, y) over its rectangle: the offset
 // from the centre in half-sizes, y up, cut to length 1.

@@ -783,7 +783,7 @@ void Time::SetTimeScale(float scale) {
 }
 std::int64_t Time::frameCount() { return Engine::Current() ? Engine::Current()->time().frameCount : 0; }
 
-float Input::GetAxis(const std::string& name) { return Engine::Current() ? Engine::Current()->input().Axis(name) : 0; }
+float Input::GetAxis(std::string_view name) { return Engine::Current() ? Engine::Current()->input().Axis(name) : 0; }
 bool Input::GetMouseButton(int b) { return Engine::Current() && Engine::Current()->input().MouseButton(b); }
 bool Input::GetMouseButtonDown(int b) { return Engine::Current() && Engine::Current()->input().MouseButtonDown(b); }
 bool Input::GetMouseButtonUp(int b) { return Engine::Current() && Engine::Current()->input().MouseButtonUp(b); }

@@ -3,15 +3,24 @@
 // game code reads it through Input.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace eng {
 
 class InputState {
 public:
-    void SetAxis(const std::string& name, float value) { axes_[name] = value; }
-    float Axis(const std::string& name) const {
+    // Names are looked up as they are given: an axis written or read every frame by a
+    // literal name costs no string.
+    void SetAxis(std::string_view name, float value) {
+        if (auto it = axes_.find(name); it != axes_.end())
+            it->second = value;
+        else
+            axes_.emplace(name, value);
+    }
+    float Axis(std::string_view name) const {
         auto it = axes_.find(name);
         return it == axes_.end() ? 0.0f : it->second;
     }
@@ -25,7 +34,11 @@ public:
     void ReleaseAll();
 
 private:
-    std::unordered_map<std::string, float> axes_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, float, NameHash, std::equal_to<>> axes_;
     bool mouse_[3] = {false, false, false};
     bool pressed_[3] = {false, false, false};
     bool released_[3] = {false, false, false};
@@ -33,7 +46,7 @@ private:
 
 class Input {
 public:
-    static float GetAxis(const std::string& name);
+    static float GetAxis(std::string_view name);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
