@@ -18,7 +18,6 @@
 #include "platform/services/application.h"
 #include "platform/services/prefs.h"
 #include "platform/services/toast.h"
-#include "platform/ui/joystick.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
@@ -210,57 +209,20 @@ void DesktopPlayer::PointerDown(HeldPointer& pointer, float x, float y) {
         return;
     }
     pointer.down = true;
-    // The on-screen steering wheel turns as the pointer held on it goes round its centre.
-    for (eng::SteeringWheel* wheel : engine_->FindObjectsOfType<eng::SteeringWheel>()) {
-        eng::ScreenRect face = render::SteeringWheelRect(wheel->gameObject(), w, h);
-        eng::Vector2 at = render::WheelOffsetAt(face, x, y);
-        if (!wheel->enabled() || at.magnitude() > 1) continue;
-        pointer.wheel = eng::Ref<eng::SteeringWheel>(wheel);
-        wheel->Grab(at);
-        // Selected while held, so the cameras do not take the drag as a look-around.
-        if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
-            events.front()->SetSelectedGameObject(&wheel->gameObject());
-        UpdateHeldButton();
-        return;
-    }
-    // The on-screen joystick follows the pointer while it is held on it.
-    for (eng::Joystick* stick : engine_->FindObjectsOfType<eng::Joystick>()) {
-        auto* layout = stick->gameObject().GetComponent<eng::RectLayout>();
-        if (!stick->enabled() || !layout || !layout->ScreenRectangle(w, h).Contains(x, y)) continue;
-        pointer.stick = eng::Ref<eng::Joystick>(stick);
-        stick->SetValue(render::JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
-        // Selected while held, so the cameras do not take the drag as a look-around.
-        if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
-            events.front()->SetSelectedGameObject(&stick->gameObject());
-        UpdateHeldButton();
-        return;
-    }
     pointer.router.SetScreen(w, h);
     pointer.router.Down(*engine_, x, y);
-    eng::GameObject* hit = eng::WidgetAt(*engine_, x, y, w, h);
+    eng::GameObject* hit = pointer.router.dragging() ? nullptr : eng::WidgetAt(*engine_, x, y, w, h);
     while (hit && !hit->GetComponent<eng::Button>() && !hit->GetComponent<eng::PointerEvents>()) hit = hit->parentObject();
     pointer.pressedButton = eng::Ref<eng::GameObject>(hit);
     UpdateHeldButton();
 }
 
 void DesktopPlayer::PointerMove(HeldPointer& pointer, float x, float y) {
+    pointer.router.SetScreen(window_.pointsWidth(), window_.pointsHeight());
     pointer.router.Move(*engine_, x, y);
-    const float w = window_.pointsWidth(), h = window_.pointsHeight();
-    if (eng::SteeringWheel* wheel = pointer.wheel.get())
-        wheel->Drag(render::WheelOffsetAt(render::SteeringWheelRect(wheel->gameObject(), w, h), x, y));
-    if (eng::Joystick* stick = pointer.stick.get())
-        if (auto* layout = stick->gameObject().GetComponent<eng::RectLayout>())
-            stick->SetValue(render::JoystickValueAt(layout->ScreenRectangle(w, h), x, y));
 }
 
 void DesktopPlayer::PointerUp(HeldPointer& pointer, float x, float y) {
-    if (eng::Joystick* stick = pointer.stick.get()) stick->Release();
-    if (eng::SteeringWheel* wheel = pointer.wheel.get()) wheel->Release();
-    if (pointer.stick || pointer.wheel)
-        if (auto events = engine_->FindObjectsOfType<eng::EventSystem>(); !events.empty())
-            events.front()->SetSelectedGameObject(nullptr);
-    pointer.stick = nullptr;
-    pointer.wheel = nullptr;
     pointer.router.Up(*engine_, x, y);
     pointer.pressedButton = nullptr;
     pointer.down = false;
@@ -268,18 +230,12 @@ void DesktopPlayer::PointerUp(HeldPointer& pointer, float x, float y) {
 }
 
 void DesktopPlayer::ReleasePointers() {
-    // Released far off screen: nothing is clicked on the way out.
-    for (auto& [id, finger] : fingers_) {
-        finger.router.Up(*engine_, -1e6f, -1e6f);
-        if (eng::SteeringWheel* wheel = finger.wheel.get()) wheel->Release();
-    }
+    // Released far off screen: nothing is clicked on the way out, and what was held is let go.
+    for (auto& [id, finger] : fingers_) finger.router.Up(*engine_, -1e6f, -1e6f);
     fingers_.clear();
     gestures_.Clear();
     mouse_.router.Up(*engine_, -1e6f, -1e6f);
-    if (eng::SteeringWheel* wheel = mouse_.wheel.get()) wheel->Release();
     mouse_.pressedButton = nullptr;
-    mouse_.stick = nullptr;
-    mouse_.wheel = nullptr;
     mouse_.down = false;
     rightHeld_ = false;
     controls_.MouseTilt(false, 0);
@@ -349,7 +305,7 @@ void DesktopPlayer::HandleEvent(const SDL_Event& event) {
                 HeldPointer& finger = fingers_[event.tfinger.fingerId];
                 PointerDown(finger, x, y);
                 // Only a finger on the 3D view drags or pinches the camera, not one on a widget.
-                if (finger.down && !finger.stick && !finger.wheel &&
+                if (finger.down && !finger.router.dragging() &&
                     !eng::WidgetAt(*engine_, x, y, window_.pointsWidth(), window_.pointsHeight()))
                     gestures_.Down(event.tfinger.fingerId, points);
             } else if (auto it = fingers_.find(event.tfinger.fingerId); it != fingers_.end()) {

@@ -24,9 +24,7 @@
 #include "app/render/ui_draw.h"
 #include "app/desktop/window.h"
 #include "app/setup.h"
-#include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
-#include "platform/vehicle/dashboard.h"
 
 namespace app::desktop {
 
@@ -108,10 +106,8 @@ private:
     void Draw();
     // What one pointer holds: the mouse's, or one finger's.
     struct HeldPointer {
-        eng::PointerRouter router;
+        eng::PointerRouter router;  // also what it holds: the joystick, the steering wheel
         eng::Ref<eng::GameObject> pressedButton;
-        eng::Ref<eng::Joystick> stick;  // the on-screen joystick the pointer holds
-        eng::Ref<eng::SteeringWheel> wheel;  // the on-screen steering wheel it turns
         bool down = false;
     };
     void PointerDown(HeldPointer& pointer, float x, float y);

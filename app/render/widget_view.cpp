@@ -198,7 +198,7 @@ void CollectWidget(std::vector<WidgetShape>& out, const eng::GameObject& go, flo
         const eng::DriveInput& input = eng::DriveInput::Of(go.engine());
         float angle = std::fabs(wheel->angle()) >= std::fabs(input.keys.wheelAngle) ? wheel->angle()
                                                                                      : input.keys.wheelAngle;
-        AddPicture(out, SteeringWheelRect(go, w, h), "steering_wheel", &go, angle);
+        AddPicture(out, eng::SteeringWheelRect(go, w, h), "steering_wheel", &go, angle);
     }
 
     if (auto* slider = go.GetComponent<eng::Slider>(); slider && slider->enabled()) {
@@ -433,26 +433,6 @@ void CollectTiltLevel(std::vector<WidgetShape>& out, eng::Engine& engine, const 
 bool IsFramePicture(const std::string& sprite) { return sprite == "panel"; }
 
 const char* TiltLabel(bool touchScreen) { return touchScreen ? "TILT THE PHONE TO STEER" : "TILT: RIGHT MOUSE BUTTON"; }
-
-eng::Vector2 JoystickValueAt(const eng::ScreenRect& r, float x, float y) {
-    float hw = std::max(1.0f, r.width * 0.5f), hh = std::max(1.0f, r.height * 0.5f);
-    eng::Vector2 v{(x - (r.x + hw)) / hw, -(y - (r.y + hh)) / hh};
-    float m = std::sqrt(v.x * v.x + v.y * v.y);
-    return m > 1 ? v * (1 / m) : v;
-}
-
-eng::ScreenRect SteeringWheelRect(const eng::GameObject& wheel, float w, float h) {
-    auto* layout = wheel.GetComponent<eng::RectLayout>();
-    if (!layout) return {};
-    eng::ScreenRect r = layout->ScreenRectangle(w, h);
-    float side = std::min(r.width, r.height);
-    return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
-}
-
-eng::Vector2 WheelOffsetAt(const eng::ScreenRect& r, float x, float y) {
-    float radius = std::max(1.0f, std::min(r.width, r.height) * 0.5f);
-    return {(x - (r.x + r.width * 0.5f)) / radius, ((r.y + r.height * 0.5f) - y) / radius};
-}
 
 float WidgetScale(const eng::GameObject& widget, float screenWidth, float screenHeight) {
     if (auto* canvas = widget.GetComponentInParent<eng::Canvas>()) return canvas->ScaleFactor(screenWidth, screenHeight);

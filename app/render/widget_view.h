@@ -83,16 +83,6 @@ struct WidgetFrame {
 void CollectWidgets(eng::Engine& engine, float screenWidth, float screenHeight, const PointerState& pointer,
                     WidgetFrame& out);
 
-// The on-screen joystick's value for a pointer at (x, y) over its rectangle: the offset
-// from the centre in half-sizes, y up, cut to length 1.
-eng::Vector2 JoystickValueAt(const eng::ScreenRect& rect, float x, float y);
-
-// The on-screen steering wheel's round face: the square centred in its layout rectangle.
-eng::ScreenRect SteeringWheelRect(const eng::GameObject& wheel, float screenWidth, float screenHeight);
-// A pointer at (x, y) as an offset from the centre of the wheel's face in radii, y up: what
-// eng::SteeringWheel turns by.
-eng::Vector2 WheelOffsetAt(const eng::ScreenRect& face, float x, float y);
-
 // Screen pixels per layout unit for a widget: its nearest canvas's scale (1 without one).
 float WidgetScale(const eng::GameObject& widget, float screenWidth, float screenHeight);
 

@@ -38,6 +38,10 @@ bool Selectable(const GameObject& go) {
     return go.GetComponent<Button>() || go.GetComponent<Slider>() || go.GetComponent<PointerEvents>();
 }
 
+void Select(Engine& engine, GameObject* go) {
+    if (auto events = engine.FindObjectsOfType<EventSystem>(); !events.empty()) events.front()->SetSelectedGameObject(go);
+}
+
 template <class T>
 T* InParents(GameObject* go) {
     for (; go; go = go->parentObject())
@@ -99,14 +103,25 @@ GameObject* WidgetAt(Engine& engine, float x, float y, float screenWidth, float 
 }
 
 bool PointerRouter::Down(Engine& engine, float x, float y) {
+    held_ = nullptr;
+    slider_ = nullptr;
+    dragged_ = nullptr;
+    DragTarget* grabbed = nullptr;
+    engine.ForEachObjectOfType<DragTarget>([&](DragTarget& t) {
+        if (!grabbed && t.enabled() && t.TakeHold(x, y, width_, height_)) grabbed = &t;
+    });
+    if (grabbed) {
+        dragged_ = Ref<DragTarget>(grabbed);
+        pressed_ = nullptr;
+        // Selected while held, so the cameras do not take the drag as a look-around.
+        Select(engine, &grabbed->gameObject());
+        return true;
+    }
     GameObject* hit = WidgetAt(engine, x, y, width_, height_);
     GameObject* target = hit;
     while (target && !Selectable(*target)) target = target->parentObject();
-    if (auto events = engine.FindObjectsOfType<EventSystem>(); !events.empty())
-        events.front()->SetSelectedGameObject(target);
+    Select(engine, target);
     pressed_ = Ref<GameObject>(target);
-    held_ = nullptr;
-    slider_ = nullptr;
     if (!target) return hit != nullptr;
     if (auto* p = target->GetComponent<PointerEvents>(); p && p->Press()) held_ = Ref<PointerEvents>(p);
     if (auto* s = target->GetComponent<Slider>(); s && s->interactable && s->isActiveAndEnabled()) {
@@ -116,12 +131,18 @@ bool PointerRouter::Down(Engine& engine, float x, float y) {
     return true;
 }
 
-void PointerRouter::Move(Engine& /*engine*/, float x, float /*y*/) {
+void PointerRouter::Move(Engine& /*engine*/, float x, float y) {
+    if (DragTarget* d = dragged_.get()) d->Follow(x, y, width_, height_);
     if (Slider* s = slider_.get(); s && s->interactable && s->isActiveAndEnabled()) SetSlider(*s, x, width_, height_);
 }
 
 bool PointerRouter::Up(Engine& engine, float x, float y) {
-    bool had = static_cast<bool>(pressed_);
+    if (DragTarget* d = dragged_.get()) {
+        d->LetGo();
+        Select(engine, nullptr);
+    }
+    bool had = pressed_ || dragged_;
+    dragged_ = nullptr;
     if (PointerEvents* p = held_.get()) p->Release();
     if (GameObject* pressed = pressed_.get()) {
         GameObject* hit = WidgetAt(engine, x, y, width_, height_);

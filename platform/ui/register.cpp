@@ -1,5 +1,6 @@
 #include "platform/ui/register.h"
 
+#include "platform/ui/joystick.h"
 #include "platform/ui/minimap.h"
 #include "platform/ui/shortcuts.h"
 #include "platform/ui/widgets.h"
@@ -7,6 +8,7 @@
 namespace eng {
 
 void RegisterUiTypes(TypeRegistry& registry) {
+    RegisterJoystickTypes(registry);
     RegisterWidgetTypes(registry);
     RegisterMinimapTypes(registry);
     RegisterShortcutTypes(registry);

@@ -192,7 +192,6 @@ GameObject* CurrentSelectedGameObject() {
 }
 
 void RegisterWidgetTypes(TypeRegistry& registry) {
-    registry.Register<Joystick>("Joystick").Field("deadZone", &Joystick::deadZone);
     registry.Register<Canvas>("Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceWidth", &Canvas::referenceWidth)

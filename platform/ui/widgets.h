@@ -16,7 +16,7 @@
 namespace eng {
 
 class TypeRegistry;
-// The widgets (the joystick among them) with their designer fields (platform/ui/register.cpp).
+// The widgets with their designer fields (platform/ui/register.cpp).
 void RegisterWidgetTypes(TypeRegistry& registry);
 
 // The root of a screen: every widget below it is laid out in the canvas's screen space.

@@ -1,5 +1,6 @@
 #include "platform/vehicle/dashboard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -113,6 +114,31 @@ void SteeringWheel::Drag(Vector2 fromCentre) {
     if (aimed_) angle_ = Mathf::Clamp(angle_ + Mathf::DeltaAngle(pointerAngle_, now), -maxAngle, maxAngle);
     pointerAngle_ = now;
     aimed_ = true;
+}
+
+bool SteeringWheel::TakeHold(float x, float y, float screenWidth, float screenHeight) {
+    if (!gameObject().GetComponent<RectLayout>()) return false;
+    const Vector2 at = WheelOffsetAt(SteeringWheelRect(gameObject(), screenWidth, screenHeight), x, y);
+    if (at.magnitude() > 1) return false;
+    Grab(at);
+    return true;
+}
+
+void SteeringWheel::Follow(float x, float y, float screenWidth, float screenHeight) {
+    Drag(WheelOffsetAt(SteeringWheelRect(gameObject(), screenWidth, screenHeight), x, y));
+}
+
+ScreenRect SteeringWheelRect(const GameObject& wheel, float w, float h) {
+    auto* layout = wheel.GetComponent<RectLayout>();
+    if (!layout) return {};
+    ScreenRect r = layout->ScreenRectangle(w, h);
+    float side = std::min(r.width, r.height);
+    return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+}
+
+Vector2 WheelOffsetAt(const ScreenRect& r, float x, float y) {
+    float radius = std::max(1.0f, std::min(r.width, r.height) * 0.5f);
+    return {(x - (r.x + r.width * 0.5f)) / radius, ((r.y + r.height * 0.5f) - y) / radius};
 }
 
 void SteeringWheel::Update() {

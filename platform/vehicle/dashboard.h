@@ -12,6 +12,8 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/data/binding.h"
+#include "platform/ui/drag_target.h"
+#include "platform/ui/widgets.h"
 
 namespace eng {
 
@@ -95,8 +97,9 @@ private:
 // wheel's centre, up to `maxAngle` each way; let go, it springs back to centre. Its turn is
 // the touch input's wheel angle, which the steering-wheel scheme steers by. Pointer places
 // are offsets from the centre in radii of the wheel, y up; near the hub the direction is
-// too unsteady to read, so there a drag keeps the turn it had.
-class SteeringWheel final : public Behaviour {
+// too unsteady to read, so there a drag keeps the turn it had. A pointer takes hold of it on
+// its round face (SteeringWheelRect), through the pointer router.
+class SteeringWheel final : public DragTarget {
 public:
     float maxAngle = 180.0f;     // degrees each way
     float returnSpeed = 360.0f;  // degrees per second back to centre once let go
@@ -111,12 +114,24 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // A press on the round face grabs the wheel there; the pointer's moves drag it.
+    bool TakeHold(float x, float y, float screenWidth, float screenHeight) override;
+    void Follow(float x, float y, float screenWidth, float screenHeight) override;
+    void LetGo() override { Release(); }
+
 private:
     float angle_ = 0;
     float pointerAngle_ = 0;
     bool held_ = false;
     bool aimed_ = false;  // pointerAngle_ was read off the rim, not the hub
 };
+
+// The steering wheel's round face: the square centred in its layout rectangle (empty
+// without a layout).
+ScreenRect SteeringWheelRect(const GameObject& wheel, float screenWidth, float screenHeight);
+// A pointer at (x, y) as an offset from the centre of the wheel's face in radii, y up: what
+// SteeringWheel turns by.
+Vector2 WheelOffsetAt(const ScreenRect& face, float x, float y);
 
 // The dashboard's speed readout: the player's vehicle's speed in whole km/h, written into
 // its label every frame ("0 km/h" while there is no vehicle).

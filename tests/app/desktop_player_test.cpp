@@ -10,6 +10,7 @@
 
 #include "app/desktop/player.h"
 #include "app/render/widget_view.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/controls.h"
 #include "platform/vehicle/dashboard.h"
@@ -35,6 +36,20 @@ protected:
         ASSERT_NE(next, nullptr);
         next->AddListener([this] { ++clicks; });
         player.Frame(1.0f / 60);
+    }
+
+    // A widget on the start scene's last canvas, `size` layout units large, its bottom-left
+    // corner `at` from the canvas's bottom-left.
+    eng::GameObject& CanvasWidget(const char* name, eng::Vector2 at, eng::Vector2 size) {
+        eng::GameObject* canvas = nullptr;
+        for (eng::Canvas* c : player.engine().FindObjectsOfType<eng::Canvas>()) canvas = &c->gameObject();
+        EXPECT_NE(canvas, nullptr);
+        eng::GameObject& go = player.engine().CreateObject(name, canvas ? &canvas->transform() : nullptr);
+        auto& layout = go.AddComponent<eng::RectLayout>();
+        layout.anchorMin = layout.anchorMax = layout.pivot = {0, 0};
+        layout.anchoredPosition = at;
+        layout.sizeDelta = size;
+        return go;
     }
 
     eng::ScreenRect NextRect() {
@@ -103,20 +118,13 @@ TEST_F(DesktopPlayerTest, LosingFocusReleasesTheHeldThrottle) {
 
 TEST_F(DesktopPlayerTest, TheMouseTurnsTheOnScreenWheelAndTiltsWithTheRightButton) {
     eng::Engine& engine = player.engine();
-    eng::GameObject* canvas = nullptr;
-    for (eng::Canvas* c : engine.FindObjectsOfType<eng::Canvas>()) canvas = &c->gameObject();
-    ASSERT_NE(canvas, nullptr);
-    eng::GameObject& go = engine.CreateObject("Wheel", &canvas->transform());
-    auto& layout = go.AddComponent<eng::RectLayout>();
-    layout.anchorMin = layout.anchorMax = layout.pivot = {0, 0};
-    layout.anchoredPosition = {100, 50};
-    layout.sizeDelta = {400, 300};
+    eng::GameObject& go = CanvasWidget("Wheel", {100, 50}, {400, 300});
     auto& wheel = go.AddComponent<eng::SteeringWheel>();
     auto& settings = eng::VehicleSettings::Of(engine);
     settings.mobileController = eng::MobileControllerMode::SteeringWheel;
     player.Frame(1.0f / 60);
     const float w = static_cast<float>(player.window().width()), h = static_cast<float>(player.window().height());
-    eng::ScreenRect face = app::render::SteeringWheelRect(go, w, h);
+    eng::ScreenRect face = eng::SteeringWheelRect(go, w, h);
     const float cx = face.x + face.width / 2, cy = face.y + face.height / 2, r = face.width / 2;
 
     Mouse(SDL_MOUSEBUTTONDOWN, cx, cy - 0.8f * r);  // the top of the rim
@@ -146,6 +154,38 @@ TEST_F(DesktopPlayerTest, TheMouseTurnsTheOnScreenWheelAndTiltsWithTheRightButto
     Mouse(SDL_MOUSEBUTTONUP, w * 0.25f, h / 2, SDL_BUTTON_RIGHT);
     player.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(eng::DriveInput::Of(engine).Command(settings).steer, 0) << "let go, the tilt is level";
+}
+
+TEST_F(DesktopPlayerTest, TheMouseDragsTheOnScreenJoystickUntilReleasedOrTheWindowLosesFocus) {
+    eng::GameObject& go = CanvasWidget("Stick", {100, 50}, {300, 300});
+    auto& stick = go.AddComponent<eng::Joystick>();
+    player.Frame(1.0f / 60);
+    const float w = static_cast<float>(player.window().width()), h = static_cast<float>(player.window().height());
+    const eng::ScreenRect pad = go.GetComponent<eng::RectLayout>()->ScreenRectangle(w, h);
+    const float cx = pad.x + pad.width / 2, cy = pad.y + pad.height / 2;
+
+    Mouse(SDL_MOUSEBUTTONDOWN, cx, cy);
+    Motion(cx, pad.y);  // pulled to the top of the pad
+    player.Frame(1.0f / 60);
+    EXPECT_NEAR(stick.value().y, 1, 0.02f);
+    Mouse(SDL_MOUSEBUTTONUP, cx, pad.y);
+    player.Frame(1.0f / 60);
+    EXPECT_EQ(stick.value().magnitude(), 0) << "let go, it centres";
+
+    Mouse(SDL_MOUSEBUTTONDOWN, cx, cy);
+    Motion(pad.x + pad.width, cy);
+    player.Frame(1.0f / 60);
+    ASSERT_NEAR(stick.value().x, 1, 0.02f);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    player.Frame(1.0f / 60);
+    EXPECT_EQ(stick.value().magnitude(), 0) << "the farmer does not walk on while the window is away";
+    Motion(cx, pad.y);
+    player.Frame(1.0f / 60);
+    EXPECT_EQ(stick.value().magnitude(), 0) << "back in the window, the mouse no longer holds it";
+    EXPECT_EQ(clicks, 0);
 }
 
 // The phone's own tilt steers in the tilt scheme; once the built-in player drives, it

@@ -190,16 +190,6 @@ TEST_F(DesktopWidgetsTest, JoystickKnobFollowsItsValueAndPointerPositionsMapBack
     stick.SetValue({0, 1});  // up the screen
     EXPECT_LT(knob().y, r.y + 50);
 
-    struct Case {
-        float x, y;
-        eng::Vector2 value;
-    };
-    for (Case c : {Case{r.x + 100, r.y + 100, {0, 0}}, Case{r.x + 200, r.y + 100, {1, 0}},
-                   Case{r.x + 100, r.y + 50, {0, 0.5f}}, Case{r.x + 400, r.y + 100, {1, 0}}}) {
-        eng::Vector2 v = app::render::JoystickValueAt(r, c.x, c.y);
-        EXPECT_NEAR(v.x, c.value.x, 1e-4f);
-        EXPECT_NEAR(v.y, c.value.y, 1e-4f);
-    }
 }
 
 TEST_F(DesktopWidgetsTest, MinimapShowsTheGroundAroundItsTargetAndTheCompassHeading) {
@@ -554,19 +544,6 @@ TEST_F(DesktopWidgetsTest, KeyHintsAndTheTiltLabelFitTheDevice) {
         EXPECT_EQ(textsOf(shapes, next), c.next);
         EXPECT_EQ(textsOf(shapes, gas), c.gas);
         EXPECT_EQ(textsOf(shapes, row), c.tilt);
-    }
-}
-
-TEST_F(DesktopWidgetsTest, APointerOnTheWheelIsReadInRadiiFromItsCentre) {
-    const eng::ScreenRect face{100, 200, 300, 300};  // centre (250, 350), radius 150
-    struct Case {
-        float x, y;
-        eng::Vector2 want;
-    } cases[] = {{250, 350, {0, 0}}, {250, 200, {0, 1}}, {400, 350, {1, 0}}, {175, 425, {-0.5f, -0.5f}}, {550, 350, {2, 0}}};
-    for (const Case& c : cases) {
-        eng::Vector2 at = app::render::WheelOffsetAt(face, c.x, c.y);
-        EXPECT_NEAR(at.x, c.want.x, 1e-4) << c.x << "," << c.y;
-        EXPECT_NEAR(at.y, c.want.y, 1e-4) << c.x << "," << c.y;
     }
 }
 

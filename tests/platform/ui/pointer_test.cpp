@@ -1,8 +1,9 @@
 // Pointer routing: the topmost widget takes the hit, a click needs press and release over
-// the same button, held buttons get press and release, sliders follow a drag, and the
-// selection follows the presses.
+// the same button, held buttons get press and release, sliders and a held joystick follow a
+// drag, and the selection follows the presses.
 #include <gtest/gtest.h>
 
+#include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
 #include "testkit/engine/headless_engine.h"
 
@@ -110,6 +111,62 @@ TEST_F(PointerTest, SliderFollowsTheDrag) {
     router.Up(game.engine(), 5000, 510);
     router.Move(game.engine(), 100, 510);
     EXPECT_FLOAT_EQ(slider.value(), 10) << "no drag after the release";
+}
+
+TEST_F(PointerTest, AJoystickHeldByThePointerFollowsItUntilItIsLetGo) {
+    GameObject& pad = Widget("Pad", 100, 100, 200, 200);  // centre (200, 200), half-size 100
+    auto& stick = pad.AddComponent<eng::Joystick>();
+    GameObject& play = Widget("Play", 600, 100, 200, 200);
+    int clicks = 0;
+    play.AddComponent<eng::Button>().AddListener([&] { ++clicks; });
+
+    EXPECT_TRUE(router.Down(game.engine(), 250, 200));
+    EXPECT_TRUE(router.dragging());
+    EXPECT_EQ(events.currentSelectedGameObject(), &pad) << "held, so the cameras leave the drag alone";
+    EXPECT_NEAR(stick.value().x, 0.5f, 1e-4);
+    router.Move(game.engine(), 700, 200);  // off the pad, over the button: cut to the rim
+    EXPECT_NEAR(stick.value().x, 1, 1e-4);
+    EXPECT_TRUE(router.Up(game.engine(), 700, 200));
+    EXPECT_EQ(stick.value().magnitude(), 0);
+    EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(clicks, 0) << "a drag that ends over a button does not click it";
+    EXPECT_FALSE(router.dragging());
+}
+
+TEST_F(PointerTest, PressesBesideOrOnADisabledJoystickGoToTheWidgetsBelow) {
+    GameObject& back = Widget("Back", 0, 0, 1000, 1000);
+    int clicks = 0;
+    back.AddComponent<eng::Button>().AddListener([&] { ++clicks; });
+    GameObject& pad = Widget("Pad", 100, 100, 200, 200, &back);
+    auto& stick = pad.AddComponent<eng::Joystick>();
+    struct Case {
+        const char* what;
+        float x, y;
+        bool enabled;
+    } cases[] = {{"beside the pad", 350, 200, true}, {"on a disabled pad", 200, 200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stick.SetEnabled(c.enabled);
+        const int before = clicks;
+        router.Down(game.engine(), c.x, c.y);
+        EXPECT_FALSE(router.dragging());
+        router.Up(game.engine(), c.x, c.y);
+        EXPECT_EQ(clicks, before + 1);
+        EXPECT_EQ(stick.value().magnitude(), 0);
+    }
+}
+
+TEST(Joystick, APointerOverThePadReadsInHalfSizesFromItsCentreCutToTheRim) {
+    const eng::ScreenRect r{100, 100, 200, 200};
+    struct Case {
+        float x, y;
+        eng::Vector2 value;
+    } cases[] = {{200, 200, {0, 0}}, {300, 200, {1, 0}}, {200, 150, {0, 0.5f}}, {500, 200, {1, 0}}, {100, 300, {-0.7071f, -0.7071f}}};
+    for (const Case& c : cases) {
+        eng::Vector2 v = eng::JoystickValueAt(r, c.x, c.y);
+        EXPECT_NEAR(v.x, c.value.x, 1e-4f) << c.x << "," << c.y;
+        EXPECT_NEAR(v.y, c.value.y, 1e-4f) << c.x << "," << c.y;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "car_fixture.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/dashboard.h"
@@ -243,4 +244,43 @@ TEST_F(DashboardTest, EngineButtonShowsWhatAPressWillDo) {
     game.Frames(1);
     EXPECT_EQ(label.text, "START");
     EXPECT_EQ(image.color, face.startColor);
+}
+
+TEST_F(DashboardTest, APointerTakesHoldOfTheWheelOnItsRoundFaceOnly) {
+    game->CreateObject("EventSystem").AddComponent<eng::EventSystem>();
+    eng::GameObject& canvas = game->CreateObject("Canvas");
+    canvas.AddComponent<eng::Canvas>();  // 1920 x 1080 reference: scale 1 below
+    eng::GameObject& go = game->CreateObject("Wheel", &canvas.transform());
+    auto& layout = go.AddComponent<eng::RectLayout>();
+    layout.anchorMin = layout.anchorMax = layout.pivot = {0, 1};
+    layout.anchoredPosition = {100, -100};
+    layout.sizeDelta = {400, 300};  // the face: (150, 100) to (450, 400), centre (300, 250)
+    auto& wheel = go.AddComponent<eng::SteeringWheel>();
+    eng::PointerRouter router;
+    router.SetScreen(1920, 1080);
+
+    for (eng::Vector2 beside : {eng::Vector2{120, 250}, eng::Vector2{160, 110}}) {  // in the layout, off the face
+        EXPECT_FALSE(router.Down(game.engine(), beside.x, beside.y));
+        EXPECT_FALSE(wheel.held());
+        router.Up(game.engine(), beside.x, beside.y);
+    }
+    EXPECT_TRUE(router.Down(game.engine(), 300, 130));  // the top of the rim
+    EXPECT_TRUE(wheel.held());
+    router.Move(game.engine(), 420, 250);  // round to the right side
+    EXPECT_NEAR(wheel.angle(), 90, 0.1f);
+    router.Up(game.engine(), 420, 250);
+    EXPECT_FALSE(wheel.held());
+}
+
+TEST(SteeringWheelFace, APointerIsReadInRadiiFromTheCentreOfTheSquareInTheLayout) {
+    const eng::ScreenRect face{100, 200, 300, 300};  // centre (250, 350), radius 150
+    struct Case {
+        float x, y;
+        eng::Vector2 want;
+    } cases[] = {{250, 350, {0, 0}}, {250, 200, {0, 1}}, {400, 350, {1, 0}}, {175, 425, {-0.5f, -0.5f}}, {550, 350, {2, 0}}};
+    for (const Case& c : cases) {
+        eng::Vector2 at = eng::WheelOffsetAt(face, c.x, c.y);
+        EXPECT_NEAR(at.x, c.want.x, 1e-4) << c.x << "," << c.y;
+        EXPECT_NEAR(at.y, c.want.y, 1e-4) << c.x << "," << c.y;
+    }
 }
