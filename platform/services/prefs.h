@@ -116,6 +116,9 @@ public:
     // still readable from it move into the fresh store. A file in a folder that cannot be
     // written is read and left as it is. Never throws for a bad file.
     explicit SqlitePrefsStore(std::filesystem::path file);
+    // The same with another wait for a busy file: programs that share one save and should
+    // queue behind each other rather than keep writes for later (tools, tests of two writers).
+    SqlitePrefsStore(std::filesystem::path file, int busyWaitMs);
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
     SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
@@ -153,8 +156,8 @@ private:
     enum class OpenResult { Ok, NotOurs, Failed };
     void Open();
     OpenResult TryOpen(Rows& rows, std::string& why);
-    static OpenResult Inspect(sqlite3* db, const std::filesystem::path& file, bool writable, Rows& rows,
-                              std::string& why);
+    static OpenResult Inspect(sqlite3* db, const std::filesystem::path& file, bool writable, int busyWaitMs,
+                              Rows& rows, std::string& why);
     void OpenReadOnly();
     bool FolderWritable() const;
     void Close();
@@ -184,6 +187,7 @@ private:
     int batchDepth_ = 0;
     bool inTransaction_ = false;
     bool busy_ = false;  // the file was found locked by another writer; writes do not wait
+    int busyWaitMs_ = kBusyWaitMs;
     bool readOnly_ = false;
     bool recovering_ = false;
     bool reopen_ = true;  // whether Poll tries again to open a file that failed to open

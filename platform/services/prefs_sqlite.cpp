@@ -145,6 +145,10 @@ private:
 
 SqlitePrefsStore::SqlitePrefsStore(fs::path file) : file_(std::move(file)) { Open(); }
 
+SqlitePrefsStore::SqlitePrefsStore(fs::path file, int busyWaitMs) : file_(std::move(file)), busyWaitMs_(busyWaitMs) {
+    Open();
+}
+
 SqlitePrefsStore::~SqlitePrefsStore() {
     if (!unsaved_.empty()) SaveNow();
     if (!unsaved_.empty() && !readOnly_)
@@ -255,7 +259,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(Rows& rows, std::string& 
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return OpenResult::Failed;
     }
-    OpenResult result = Inspect(db_, file_, true, rows, why);
+    OpenResult result = Inspect(db_, file_, true, busyWaitMs_, rows, why);
     if (result != OpenResult::Ok) return result;
     rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &upsert_, nullptr);
     if (rc != SQLITE_OK) {
@@ -267,12 +271,12 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(Rows& rows, std::string& 
 
 // Checks that `db` is a whole store of ours and reads it. Only a file known to be ours is
 // changed (journal mode, schema), and only when `writable`.
-SqlitePrefsStore::OpenResult SqlitePrefsStore::Inspect(sqlite3* db, const fs::path& file, bool writable, Rows& rows,
-                                                       std::string& why) {
+SqlitePrefsStore::OpenResult SqlitePrefsStore::Inspect(sqlite3* db, const fs::path& file, bool writable,
+                                                       int busyWaitMs, Rows& rows, std::string& why) {
     sqlite3_extended_result_codes(db, 1);
     // Another copy of the game or the maintenance command may be writing at the same moment:
     // its save takes milliseconds, so a short wait on the frame covers it.
-    sqlite3_busy_timeout(db, kBusyWaitMs);
+    sqlite3_busy_timeout(db, busyWaitMs);
     auto failed = [&](int code) {
         why = sqlite3_errmsg(db);
         return MeansNotOurs(code) ? OpenResult::NotOurs : OpenResult::Failed;
@@ -380,7 +384,7 @@ void SqlitePrefsStore::OpenReadOnly() {
         if (!copied) {
             why = "could not be copied to read it: " + ec.message();
         } else if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            result = Inspect(db, file_, false, rows, why);
+            result = Inspect(db, file_, false, busyWaitMs_, rows, why);
         } else {
             why = sqlite3_errmsg(db);
         }
@@ -496,7 +500,7 @@ void SqlitePrefsStore::Save() {
     unsaved_.clear();
     if (busy_) {
         busy_ = false;
-        sqlite3_busy_timeout(db_, kBusyWaitMs);
+        sqlite3_busy_timeout(db_, busyWaitMs_);
     }
     if (copy_) copy_->Start();
     if (!problem_.empty()) {

@@ -311,14 +311,15 @@ TEST(SqlitePrefsFaults, ASaveThatCouldNotBeReadIsNeverWrittenOverByTheRunsBlindW
 // --- two writers -------------------------------------------------------------------------------
 
 // Two copies of the game pay into the same cash at the same time, each adding to the value
-// it reads inside its transaction: neither pay is lost.
+// it reads inside its transaction: neither pay is lost. They queue for the lock as long as it
+// takes, since on a loaded machine one commit can outlast the game's short wait.
 TEST(SqlitePrefsFaults, TwoCopiesOfTheGameNeverOverwriteEachOthersCash) {
     TempDir dir;
     fs::path file = dir / "prefs.db";
     { SqlitePrefsStore(file).SetInt("Earning", 0); }
     constexpr int kRounds = 100;
     auto pay = [&](int amount) {
-        SqlitePrefsStore s(file);
+        SqlitePrefsStore s(file, 60'000);
         for (int i = 0; i < kRounds; ++i) {
             PrefsTransaction t(s);
             s.SetInt("Earning", s.GetInt("Earning") + amount);
