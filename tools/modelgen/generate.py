@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import decor  # noqa: E402
 import farm  # noqa: E402
+import hired  # noqa: E402
 import vehicles  # noqa: E402
 import yard  # noqa: E402
 from gltf import write_gltf  # noqa: E402
@@ -76,6 +77,9 @@ PALETTE = {
     "roof_blue": (0.22, 0.38, 0.70),
     "sack": (0.92, 0.88, 0.78),
     "pad_fill": (0.30, 0.32, 0.30),
+    "combine_green": (0.18, 0.50, 0.20),
+    "picker_red": (0.74, 0.20, 0.12),
+    "pickup_blue": (0.16, 0.30, 0.52),
     "tex_grass": (0.56, 0.74, 0.36),
     "tex_dirt": (0.74, 0.64, 0.50),
     "tex_soil": (0.62, 0.46, 0.30),
@@ -89,6 +93,8 @@ MINIMAP = {
     "tractor_red": "red", "tractor_blue": "blue", "tractor_green": "green", "tractor_yellow": "yellow",
     "tractor_orchard": "teal", "tractor_vintage": "maroon", "tractor_express": "silver", "tractor_titan": "orange",
     "car": "orange", "drone": "orange", "drone_body": "orange",
+    "combine": "combine_green", "combine_header": "yellow", "cotton_picker": "picker_red", "picker_heads": "picker_red",
+    "grader": "yellow", "grader_blade": "yellow", "pickup": "pickup_blue", "pickup_trailer": "pickup_blue",
     "plough": "yellow", "planer": "red", "seeder": "green", "water_tank": "blue", "sprayer": "orange",
     "harvester": "yellow", "trolley": "red",
     "field_soil": "soil", "crop_soil": "soil", "crop_worked": "soil_worked", "crop_seeded": "seed",
@@ -108,6 +114,7 @@ def write_model(path, name, node):
 def all_models():
     out = {}
     out.update(vehicles.models())
+    out.update(hired.models())
     out.update(farm.models())
     out.update(yard.models())
     out.update(decor.models())
