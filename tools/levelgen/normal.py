@@ -38,7 +38,7 @@ NORMAL = [
     Level(15, "normal_15.json", "Plough a field wider than any before, after the pump and the gates.",
           base="normal_10", pieces=[
               target(400), field(18.4, 26.4), tiles(-8.5, -12.5, columns=18), sign(12, 108)]),
-    Level(16, "normal_16.json", "Drive the hired combine harvester: lower its header and cut the big wheat field.",
+    Level(16, "normal_16.json", "Drive the hired combine harvester: fit its header and cut the big wheat field.",
           base="normal_11", pieces=[
               script(
                   StartInstructions=[
@@ -46,16 +46,18 @@ NORMAL = [
                       "Walk the farmer to the combine and climb in."],
                   AfterTractorStartInstructions=[
                       "Fill up at the pump and drive through the gates.",
-                      "Lower the header at the marker past the gates."],
-                  AfterMachineConnectedInstructions=["The header is down! Follow the arrow to the wheat field."],
+                      "The combine's header waits on the marker past the gates. Drive into it to fit it."],
+                  AfterMachineConnectedInstructions=["The header is on! Follow the arrow to the wheat field."],
                   FarmingCompleteInstructions=[
                       "The harvest is in!",
-                      "Raise the header at the yellow marker past the field."],
+                      "Take the header off at the yellow marker past the field."],
                   AfterMachineDisconnectedInstructions=[
-                      "The header is up.",
+                      "The header is off and back on its stand.",
                       "Drive back and park the combine where it started."]),
               changes({"object": "level", "add": [{"type": "Loader_Script", "fields": {"SUV": "combine"}}]},
+                      # The header stands where the combine carries it once fitted.
+                      {"object": "free_machine", "position": [0, 0, 70.5], "component": "MeshRenderer",
+                       "fields": {"model": "combine_header"}},
                       objects=[{"id": "combine", "parent": "level", "template": "templates/combine.json",
-                                "position": [0, 0.9, 0]}]),
-              off("free_machine")]),
+                                "position": [0, 0.9, 0]}])]),
 ]
