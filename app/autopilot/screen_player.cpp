@@ -93,8 +93,9 @@ void ScreenPlayer::Menus(const ScreenView& seen, const ScreenView& current, doub
     }
     if (press(seen.Button("LATER"), "answering the rating reminder")) return;
 
-    // The garage: the tractor on show is changed by < and >, bought by BUY, YES and OK.
-    if (seen.Button("SELECT") || seen.Button("BUY") || seen.Button("YES")) {
+    // The garage: the tractor on show is changed by < and >, bought by BUY, YES and OK (the
+    // unlock panel's OK hides the rest of the garage while it is up).
+    if (seen.Button("SELECT") || seen.Button("BUY") || seen.Button("YES") || (menu_.buyTapped && seen.Button("OK"))) {
         const int wanted = menu_.gaveUp ? 0 : tractor;
         if (seen.Button("YES")) {
             press(seen.Button("YES"), "confirming the purchase");
@@ -106,9 +107,14 @@ void ScreenPlayer::Menus(const ScreenView& seen, const ScreenView& current, doub
         } else if (menu_.shown > wanted) {
             if (press(seen.Button("<"), "looking at the tractor before") && tapped) --menu_.shown;
         } else if (seen.Button("BUY")) {
-            // A second BUY for the same tractor: the cash was short; take the first tractor.
-            if (menu_.buyTapped) menu_.gaveUp = true;
-            else if (press(seen.Button("BUY"), "buying the tractor on show")) menu_.buyTapped = tapped;
+            // A second BUY for the same tractor, seen after the tap (a look from before it
+            // still shows the first): the cash was short; take the first tractor.
+            if (menu_.buyTapped) {
+                if (seen.time > menu_.buyAt) menu_.gaveUp = true;
+            } else if (press(seen.Button("BUY"), "buying the tractor on show") && tapped) {
+                menu_.buyTapped = true;
+                menu_.buyAt = now;
+            }
         } else {
             press(seen.Button("SELECT"), "driving the tractor on show");
         }

@@ -57,6 +57,7 @@ private:
         bool picked = false;        // the level's button was tapped
         int shown = 0;              // the garage's tractor on show (taps of > less taps of <)
         bool buyTapped = false;     // BUY was tapped for the tractor on show
+        double buyAt = 0;           // when
         bool gaveUp = false;        // the tractor could not be bought: the first one it is
     };
     MenuSteps menu_;

@@ -1,7 +1,8 @@
 // The screen-only player: it finishes every level of both series from a fresh store, in the
 // same order and with the same cash as the built-in player, within twice its game time; and
 // it plays as a person can: it answers a panel no sooner than a reaction time after it came
-// up and changes each held control at most four times a second.
+// up and changes each held control at most four times a second; and it buys the tractor it
+// is asked for through the garage's buttons and drives it through the first level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "app/autopilot/screen_player.h"
 #include "app/setup.h"
 #include "frontend/daily_rewards.h"
+#include "frontend/garage.h"
 #include "levelplay/gameplay_manager.h"
 #include "levelplay/prefs_keys.h"
 #include "platform/services/prefs.h"
@@ -111,6 +113,39 @@ TEST(ScreenPlayer, AnswersAfterAReactionTimeAndChangesHeldControlsAtMostFourTime
     EXPECT_TRUE(done) << "level 0 was not finished: " << player.activity();
     EXPECT_GT(changes, 20) << "it hardly drove";
     EXPECT_GT(panels, 5) << "it read hardly any lines";
+}
+
+// From the splash with the cash for any tractor: the player browses to the tractor asked
+// for, buys it through BUY, YES and the unlock panel's OK, selects it and finishes level 0
+// in it. The last tractor of the row is among them: its > button goes away once it is shown.
+TEST(ScreenPlayer, BuysTheTractorAskedForAndFinishesTheFirstLevelInIt) {
+    for (int tractor : {4, 7}) {
+        SCOPED_TRACE(tractor);
+        testkit::HeadlessGame game;
+        constexpr int kCash = 20000;
+        eng::PlayerPrefs::SetInt(game::keys::AddCash, 1);
+        eng::PlayerPrefs::SetInt(game::keys::Earning, kCash);
+        eng::PlayerPrefs::SetString(game::keys::RewardClaimDatetime, game::FormatRewardTime(eng::LocalNow()));
+        ASSERT_TRUE(game->LoadSceneImmediate("Splash"));
+        app::ScreenPlayer player;
+        player.verbose = false;
+        player.tractor = tractor;
+        int price = -1;
+        bool done = false;
+        while (game->time().time < 900 && !done) {
+            player.Update(game.engine());
+            game.Frames(1);
+            if (game::VehicleSelection* garage = game::VehicleSelection::instance.get())
+                price = garage->Price.at(static_cast<std::size_t>(tractor));
+            game::GameplayManager* level = app::autopilot::PlayedLevel(game.engine());
+            done = level && app::autopilot::Visible(level->LevelCompletePanel);
+        }
+        ASSERT_TRUE(done) << "level 0 was not finished: " << player.activity();
+        EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::Car(tractor)), 1) << "bought";
+        EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::SelectedTractor), tractor) << "driven";
+        EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::Earning), kCash - price + game::LevelPay(0))
+            << "paid its price once; the level paid; fuel is free with this much cash";
+    }
 }
 
 }  // namespace
