@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,15 @@
 
 namespace {
 
+// How many levels the whole-run tests play: every level (0), or in the sanitizer build the
+// first levels of the normal series, one of each kind among them.
+constexpr int kSampleLevels = FARMSIM_SAMPLE_LEVELS;
+
 app::AllLevelsRun PlayBothSeries(bool screenOnly) {
     app::GameOptions options;
     options.contentDir = FARMSIM_CONTENT_DIR;
     auto engine = app::CreateGame(options);
-    return app::PlayAllLevels(*engine, nullptr, nullptr, false, screenOnly);
+    return app::PlayAllLevels(*engine, nullptr, nullptr, false, screenOnly, kSampleLevels);
 }
 
 TEST(ScreenPlayer, FinishesEveryLevelWithinTwiceTheBuiltInPlayersTime) {
@@ -38,7 +43,12 @@ TEST(ScreenPlayer, FinishesEveryLevelWithinTwiceTheBuiltInPlayersTime) {
     ASSERT_TRUE(builtIn.finished) << builtIn.error;
     ASSERT_TRUE(screen.finished) << screen.error;
     ASSERT_EQ(screen.rows.size(), builtIn.rows.size());
-    EXPECT_EQ(screen.rows.size(), 25u);
+    EXPECT_EQ(screen.rows.size(), kSampleLevels > 0 ? static_cast<std::size_t>(kSampleLevels) : 25u);
+    if (kSampleLevels > 0) {
+        std::set<std::string> kinds;
+        for (const app::LevelRow& row : screen.rows) kinds.insert(row.kind);
+        EXPECT_EQ(kinds.size(), 7u) << "the sample holds one level of each kind";
+    }
     for (std::size_t i = 0; i < screen.rows.size(); ++i) {
         EXPECT_EQ(screen.rows[i].series, builtIn.rows[i].series) << i;
         EXPECT_EQ(screen.rows[i].index, builtIn.rows[i].index) << i;
