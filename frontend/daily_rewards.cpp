@@ -170,6 +170,7 @@ bool Pell_DailyRewards::ReadyNow() {
 }
 
 void Pell_DailyRewards::CheckReady() {
+    if (claiming_) return;
     if (ReadyNow())
         ActivateReward();
     else
@@ -219,6 +220,7 @@ void Pell_DailyRewards::OpenDailyRewards() { rewardsCanvas->SetActive(true); }
 void Pell_DailyRewards::CloseDailyRewards() { rewardsCanvas->SetActive(false); }
 
 void Pell_DailyRewards::ClaimReward() {
+    if (claiming_) return;
     if (rewardsButton.empty()) {
         eng::Log::Error("Pell_DailyRewards has no day buttons to claim");
         return;
@@ -239,7 +241,6 @@ void Pell_DailyRewards::ClaimReward() {
         eng::PlayerPrefs::SetString(keys::NextRewardDatetime, FormatRewardTime(now.AddSeconds(kRewardDaySeconds)));
         haveNextRewardTime_ = ReadStoredTime(keys::NextRewardDatetime, NextRewardTime, warnedNext_);
         const auto index = static_cast<std::size_t>(nextRewardIndex);
-        PaintButton(index, false);
         // The reward methods read the day at nextRewardIndex, so they come before it moves on.
         switch (DayOf(rewardsButton[index]).rewardType) {
             case Pell_DailyRewardButton::RewardType_::Cash: rewardMethods->GiveCashReward(); break;
@@ -249,7 +250,13 @@ void Pell_DailyRewards::ClaimReward() {
         nextRewardIndex = nextRewardIndex < static_cast<int>(rewardsButton.size()) - 1 ? nextRewardIndex + 1 : 0;
         eng::PlayerPrefs::SetInt(keys::NextRewardIndex, nextRewardIndex);
     }
-    DeactivateReward();
+    // The panel shows the claim made (the day dimmed, the countdown) once it is kept; until
+    // then neither a second tap nor the readiness check does anything.
+    claiming_ = true;
+    eng::AfterSaved(*this, [this] {
+        claiming_ = false;
+        DeactivateReward();
+    });
 }
 
 void RegisterDailyRewardsTypes(eng::TypeRegistry& registry) {

@@ -117,6 +117,7 @@ private:
     eng::LocalDateTime NextRewardTime;
     bool haveNextRewardTime_ = false;
     bool warnedClaim_ = false, warnedNext_ = false;
+    bool claiming_ = false;  // a claim is waiting to be lasting before it shows
 };
 
 // Registers this file's components with their fields and operations, for scene files.

@@ -7,6 +7,7 @@
 #include "levelplay/prefs_keys.h"
 #include "platform/data/registry.h"
 #include "platform/media/audio.h"
+#include "platform/services/prefs.h"
 #include "platform/services/toast.h"
 #include "platform/ui/widgets.h"
 
@@ -45,11 +46,14 @@ void VehicleSelection::Start() {
 }
 
 void VehicleSelection::Update() {
-    EarningText->text = std::to_string(prefs::Int(keys::Earning));
-    if (Owned()) {
-        PriceText->text = "OWNED";
-        buyBtn->SetActive(false);
-        selectbtn->SetActive(true);
+    // The cash and the ownership as kept: a purchase not yet lasting is not shown as made.
+    if (!eng::PlayerPrefs::Saving()) {
+        EarningText->text = std::to_string(prefs::Int(keys::Earning));
+        if (Owned()) {
+            PriceText->text = "OWNED";
+            buyBtn->SetActive(false);
+            selectbtn->SetActive(true);
+        }
     }
     // The bars glide towards the displayed tractor's values.
     const float step = std::min(1.0f, 3.0f * eng::Time::deltaTime());
@@ -114,7 +118,7 @@ void VehicleSelection::RightBtnFun() {
     ShowOwnership();
 }
 
-bool VehicleSelection::Buy() {
+bool VehicleSelection::Buy(std::function<void()> shown) {
     const int price = Entry(Price);
     int cash;
     {
@@ -130,19 +134,30 @@ bool VehicleSelection::Buy() {
             eng::PlayerPrefs::SetInt(keys::Earning, cash);
         }
     }
-    EarningText->text = std::to_string(cash);
-    buyBtn->SetActive(false);
-    selectbtn->SetActive(true);
+    // Whichever tractor is on display by then: the player may browse on meanwhile.
+    eng::AfterSaved(*this, [this, shown = std::move(shown)] {
+        EarningText->text = std::to_string(prefs::Int(keys::Earning));
+        ShowOwnership();
+        if (shown) shown();
+    });
     return true;
 }
 
 void VehicleSelection::BuyBtn() {
     Click();
-    eng::Toast::Show(Buy() ? "Vehicle Unlocked" : "Not Enough Cash", 1, eng::ToastPosition::Bottom);
+    auto toast = [](const char* text) { eng::Toast::Show(text, 1, eng::ToastPosition::Bottom); };
+    if (!Buy([toast] { toast("Vehicle Unlocked"); })) toast("Not Enough Cash");
 }
 
+// The confirmation's own switch has put the unlock panel up; it waits for the purchase to
+// be kept, and stays under the warning when the cash falls short.
 void VehicleSelection::UnlockYes() {
-    if (!Buy()) WarningPanel->SetActive(true);
+    const bool panel = UnlockSuccessfullInfo->activeSelf();
+    UnlockSuccessfullInfo->SetActive(false);
+    const bool paid = Buy([this, panel] { UnlockSuccessfullInfo->SetActive(panel); });
+    if (paid) return;
+    UnlockSuccessfullInfo->SetActive(panel);
+    WarningPanel->SetActive(true);
 }
 
 void VehicleSelection::SelectBtn() {

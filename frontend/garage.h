@@ -4,6 +4,7 @@
 // "SELECTEDTRACTOR" before the level selection opens. Only one display model exists at once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,9 @@ private:
     bool Owned() const;
     void ShowModel();
     void ShowOwnership();
-    // Pays for the displayed tractor when the cash covers it; false when it does not.
-    bool Buy();
+    // Pays for the displayed tractor when the cash covers it; false when it does not. The
+    // garage shows it bought, and then calls `shown`, once the purchase is lasting.
+    bool Buy(std::function<void()> shown);
     // The catalogue entry of the displayed tractor, or 0 where the scene's list is short
     // (a scene fault, logged once when the garage opens).
     template <class T>

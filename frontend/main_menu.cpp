@@ -38,8 +38,11 @@ void MainMenuUI::Awake() {
 // The counters, and the sound toggle showing the sound as it is: the settings panel may have
 // paused it since the scene made its toggles.
 void MainMenuUI::Update() {
-    CashText->text = std::to_string(prefs::Int(keys::Earning));
-    if (DiamondText) DiamondText->text = std::to_string(eng::PlayerPrefs::GetInt(DiamondsKey, 0));
+    // The balances as kept: a reward not yet lasting is not counted in yet.
+    if (!eng::PlayerPrefs::Saving()) {
+        CashText->text = std::to_string(prefs::Int(keys::Earning));
+        if (DiamondText) DiamondText->text = std::to_string(eng::PlayerPrefs::GetInt(DiamondsKey, 0));
+    }
     if (SoundOnButton && SoundOffButton) {
         const bool paused = eng::AudioListener::pause();
         if (SoundOnButton->activeSelf() == paused) SoundOnButton->SetActive(!paused);

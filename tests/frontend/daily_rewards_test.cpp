@@ -30,6 +30,7 @@ protected:
     }
     Pell_DailyRewards& rewards() { return *Pell_DailyRewards::instance; }
     void SetClock(const eng::LocalDateTime& t) { engine().Get<eng::Clock>().Set(t); }
+    double checkSeconds() { return rewards().checkForRewardDelay; }
     // Which day buttons can be pressed: "o" open, "-" dimmed.
     std::string Days() {
         std::string s;
@@ -84,6 +85,34 @@ TEST_F(DailyRewards, ClaimingPaysStoresTheTimesAndStartsTheCountdown) {
     EXPECT_TRUE(Shown("remaining_time"));
     EXPECT_EQ(Days(), "-------");
     EXPECT_EQ(TextOf("timer_text"), "Next Reward: 23:59:59");
+}
+
+// In the browser a change lasts only once its copy is in IndexedDB, frames after the claim:
+// until then the panel still offers the day (a second tap claims nothing more) and the
+// main menu's cash leaves the reward out, so a page closed meanwhile shows nothing lost.
+TEST_F(DailyRewards, AClaimShowsAsMadeOnlyOnceItIsKept) {
+    Launch("Splash");
+    SetClock(kClaimAt);
+    eng::PlayerPrefs::SetInt(game::keys::AddCash, 1);
+    eng::PlayerPrefs::SetInt(game::keys::PrivacyPanel, 1);
+    Open("MainMenu");
+    HoldSaving();
+    Press("btn_claim");
+    Press("btn_claim");
+    game().Step(checkSeconds() + 1);  // a readiness check comes and goes
+    EXPECT_EQ(Stored(game::keys::Earning), 1500) << "claimed once";
+    EXPECT_TRUE(Shown("btn_claim"));
+    EXPECT_FALSE(Shown("remaining_time"));
+    EXPECT_EQ(Days(), "o------");
+    EXPECT_EQ(TextOf("cash_text"), "0");
+
+    FinishSaving();
+    game().Frames(2);
+    EXPECT_FALSE(Shown("btn_claim"));
+    EXPECT_TRUE(Shown("remaining_time"));
+    EXPECT_EQ(Days(), "-------");
+    EXPECT_EQ(TextOf("cash_text"), "1500");
+    EXPECT_EQ(Stored(game::keys::NextRewardIndex), 1);
 }
 
 TEST_F(DailyRewards, ReadyTwentyThreeHoursAfterTheClaim) {

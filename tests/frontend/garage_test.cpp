@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "frontend/garage.h"
 #include "levelplay/gameplay_manager.h"
@@ -144,6 +145,50 @@ TEST_F(Garage, BuyAsksFirstYesBuysAndTooLittleCashWarns) {
         EXPECT_EQ(TextOf("price_text"), c.priceAfter);
         EXPECT_EQ(Shown("btn_select"), c.bought);
         EXPECT_EQ(Shown("btn_buy"), !c.bought);
+    }
+}
+
+// In the browser a purchase lasts only once its copy is in IndexedDB, frames later: until
+// then the garage shows the tractor for sale and the cash unspent, whichever way it was
+// bought, so a page closed meanwhile never showed a purchase it lost.
+TEST_F(Garage, APurchaseShowsAsMadeOnlyOnceItIsKept) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> presses;
+        const char* told;  // the toast, or the panel that says it
+    } cases[] = {
+        {"BUY on the confirmation's YES", {"btn_buy", "btn_confirm_yes"}, "unlock_info"},
+        {"the buy button alone", {}, "Vehicle Unlocked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch("Splash");
+        eng::PlayerPrefs::SetInt(Earning, 2000);
+        eng::PlayerPrefs::SetInt(game::keys::Car(1), 0);  // the last case's purchase undone
+        Open("Garage");
+        BrowseTo(1);
+        HoldSaving();
+        if (c.presses.empty()) {
+            garage().BuyBtn();
+            game().Frames(1);
+        }
+        for (const char* name : c.presses) Press(name);
+        game().Frames(5);
+        auto told = [&] {
+            return c.presses.empty() ? engine().Get<eng::ToastService>().text() == c.told : Shown(c.told);
+        };
+        EXPECT_EQ(Stored(game::keys::Car(1)), 1) << "bought, not yet lasting";
+        EXPECT_EQ(TextOf("earning_text"), "2000");
+        EXPECT_EQ(TextOf("price_text"), "BUY: 1500");
+        EXPECT_FALSE(Object("btn_select").activeSelf());
+        EXPECT_FALSE(told());
+
+        FinishSaving();
+        game().Frames(2);
+        EXPECT_EQ(TextOf("earning_text"), "500");
+        EXPECT_EQ(TextOf("price_text"), "OWNED");
+        EXPECT_TRUE(Object("btn_select").activeSelf());
+        EXPECT_TRUE(told());
     }
 }
 

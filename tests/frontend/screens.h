@@ -106,9 +106,26 @@ protected:
     int Stored(const char* key) { return eng::PlayerPrefs::GetInt(key); }
     int Stored(const std::string& key) { return eng::PlayerPrefs::GetInt(key); }
 
+    // From now on each commit of this launch's store stays unsaved (PlayerPrefs::Saving)
+    // until FinishSaving, as one does in the browser while its copy to IndexedDB runs.
+    void HoldSaving() {
+        auto* store = dynamic_cast<eng::SqlitePrefsStore*>(engine().Find<eng::PrefsStore>());
+        ASSERT_NE(store, nullptr) << "a launch's store (Launch) is needed";
+        store->SetLastingCopy(std::make_unique<HeldCopy>(copying_));
+    }
+    void FinishSaving() { *copying_ = false; }
+
 private:
+    struct HeldCopy final : eng::LastingCopy {
+        std::shared_ptr<bool> copying;
+        explicit HeldCopy(std::shared_ptr<bool> c) : copying(std::move(c)) {}
+        void Start() override { *copying = true; }
+        bool Copying() const override { return *copying; }
+    };
+
     std::filesystem::path dataDir_;
     std::unique_ptr<testkit::HeadlessGame> game_;
+    std::shared_ptr<bool> copying_ = std::make_shared<bool>(false);
 };
 
 }  // namespace screens
