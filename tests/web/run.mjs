@@ -301,7 +301,7 @@ await test('autoplay finishes the first level and the cash survives a reload rig
 
 // Through the menus as a player goes, tapping each button where it is drawn: notices and
 // adverts out of the way first, then PLAY, the garage's SELECT, the wheat series, its first
-// level and PLAY, until the level's instruction panel shows NEXT. One tap at a time, each
+// level and PLAY, the level's briefing and its PLAY, until the instruction panel shows NEXT. One tap at a time, each
 // after the screen had time to answer.
 async function intoTheFirstLevel(page) {
   const first = page.waitLine(/^First frame after/, minutes(2));
@@ -309,7 +309,9 @@ async function intoTheFirstLevel(page) {
   await first;
   const plan = texts => {
     const has = t => texts.includes(t);
-    if (has('NEXT')) return null;
+    // The level opens on its briefing, over the instruction panel's first line: its PLAY
+    // first (below).
+    if (has('NEXT') && !has('PLAY')) return null;
     if (has('LOADING')) return '';
     // The daily reward is claimed before the panel is closed: while it waits unclaimed the
     // main menu opens the panel again within two seconds.
@@ -360,10 +362,14 @@ await test(`fingers play into the level on a ${named(phone)} phone; a hidden pag
   const page = await openPage(browser, { touch: true, screen: phone });
   await intoTheFirstLevel(page);
   await nextMovesTheLine(page);
-  // Through the rest of the lines to the farmer's own controls.
-  while ((await screenTexts(page)).some(t => t.text === 'NEXT')) {
+  // Through the rest of the lines to the farmer's own controls; a NEXT that moves nothing on
+  // (one under another panel) fails here rather than being tapped for ever.
+  const nextShown = async () => (await screenTexts(page)).some(t => t.text === 'NEXT');
+  for (let lines = 0; await nextShown(); lines++) {
+    if (lines === 20) throw new Error('NEXT still there after 20 lines; on screen: ' +
+                                      (await screenTexts(page)).map(t => t.text).join(' | ').slice(0, 400));
     await settledTexts(page);
-    if (!(await screenTexts(page)).some(t => t.text === 'NEXT')) break;
+    if (!await nextShown()) break;
     await tapText(page, 'NEXT');
     await sleep(500);
   }
