@@ -1,11 +1,13 @@
 // Every control a finger taps is large enough for a fingertip and clear of the others shown
 // with it, on a phone's landscape screen of 915 x 412 points: checked on every screen the
-// autopilot meets while it plays level 0 from the splash, and on the pause panel.
+// autopilot meets while it plays level 0 from the splash (the menus' too), on the pause
+// panel, and on each panel of the main menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "app/autopilot.h"
@@ -23,7 +25,7 @@ constexpr float kPhoneWidth = 915, kPhoneHeight = 412;  // points: a common phon
 constexpr double kLevelBound = 15 * 60.0;
 
 // The scenes whose screens are held to the rule. Screens join as they are laid out for it.
-const std::set<std::string> kCheckedScenes = {"Gameplay", "C_Gameplay"};
+const std::set<std::string> kCheckedScenes = {"MainMenu", "Garage", "LevelSelection", "Gameplay", "C_Gameplay"};
 
 std::string PathOf(const eng::GameObject* go) {
     std::string path;
@@ -112,6 +114,50 @@ TEST(TouchTargets, EveryControlOfTheFirstLevelFitsAFingertipAndOverlapsNoOther) 
     EXPECT_TRUE(paused) << "the pause panel was never opened";
     EXPECT_GT(rule.looks(), 10);
     for (const auto& [fault, times] : rule.faults()) ADD_FAILURE() << fault << " (seen " << times << " times)";
+}
+
+// The main menu's panels that the built-in player's way into a level passes by, each as a
+// player opens it and closes it again.
+TEST(TouchTargets, EveryPanelOfTheMainMenuFitsAFingertipAndOverlapsNoOther) {
+    testkit::HeadlessGame game;
+    eng::PlayerPrefs::SetInt(game::keys::AddCash, 1);
+    eng::PlayerPrefs::SetInt(game::keys::RateUsPanel, 1);  // a level was played: the rating prompt
+    ASSERT_TRUE(game->LoadSceneImmediate("MainMenu"));
+    game.Frames(2);
+    auto named = [&](const std::string& name) -> eng::GameObject& {
+        for (auto* t : game->FindObjectsOfType<eng::Transform>(true))
+            if (t->gameObject().name == name) return t->gameObject();
+        throw std::runtime_error("no " + name + " in the main menu");
+    };
+    auto press = [&](const std::string& name) {
+        ASSERT_TRUE(named(name).GetRequiredComponent<eng::Button>().Click()) << name;
+        game.Frames(1);
+    };
+    struct Panel {
+        const char* open;  // nullptr: up when the menu opens
+        const char* panel;
+        const char* close;
+    } panels[] = {
+        {nullptr, "privacy_panel", "btn_privacy_accept"},
+        {nullptr, "rewards_canvas", "btn_rewards_close"},
+        {nullptr, "rateus_bg", "btn_rate_later"},
+        {"btn_settings", "settings_bg", "btn_settings_back"},
+        {"btn_about", "about_bg", "btn_about_back"},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.panel);
+        if (p.open) press(p.open);
+        ASSERT_TRUE(named(p.panel).activeInHierarchy());
+        TouchRule rule;
+        rule.Look(game.engine());
+        EXPECT_GT(rule.looks(), 0);
+        for (const auto& [fault, times] : rule.faults()) ADD_FAILURE() << fault;
+        if (std::string(p.panel) == "rewards_canvas") press("btn_claim");  // else it opens again
+        press(p.close);
+    }
+    TouchRule rule;
+    rule.Look(game.engine());
+    for (const auto& [fault, times] : rule.faults()) ADD_FAILURE() << "the main screen: " << fault;
 }
 
 }  // namespace
