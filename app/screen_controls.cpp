@@ -40,9 +40,7 @@ std::vector<TouchTarget> TouchTargets(eng::Engine& engine, float width, float he
         if (!layout || !go->activeInHierarchy()) continue;
         eng::ScreenRect r = layout->ScreenRectangle(width, height);
         if (auto* wheel = go->GetComponent<eng::SteeringWheel>(); wheel && wheel->enabled()) {
-            // A finger turns the wheel by its round face: the square in the middle.
-            const float side = std::min(r.width, r.height);
-            out.push_back({go, {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}});
+            out.push_back({go, eng::SteeringWheelRect(*go, width, height)});  // a finger turns it by its round face
         } else if (auto* stick = go->GetComponent<eng::Joystick>(); stick && stick->enabled()) {
             out.push_back({go, r});
         } else if (Reachable(*go) && !UnderAPanel(order, *go)) {
