@@ -95,14 +95,14 @@ btVector3 InertiaAbout(const std::vector<ColliderRec*>& solids, const MassShape&
 }  // namespace
 
 void WorldImpl::AddBody(Rigidbody& rb) {
-    auto rec = std::make_unique<BodyRec>();
+    auto rec = bodyStore.Make();
     BodyRec& b = *rec;
     b.rb = &rb;
     b.t = &rb.transform();
     b.index = static_cast<int>(bodies.size());
     rb.rec_ = &b;
     bodies.push_back(std::move(rec));
-    b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &emptyShape));
+    b.body = rigidStore.Make(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &emptyShape));
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kTagBody);
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);

@@ -241,7 +241,7 @@ BodyRec* WorldImpl::NearestBody(const Collider& c) const {
 }
 
 void WorldImpl::AddCollider(Collider& c) {
-    auto rec = std::make_unique<ColliderRec>();
+    auto rec = colliderStore.Make();
     rec->c = &c;
     rec->t = &c.transform();
     rec->order = c.creationOrder();

@@ -88,6 +88,45 @@ struct WorldShape {
 
 struct BodyRec;
 
+// Room for records of one type in blocks, one next to the other: each step walks every
+// moving body and its colliders several times (and Bullet its rigid bodies), and records
+// scattered among the rest of the heap cost a cache miss each once there are thousands.
+// A place given back is used again; the blocks go with the store.
+template <class T>
+class Store {
+public:
+    struct Give {
+        Store* store = nullptr;
+        void operator()(T* p) const {
+            p->~T();
+            store->free_.push_back(reinterpret_cast<Place*>(p));
+        }
+    };
+    using Ptr = std::unique_ptr<T, Give>;
+
+    template <class... Args>
+    Ptr Make(Args&&... args) {
+        if (free_.empty()) {
+            blocks_.push_back(std::make_unique<Place[]>(kBlock));
+            // Room for every place to come back, so that giving one back never allocates.
+            free_.reserve(blocks_.size() * kBlock);
+            Place* block = blocks_.back().get();
+            for (std::size_t i = kBlock; i-- > 0;) free_.push_back(block + i);
+        }
+        Place* place = free_.back();
+        free_.pop_back();
+        return Ptr(new (place->bytes) T(std::forward<Args>(args)...), Give{this});
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+    struct alignas(alignof(T) > 16 ? alignof(T) : 16) Place {
+        unsigned char bytes[sizeof(T)];
+    };
+    std::vector<std::unique_ptr<Place[]>> blocks_;
+    std::vector<Place*> free_;
+};
+
 struct ColliderRec {
     Collider* c = nullptr;
     Transform* t = nullptr;  // the collider's object's
@@ -124,7 +163,7 @@ struct BodyRec {
     Rigidbody* rb = nullptr;
     Transform* t = nullptr;  // the body's object's
     int index = -1;
-    std::unique_ptr<btRigidBody> body;
+    Store<btRigidBody>::Ptr body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderRec*> colliders;  // every collider moving with this body
     std::vector<ColliderRec*> children;   // compound child i -> collider
@@ -175,15 +214,19 @@ struct WorldImpl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     btEmptyShape emptyShape;
+    // Before the records they hold: those give their room back to them.
+    Store<btRigidBody> rigidStore;
+    Store<BodyRec> bodyStore;
+    Store<ColliderRec> colliderStore;
 
     Vector3 gravity{0, -9.81f, 0};
     float dt = 0.02f;
     bool aabbsStale = false;
 
-    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<Store<BodyRec>::Ptr> bodies;
     std::vector<std::unique_ptr<JointRec>> joints;
-    std::vector<std::unique_ptr<ColliderRec>> colliders;  // owned, unordered
-    std::vector<std::unique_ptr<ColliderRec>> graveyard;  // removed, freed between steps
+    std::vector<Store<ColliderRec>::Ptr> colliders;  // owned, unordered
+    std::vector<Store<ColliderRec>::Ptr> graveyard;  // removed, freed between steps
     std::vector<ColliderRec*> statics;
     std::vector<ColliderRec*> watched;
     std::size_t cursor = 0;       // the round of re-reads after a watched move
@@ -197,10 +240,12 @@ struct WorldImpl {
 
     std::vector<Pair> pairs, next;
     std::vector<ColliderRec*> movers, scratch;
+    std::vector<BodyRec*> riders;  // bodies below a parent, in order, during a step
     // The bounds of every collider on a body, a little larger than they are, so that a
     // small move does not re-file them: solids in one tree, triggers in the other (a solid
     // looks only among the triggers). The search reads them through `nearby`.
     btDbvt moverTrees[2];  // [0] solids, [1] triggers
+    int filedSinceBuilt[2] = {0, 0};  // leaves put in each tree since it was last built whole
     btNodeStack treeStack;
     std::vector<ColliderRec*> nearby;
     struct Event {

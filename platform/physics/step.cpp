@@ -40,11 +40,16 @@ void WorldImpl::Step(float step) {
     SyncAll();
     world->stepSimulation(step, 0, step);
     aabbsStale = true;
-    for (auto& b : bodies) WriteBack(*b);
+    riders.clear();
+    for (auto& b : bodies) {
+        WriteBack(*b);
+        if (b->t->parent()) riders.push_back(b.get());
+    }
     // Held bodies riding on a moving object (a machine mounted on a tractor) follow it now,
     // so their volumes are searched where they are after this step.
     // Free bodies below a moving one keep their own pose (physics moved them, not the parent).
-    for (auto& b : bodies) {
+    // Only a body with a parent can have been moved by another's write-back.
+    for (BodyRec* b : riders) {
         if (b->moveTarget) continue;
         Transform& t = *b->t;
         std::uint64_t stamp = ChainStamp(&t, nullptr);
@@ -67,6 +72,8 @@ namespace {
 // body's velocity for some steps: moves within them keep the leaf where it is.
 constexpr btScalar kLeafMargin = 0.5f;
 constexpr btScalar kLeafStepsAhead = 10;
+// Below this many leaves a rebuild pairs them bottom up, at a cost of the cube of their number.
+constexpr int kBottomUpBelow = 16;
 
 btDbvtVolume Fatten(btDbvtVolume v, const btVector3& ahead) {
     v.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
@@ -99,10 +106,11 @@ void WorldImpl::FileLeaf(ColliderRec& r) {
     btDbvt& tree = moverTrees[r.trigger() ? 1 : 0];
     const btVector3 ahead = r.body->body->getLinearVelocity() * (dt * kLeafStepsAhead);
     if (r.leaf) {
-        tree.update(r.leaf, bounds, ahead, kLeafMargin);
+        if (tree.update(r.leaf, bounds, ahead, kLeafMargin)) ++filedSinceBuilt[r.trigger() ? 1 : 0];
     } else {
         r.leaf = tree.insert(Fatten(bounds, ahead), &r);
         r.leafIsTrigger = r.trigger();
+        ++filedSinceBuilt[r.trigger() ? 1 : 0];
     }
 }
 
@@ -129,7 +137,16 @@ void WorldImpl::FindOverlaps() {
             r->moverIndex = movers.size();
             movers.push_back(r);
         }
+        b->moved = false;
     }
+    // A leaf goes where the tree's descent puts it, and leaves filed one after the other in
+    // the order of a scene (a row of machines, a grid of bodies) make a tree hundreds deep.
+    // Once as many have been filed as half the tree holds, it is built again, balanced.
+    for (int k = 0; k < 2; ++k)
+        if (filedSinceBuilt[k] > 64 && filedSinceBuilt[k] > moverTrees[k].m_leaves / 2) {
+            moverTrees[k].optimizeTopDown(kBottomUpBelow);
+            filedSinceBuilt[k] = 0;
+        }
     // Static changes found from here on count for the next search.
     staticsChanged = false;
     next.clear();
@@ -165,7 +182,6 @@ void WorldImpl::FindOverlaps() {
             if (Overlap(w, o->world)) add(m, o);
         }
     }
-    for (auto& b : bodies) b->moved = false;
     for (btDbvt& tree : moverTrees) tree.optimizeIncremental(1);
     std::sort(next.begin(), next.end());
     next.erase(std::unique(next.begin(), next.end()), next.end());
