@@ -149,8 +149,7 @@ struct ColliderRec {
     std::uint32_t queryMark = 0;
     std::uint32_t checkMark = 0;  // the overlap search that last re-read it
     bool resting = false;  // its body has not moved since the last search
-    btDbvtNode* leaf = nullptr;   // in one of WorldImpl::moverTrees while it moves with a body
-    bool leafIsTrigger = false;   // which of them: triggers' or solids'
+    btDbvtNode* leaf = nullptr;   // in WorldImpl::moverTree while it moves with a body
     std::size_t moverIndex = 0;   // in WorldImpl::movers during a search
     // Its Rigidbody is switched on later in the same creation pass: neither static nor on
     // a body until then, so the body is built once with it.
@@ -242,10 +241,11 @@ struct WorldImpl {
     std::vector<ColliderRec*> movers, scratch;
     std::vector<BodyRec*> riders;  // bodies below a parent, in order, during a step
     // The bounds of every collider on a body, a little larger than they are, so that a
-    // small move does not re-file them: solids in one tree, triggers in the other (a solid
-    // looks only among the triggers). The search reads them through `nearby`.
-    btDbvt moverTrees[2];  // [0] solids, [1] triggers
-    int filedSinceBuilt[2] = {0, 0};  // leaves put in each tree since it was last built whole
+    // small move does not re-file them; one tree for solids and triggers, so that a
+    // trigger's look is one descent (a solid's keeps only the triggers). The search reads
+    // them through `nearby`.
+    btDbvt moverTree;
+    int filedSinceBuilt = 0;  // leaves put in the tree since it was last built whole
     btNodeStack treeStack;
     std::vector<ColliderRec*> nearby;
     struct Event {

@@ -81,42 +81,43 @@ btDbvtVolume Fatten(btDbvtVolume v, const btVector3& ahead) {
     return v;
 }
 
-// Gathers the leaves a bounds query meets.
+// Gathers the leaves a bounds query meets (only the triggers' when asked).
 struct Gather final : btDbvt::ICollide {
     std::vector<ColliderRec*>* out;
-    explicit Gather(std::vector<ColliderRec*>& o) : out(&o) {}
+    bool triggersOnly;
+    Gather(std::vector<ColliderRec*>& o, bool onlyTriggers) : out(&o), triggersOnly(onlyTriggers) {}
     using btDbvt::ICollide::Process;
-    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<ColliderRec*>(leaf->data)); }
+    void Process(const btDbvtNode* leaf) override {
+        auto* r = static_cast<ColliderRec*>(leaf->data);
+        if (!triggersOnly || r->trigger()) out->push_back(r);
+    }
 };
 
 }  // namespace
 
 void WorldImpl::NearbyMovers(const WorldShape& w, bool trigger) {
     nearby.clear();
-    Gather gather(nearby);
+    Gather gather(nearby, !trigger);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(B(w.min), B(w.max));
-    for (int tree = trigger ? 0 : 1; tree < 2; ++tree)
-        moverTrees[tree].collideTVNoStackAlloc(moverTrees[tree].m_root, bounds, treeStack, gather);
+    moverTree.collideTVNoStackAlloc(moverTree.m_root, bounds, treeStack, gather);
 }
 
 // Places a moving collider's bounds in its tree, where it has moved to.
 void WorldImpl::FileLeaf(ColliderRec& r) {
-    if (r.leaf && r.leafIsTrigger != r.trigger()) DropLeaf(r);
     btDbvtVolume bounds = btDbvtVolume::FromMM(B(r.world.min), B(r.world.max));
-    btDbvt& tree = moverTrees[r.trigger() ? 1 : 0];
+    btDbvt& tree = moverTree;
     const btVector3 ahead = r.body->body->getLinearVelocity() * (dt * kLeafStepsAhead);
     if (r.leaf) {
-        if (tree.update(r.leaf, bounds, ahead, kLeafMargin)) ++filedSinceBuilt[r.trigger() ? 1 : 0];
+        if (tree.update(r.leaf, bounds, ahead, kLeafMargin)) ++filedSinceBuilt;
     } else {
         r.leaf = tree.insert(Fatten(bounds, ahead), &r);
-        r.leafIsTrigger = r.trigger();
-        ++filedSinceBuilt[r.trigger() ? 1 : 0];
+        ++filedSinceBuilt;
     }
 }
 
 void WorldImpl::DropLeaf(ColliderRec& r) {
     if (!r.leaf) return;
-    moverTrees[r.leafIsTrigger ? 1 : 0].remove(r.leaf);
+    moverTree.remove(r.leaf);
     r.leaf = nullptr;
 }
 
@@ -128,7 +129,7 @@ void WorldImpl::FindOverlaps() {
     std::size_t restingTriggers = 0;
     for (auto& b : bodies) {
         for (ColliderRec* r : b->colliders) {
-            if (b->moved || !r->leaf || r->leafIsTrigger != r->trigger()) {
+            if (b->moved || !r->leaf) {
                 r->world = Place(r->local, b->frame);
                 FileLeaf(*r);
             }
@@ -142,11 +143,10 @@ void WorldImpl::FindOverlaps() {
     // A leaf goes where the tree's descent puts it, and leaves filed one after the other in
     // the order of a scene (a row of machines, a grid of bodies) make a tree hundreds deep.
     // Once as many have been filed as half the tree holds, it is built again, balanced.
-    for (int k = 0; k < 2; ++k)
-        if (filedSinceBuilt[k] > 64 && filedSinceBuilt[k] > moverTrees[k].m_leaves / 2) {
-            moverTrees[k].optimizeTopDown(kBottomUpBelow);
-            filedSinceBuilt[k] = 0;
-        }
+    if (filedSinceBuilt > 64 && filedSinceBuilt > moverTree.m_leaves / 2) {
+        moverTree.optimizeTopDown(kBottomUpBelow);
+        filedSinceBuilt = 0;
+    }
     // Static changes found from here on count for the next search.
     staticsChanged = false;
     next.clear();
@@ -182,7 +182,7 @@ void WorldImpl::FindOverlaps() {
             if (Overlap(w, o->world)) add(m, o);
         }
     }
-    for (btDbvt& tree : moverTrees) tree.optimizeIncremental(1);
+    moverTree.optimizeIncremental(1);
     std::sort(next.begin(), next.end());
     next.erase(std::unique(next.begin(), next.end()), next.end());
     // Pairs that ended, then pairs that began, each in creation order.

@@ -320,9 +320,10 @@ struct Crowd {
 
 class CrowdOfBodies : public PhysicsFixture, public ::testing::WithParamInterface<Crowd> {};
 
-// Forty sphere bodies drift through each other on crossing paths, some held still; after
-// every step each object's pairs, as its enter and exit calls leave them, must be exactly
-// those whose spheres touch (at least one a trigger), wherever the step put the bodies.
+// A hundred sphere bodies drift through each other on crossing paths, some held still (as
+// many as make the world build its tree of moving bounds again now and then); after every
+// step each object's pairs, as its enter and exit calls leave them, must be exactly those
+// whose spheres touch (at least one a trigger), wherever the step put the bodies.
 TEST_P(CrowdOfBodies, PairsAreThoseThatTouchAfterEveryStep) {
     const Crowd crowd = GetParam();
     struct Member {
@@ -330,9 +331,9 @@ TEST_P(CrowdOfBodies, PairsAreThoseThatTouchAfterEveryStep) {
         PairSet* pairs;
     };
     std::vector<Member> members;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {
         GameObject& go = engine().CreateObject("body" + std::to_string(i));
-        go.transform().SetPosition({static_cast<float>(i % 8) * 1.7f, 0, static_cast<float>(i / 8) * 1.9f});
+        go.transform().SetPosition({static_cast<float>(i % 10) * 1.7f, 0, static_cast<float>(i / 10) * 1.9f});
         auto& rb = go.AddComponent<Rigidbody>();
         rb.useGravity = false;
         auto& sphere = go.AddComponent<SphereCollider>();
