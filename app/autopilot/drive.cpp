@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/autopilot/controls.h"
+#include "app/autopilot/way_round.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/dashboard.h"
@@ -18,6 +19,12 @@ namespace {
 constexpr float kFullLockBearing = 20.0f;
 // How fast the hand turns the drawn wheel, degrees a second (as quick as the arrow keys).
 constexpr float kWheelTurnSpeed = 540.0f;
+// How far off a solid thing the tractor keeps when it goes round it (half a tractor and
+// room for the machine swinging behind), and how far ahead the driver looks for them.
+constexpr float kClearance = 2.6f;
+constexpr float kLookAhead = 45.0f;
+// Seconds of game time between two looks for a way round.
+constexpr double kWayLookInterval = 0.1;
 
 // Holds the pedals wanted and steers with the controls the chosen scheme puts on screen:
 // the arrow buttons as `want` has them, else the drawn wheel, else (pedals alone) the
@@ -62,7 +69,6 @@ bool Drive::Step(Pilot& pilot) {
         pilot.SetActivity("no arrow to follow");
         return true;
     }
-    pilot.SetActivity(waypoint.activity);
     eng::Vector3 target = waypoint.point;
     bool field = waypoint.onField;
     const float speed = DashboardSpeed(engine, *car);
@@ -92,13 +98,30 @@ bool Drive::Step(Pilot& pilot) {
             field = false;
         }
     }
+    // Something solid between the tractor and the place: steer for the next corner round it.
+    bool round = false;
+    if (now >= nextWayLookAt_ || !(Flat(wayFor_ - target).magnitude() < 0.5f)) {
+        nextWayLookAt_ = now + kWayLookInterval;
+        wayFor_ = target;
+        const eng::Vector3 at = tractor.position();
+        const std::vector<GroundBox> solids = SolidBoxesNear(engine, at, kLookAhead);
+        const WayRound way = FindWayRound({at.x, at.z}, {target.x, target.z}, solids, kClearance);
+        wayRound_ = way.round;
+        wayAim_ = {way.aim.x, target.y, way.aim.y};
+    }
+    if (wayRound_) {
+        target = wayAim_;
+        round = true;
+    }
+    pilot.SetActivity(round ? "going round something in the way" : waypoint.activity);
     const float bearing = BearingTo(tractor, target);
     const float distance = Flat(target - tractor.position()).magnitude();
 
     // Slower in turns, near the place aimed at and on the field.
     float cruise = field ? 12.0f : 22.0f;
     if (std::fabs(bearing) > 35.0f) cruise = 7.0f;
-    if (!field && distance < 15.0f) cruise = std::min(cruise, 8.0f);
+    if (round) cruise = std::min(cruise, 12.0f);
+    else if (!field && distance < 15.0f) cruise = std::min(cruise, 8.0f);
     want.gas = speed < cruise;
     want.brake = speed > cruise + 6.0f;
     want.right = bearing > 4.0f;
@@ -111,7 +134,7 @@ bool Drive::Step(Pilot& pilot) {
                       "at (%.1f, %.1f, %.1f) heading %.0f, %.1f km/h, target (%.1f, %.1f) %.1f m at %.0f deg%s, "
                       "progress %.0f",
                       p.x, p.y, p.z, tractor.eulerAngles().y, speed, target.x, target.z, distance, bearing,
-                      now < detourUntil_ ? " (going round)" : field ? " (tile)" : "", pilot.bestProgress);
+                      now < detourUntil_ ? " (going round)" : round ? " (round a corner)" : field ? " (tile)" : "", pilot.bestProgress);
         pilot.Say(line);
     }
 

@@ -1,7 +1,7 @@
 // Strategy: drive the level's vehicle with the controls the chosen scheme shows (the pedals
 // and the arrow buttons, the drawn wheel or the tilt) towards the places its courses give
-// (the first course with a place wins), slower in turns and on the field;
-// when held up it backs off and goes round. Course is what a new way of choosing where to
+// (the first course with a place wins), slower in turns and on the field; round the corners
+// of anything solid in between; when held up it backs off and goes round. Course is what a new way of choosing where to
 // drive (a field to cover, an arrow, a route) implements.
 #pragma once
 
@@ -52,6 +52,11 @@ private:
     eng::Vector3 stuckCheckPos_;
     double stuckCheckAt_ = -1;
     double lastTraceAt_ = -10;
+    // The last look for a way round the solid things near the tractor.
+    double nextWayLookAt_ = -1;
+    eng::Vector3 wayFor_{1e9f, 0, 1e9f};
+    eng::Vector3 wayAim_;
+    bool wayRound_ = false;
 };
 
 }  // namespace app::autopilot

@@ -1,5 +1,6 @@
 #include "app/autopilot/screen_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/autopilot/controls.h"
@@ -13,6 +14,9 @@ namespace {
 
 using autopilot::ScreenView;
 using autopilot::SeenButton;
+
+// How far off a solid thing the player keeps when going round it, metres.
+constexpr float kClearance = 2.6f;
 
 float Wrap(float degrees) {
     while (degrees > 180) degrees -= 360;
@@ -220,9 +224,17 @@ void ScreenPlayer::Drive(const ScreenView& seen, double now) {
     const SeenButton* right = seen.ButtonWithPicture("btn_right");
     std::optional<float> bearing;
     float distance = 1;  // half-sides of the map
+    bool round = false;
     if (seen.map.shown && seen.map.pinned) {
         distance = std::hypot(seen.map.pinX, seen.map.pinY);
-        if (distance > 0.015f) bearing = Wrap(std::atan2(seen.map.pinX, seen.map.pinY) * 57.29578f - seen.map.heading);
+        // Something solid seen between here and the pin: the next corner to pass instead.
+        // (A pin held at the map's edge stands further off than it is drawn.)
+        const float half = seen.map.metres * 0.5f * (seen.map.pinAtEdge ? 4.0f : 1.0f);
+        const autopilot::WayRound way =
+            autopilot::FindWayRound({0, 0}, {seen.map.pinX * half, seen.map.pinY * half}, seen.solids, kClearance);
+        round = way.round;
+        const eng::Vector2 aim = round ? way.aim * (1.0f / std::max(half, 1.0f)) : eng::Vector2{seen.map.pinX, seen.map.pinY};
+        if (round || distance > 0.015f) bearing = Wrap(std::atan2(aim.x, aim.y) * 57.29578f - seen.map.heading);
     } else if (seen.arrow) {
         bearing = Wrap(*seen.arrow);
     }
@@ -230,8 +242,9 @@ void ScreenPlayer::Drive(const ScreenView& seen, double now) {
     float target = 22;
     if (working) target = 10;
     if (distance < 0.12f) target = std::min(target, 10.0f);
+    if (round) target = std::min(target, 12.0f);
     if (bearing && std::fabs(*bearing) > 60) target = 7;
-    Say(*engine_, working ? "working the field along the pin" : "driving to the pin");
+    Say(*engine_, round ? "steering round something in the way" : working ? "working the field along the pin" : "driving to the pin");
     const float kmh = seen.Kmh();
     // Held against a fence or a tree: back away for a while, the wheel turned the other way.
     const bool pushing = held_["gas"].down && kmh < 1;

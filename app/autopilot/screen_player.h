@@ -2,7 +2,8 @@
 // from what ScreenView shows and with the on-screen controls alone. It acts on what it saw a
 // reaction time ago (0.25 s of game time or more), changes each held control at most four
 // times a second, taps at a reading pace, walks the farmer along the arrow drawn over him,
-// and drives, works the field and flies the drone towards the minimap's pin. The screens
+// and drives, works the field and flies the drone towards the minimap's pin, steering round
+// the solid things the 3D view shows between it and the pin. The screens
 // before a level (notices, daily rewards, main menu, garage, level selection) it goes
 // through the same way: by the labels and pictures of the buttons drawn there.
 #pragma once

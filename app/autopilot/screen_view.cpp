@@ -1,9 +1,11 @@
 #include "app/autopilot/screen_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/media/renderers.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/minimap.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
@@ -51,6 +53,43 @@ std::optional<float> ArrowOnScreen(eng::Engine& engine) {
         float dx = b->x - a->x, dy = b->y - a->y;
         if (std::hypot(dx, dy) < 1e-5f) return;
         seen = std::atan2(dx, dy) * 57.29578f;
+    });
+    return seen;
+}
+
+// How far off a solid thing still reads clearly in the 3D view, metres.
+constexpr float kSight = 60.0f;
+
+// The solid things drawn in the view of a w x h screen: a drawn object with a solid box that
+// has a corner or its middle in the picture, near enough to make out. Placed relative to
+// `vehicle`.
+std::vector<GroundBox> SolidsInView(eng::Engine& engine, eng::Vector3 vehicle, float w, float h) {
+    std::vector<GroundBox> seen;
+    eng::Camera* camera = eng::Camera::main();
+    if (!camera) return seen;
+    const eng::Transform& eye = camera->transform();
+    const float up = std::tan(camera->fieldOfView * 0.5f / 57.29578f), across = up * w / h;
+    engine.ForEachObjectOfType<eng::BoxCollider>([&](eng::BoxCollider& box) {
+        if (box.isTrigger || !box.enabled() || !box.gameObject().activeInHierarchy() || box.attachedRigidbody()) return;
+        auto* drawn = box.gameObject().GetComponent<eng::MeshRenderer>();
+        if (!drawn || !drawn->enabled()) return;
+        GroundBox foot = FootprintOf(box);
+        const eng::Vector2 side{-foot.axis.y, foot.axis.x};
+        // Points every few metres along both long sides of its foot (a fence run is long).
+        const int steps = std::max(1, static_cast<int>(std::ceil(foot.half.x / 2.0f)));
+        bool inView = false;
+        for (int i = -steps; i <= steps && !inView; ++i)
+            for (float across_ : {-1.0f, 1.0f}) {
+                const eng::Vector2 p = foot.centre + foot.axis * (foot.half.x * static_cast<float>(i) / static_cast<float>(steps)) +
+                                       side * (across_ * foot.half.y);
+                const eng::Vector3 at{p.x, 0.5f, p.y};
+                if ((at - eye.position()).magnitude() > kSight) continue;
+                auto s = OnScreen(eye, at);
+                if (s && std::fabs(s->x) <= across && std::fabs(s->y) <= up) inView = true;
+            }
+        if (!inView) return;
+        foot.centre = foot.centre - eng::Vector2{vehicle.x, vehicle.z};
+        seen.push_back(foot);
     });
     return seen;
 }
@@ -111,6 +150,8 @@ ScreenView LookAtScreen(eng::Engine& engine, float w, float h) {
         view.map.shown = true;
         view.map.heading = map->heading();
         view.map.pinned = map->pinned;
+        view.map.metres = map->range();
+        view.solids = SolidsInView(engine, map->centre(), w, h);
         if (map->pinned) {
             const eng::Minimap::PinPlace place = map->PinOnMap();
             view.map.pinX = place.x, view.map.pinY = place.y, view.map.pinAtEdge = place.atEdge;

@@ -1,7 +1,7 @@
 // What a player sees on the screen this moment, and nothing else: the texts and buttons a
 // finger can reach (their labels, pictures and places), the progress bar's fill, the
-// minimap's pin and player marker, the compass needle and the guidance arrows' heading as
-// they are drawn in the 3D view. The screen-only player decides from this alone; the
+// minimap's pin and player marker, the compass needle, the guidance arrows' heading and the
+// solid things ahead as they are drawn in the 3D view. The screen-only player decides from this alone; the
 // controls it keeps are only for pressing them, as a finger does.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/way_round.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 
@@ -28,6 +29,7 @@ struct SeenMap {
     float pinX = 0, pinY = 0;  // the pin's place from the map's middle, in half-sides (y up)
     bool pinAtEdge = false;
     float heading = 0;  // the player marker's heading, degrees clockwise from the map's up
+    float metres = 0;   // the ground shown across the map, as its roads and fields show it
 };
 
 struct ScreenView {
@@ -40,6 +42,9 @@ struct ScreenView {
     // The guidance arrow drawn in the 3D view: its heading on screen, degrees clockwise
     // from straight up (into the view); none while no arrow is drawn.
     std::optional<float> arrow;
+    // The solid things the 3D view shows within sight (fences, bales, rocks, walls): where
+    // each stands as the eye judges it, metres east and north of the vehicle the map follows.
+    std::vector<GroundBox> solids;
     eng::GameObject* joystick = nullptr;  // the walking stick, when one is on screen
     std::string speed;  // the speedometer's reading as drawn ("12 km/h"), empty without one
 

@@ -1,6 +1,6 @@
 // The autopilot plays level 0 with something in the way: a wall square across the farmer's
-// path to the tractor, or a block on the road. It has to find its way round with the
-// controls alone. On the menus before a level it looks at what comes up before pressing.
+// path to the tractor, or a block on the road (seen and steered round before it is met).
+// It has to find its way round with the controls alone. On the menus before a level it looks at what comes up before pressing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -68,7 +68,7 @@ TEST_P(AutopilotAround, ABlockInTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, AutopilotAround,
                          ::testing::Values(Block{"FarmersPath", {-3.6f, 0, -2.6f}, {4, 2, 0.6f}, 54.5f, "the farmer is stuck; stepping aside"},
-                                           Block{"Road", {0.5f, 0, 30}, {3, 2, 1}, 0, "stuck; reversing a little and going round"}),
+                                           Block{"Road", {0.5f, 0, 30}, {3, 2, 1}, 0, "going round something in the way"}),
                          [](const auto& info) { return std::string(info.param.where); });
 
 // Each menu screen is fully shown for a while before the pilot goes on, as a player looks

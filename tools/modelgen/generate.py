@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import decor  # noqa: E402
 import farm  # noqa: E402
 import hired  # noqa: E402
+import obstacles  # noqa: E402
 import vehicles  # noqa: E402
 import yard  # noqa: E402
 from gltf import write_gltf  # noqa: E402
@@ -118,6 +119,7 @@ def all_models():
     out.update(farm.models())
     out.update(yard.models())
     out.update(decor.models())
+    out.update(obstacles.models())
     return dict(sorted(out.items()))
 
 
