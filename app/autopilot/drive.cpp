@@ -25,6 +25,9 @@ constexpr float kClearance = 2.6f;
 constexpr float kLookAhead = 45.0f;
 // Seconds of game time between two looks for a way round.
 constexpr double kWayLookInterval = 0.1;
+// Metres before a corner at which the tractor already steers for the leg after it: it turns
+// on a circle, not on the spot.
+constexpr float kTurnEarly = 2.5f;
 
 // Holds the pedals wanted and steers with the controls the chosen scheme puts on screen:
 // the arrow buttons as `want` has them, else the drawn wheel, else (pedals alone) the
@@ -108,9 +111,10 @@ bool Drive::Step(Pilot& pilot) {
         const WayRound way = FindWayRound({at.x, at.z}, {target.x, target.z}, solids, kClearance);
         wayRound_ = way.round;
         wayAim_ = {way.aim.x, target.y, way.aim.y};
+        wayThen_ = {way.then.x, target.y, way.then.y};
     }
     if (wayRound_) {
-        target = wayAim_;
+        target = Flat(wayAim_ - tractor.position()).magnitude() < kTurnEarly ? wayThen_ : wayAim_;
         round = true;
     }
     pilot.SetActivity(round ? "going round something in the way" : waypoint.activity);

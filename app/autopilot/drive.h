@@ -55,7 +55,7 @@ private:
     // The last look for a way round the solid things near the tractor.
     double nextWayLookAt_ = -1;
     eng::Vector3 wayFor_{1e9f, 0, 1e9f};
-    eng::Vector3 wayAim_;
+    eng::Vector3 wayAim_, wayThen_;
     bool wayRound_ = false;
 };
 

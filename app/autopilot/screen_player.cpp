@@ -17,6 +17,8 @@ using autopilot::SeenButton;
 
 // How far off a solid thing the player keeps when going round it, metres.
 constexpr float kClearance = 2.6f;
+// Metres before a corner at which the player already steers for the leg after it.
+constexpr float kTurnEarly = 2.5f;
 
 float Wrap(float degrees) {
     while (degrees > 180) degrees -= 360;
@@ -233,7 +235,9 @@ void ScreenPlayer::Drive(const ScreenView& seen, double now) {
         const autopilot::WayRound way =
             autopilot::FindWayRound({0, 0}, {seen.map.pinX * half, seen.map.pinY * half}, seen.solids, kClearance);
         round = way.round;
-        const eng::Vector2 aim = round ? way.aim * (1.0f / std::max(half, 1.0f)) : eng::Vector2{seen.map.pinX, seen.map.pinY};
+        // Near the corner, already steering for the leg after it.
+        const eng::Vector2 corner = way.aim.magnitude() < kTurnEarly ? way.then : way.aim;
+        const eng::Vector2 aim = round ? corner * (1.0f / std::max(half, 1.0f)) : eng::Vector2{seen.map.pinX, seen.map.pinY};
         if (round || distance > 0.015f) bearing = Wrap(std::atan2(aim.x, aim.y) * 57.29578f - seen.map.heading);
     } else if (seen.arrow) {
         bearing = Wrap(*seen.arrow);

@@ -25,6 +25,13 @@ Vector2 World(const GroundBox& box, Vector2 local) {
     return box.centre + box.axis * local.x + across * local.y;
 }
 
+// How far the box can grow on every side before p is inside it (0 inside it already): the
+// rooms round the boxes are boxes too, with square corners.
+float RoomTo(const GroundBox& box, Vector2 p) {
+    Vector2 l = Local(box, p);
+    return std::max({std::fabs(l.x) - box.half.x, std::fabs(l.y) - box.half.y, 0.0f});
+}
+
 // Metres from p to the box (0 inside it).
 float DistanceTo(const GroundBox& box, Vector2 p) {
     Vector2 l = Local(box, p);
@@ -60,7 +67,7 @@ WayRound FindWayRound(Vector2 from, Vector2 to, std::span<const GroundBox> boxes
     // box the vehicle already touches is no longer in its way).
     std::vector<float> grow(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        float room = std::min({clearance, DistanceTo(boxes[i], from) - 0.2f, DistanceTo(boxes[i], to) - 0.2f});
+        float room = std::min({clearance, RoomTo(boxes[i], from) - 0.2f, RoomTo(boxes[i], to) - 0.2f});
         grow[i] = room < 0 ? -1.0f : room;
     }
     auto clear = [&](Vector2 a, Vector2 b) {
@@ -68,7 +75,7 @@ WayRound FindWayRound(Vector2 from, Vector2 to, std::span<const GroundBox> boxes
             if (grow[i] >= 0 && Blocks(boxes[i], grow[i], a, b)) return false;
         return true;
     };
-    if (clear(from, to)) return {to, false};
+    if (clear(from, to)) return {to, to, false};
 
     // The corners to go round, a little outside each grown box (a leg along a side stays
     // outside its room), and the shortest way from `from` (node 0) to `to` (node 1) along
@@ -82,7 +89,7 @@ WayRound FindWayRound(Vector2 from, Vector2 to, std::span<const GroundBox> boxes
             Vector2 p = World(boxes[i], {corner.x * (boxes[i].half.x + out), corner.y * (boxes[i].half.y + out)});
             bool inside = false;
             for (std::size_t j = 0; j < boxes.size() && !inside; ++j)
-                inside = j != i && grow[j] >= 0 && DistanceTo(boxes[j], p) < grow[j];
+                inside = j != i && grow[j] >= 0 && RoomTo(boxes[j], p) < grow[j];
             if (inside) continue;  // a corner in another box's room is no way through
             nodes.push_back(p);
         }
@@ -107,10 +114,13 @@ WayRound FindWayRound(Vector2 from, Vector2 to, std::span<const GroundBox> boxes
             previous[k] = at;
         }
     }
-    if (previous[1] == kNone) return {to, false};
-    std::size_t first = 1;
-    while (previous[first] != 0) first = previous[first];
-    return {nodes[first], first != 1};
+    if (previous[1] == kNone) return {to, to, false};
+    std::size_t first = 1, second = 1;
+    while (previous[first] != 0) {
+        second = first;
+        first = previous[first];
+    }
+    return {nodes[first], nodes[second], first != 1};
 }
 
 GroundBox FootprintOf(const eng::BoxCollider& box) {

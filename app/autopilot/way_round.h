@@ -24,7 +24,8 @@ struct GroundBox {
 };
 
 struct WayRound {
-    eng::Vector2 aim;     // where to steer now: the place itself, or the next corner to pass
+    eng::Vector2 aim;    // where to steer now: the place itself, or the next corner to pass
+    eng::Vector2 then;   // where the way goes after `aim` (the place when `aim` is the place)
     bool round = false;  // true while going round something
 };
 
