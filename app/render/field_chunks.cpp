@@ -311,7 +311,7 @@ bool FieldChunks::Area(float area[4]) const {
 }
 
 int FieldChunks::Draw(const Frustum& frustum, eng::Vector3 eye, float reach, const std::array<unsigned, 4>& programs,
-                      int& meshes) {
+                      const std::array<unsigned, 4>& soilFade, int& meshes) {
     visible_.clear();
     for (const auto& [key, chunk] : chunks_) {
         if (chunk.batches.empty()) continue;
@@ -320,20 +320,26 @@ int FieldChunks::Draw(const Frustum& frustum, eng::Vector3 eye, float reach, con
         if (!frustum.Sees(chunk.centre, chunk.radius)) continue;
         bool soilOnly = distance > kSoilModelsReach;
         for (const Batch& b : chunk.batches)
-            if (!(soilOnly && b.flat)) visible_.push_back(&b);
+            if (!(soilOnly && b.flat)) visible_.push_back({&b, visible_.size()});
     }
     // In the order of the models' parts, as the loose renderers are drawn: where two parts
-    // of a model meet at the same depth, the same one shows.
-    std::stable_sort(visible_.begin(), visible_.end(), [](const Batch* a, const Batch* b) { return a->part < b->part; });
+    // of a model meet at the same depth, the same one shows. (Ties as found: a stable sort
+    // would take room every frame.)
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+        return a.batch->part != b.batch->part ? a.batch->part < b.batch->part : a.found < b.found;
+    });
     int calls = 0;
-    Surface current = Surface::Plain;
-    for (const Batch* b : visible_) {
-        if (b->surface != current) glUseProgram(programs[static_cast<std::size_t>(current = b->surface)]);
+    unsigned current = programs[0];
+    for (const Visible& v : visible_) {
+        const Batch* b = v.batch;
+        const auto surface = static_cast<std::size_t>(b->surface);
+        if (unsigned program = b->flat ? soilFade[surface] : programs[surface]; program != current)
+            glUseProgram(current = program);
         DrawUploaded(b->mesh, b->count);
         meshes += static_cast<int>(b->count);
         ++calls;
     }
-    if (current != Surface::Plain) glUseProgram(programs[0]);
+    if (current != programs[0]) glUseProgram(programs[0]);
     return calls;
 }
 

@@ -53,10 +53,12 @@ public:
     bool Area(float area[4]) const;
 
     // Draws the chunks that `frustum` sees within `reach` metres of `eye` with the lit
-    // program of each part's surface (`programs`, indexed by Surface), with programs[0] in
-    // use before and after. Returns the draw calls; adds the instances drawn to `meshes`.
+    // program of each part's surface (`programs`, indexed by Surface; the ground-hugging
+    // batches with `soilFade`'s, which hand over to the ground's soil texture), with
+    // programs[0] in use before and after. Returns the draw calls; adds the instances drawn
+    // to `meshes`.
     int Draw(const Frustum& frustum, eng::Vector3 eye, float reach, const std::array<unsigned, 4>& programs,
-             int& meshes);
+             const std::array<unsigned, 4>& soilFade, int& meshes);
     // Calls `add(centre, radius)` with a sphere around each chunk that casts a shadow.
     template <typename Add>
     void ForEachCaster(Add&& add) const {
@@ -143,7 +145,12 @@ private:
     std::map<Key, Chunk> chunks_;
     std::vector<eng::MeshRenderer*> loose_;
     std::vector<const eng::Transform*> moving_;  // parents seen moving: their children stay loose
-    std::vector<const Batch*> visible_;  // this frame's, in drawing order
+    // This frame's batches, in drawing order: by part, then as found.
+    struct Visible {
+        const Batch* batch;
+        std::size_t found;
+    };
+    std::vector<Visible> visible_;
     ModelMeshes::Batches flat_, tall_;
     long long uploads_ = 0;
     unsigned soilTexture_ = 0;

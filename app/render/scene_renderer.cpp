@@ -63,11 +63,13 @@ ViewQuality ViewQuality::ForLevel(int level) {
         case 1: return {0, 0, 0, 1};
         case 2: return {512, 1, 0, 1};
         case 3: return {1024, 1, 0, 1};
-        // No screen offers level 4: it keeps the finest shadows and multisampling, which
-        // cost more than a frame's time on a software GL.
+        // No screen offers level 4: soft shadow edges over the fine map, and multisampling.
         case 4: return {2048, 4, 4, 1};
-        // The menus' "ultra", also the level of a fresh game: soft shadows at full size.
-        default: return {1024, 4, 0, 1};
+        // The menus' "ultra", also the level of a fresh game: a map of twice the texels a
+        // side of level 3's, so shadows keep their smaller parts, at one look-up a pixel as
+        // there. The soft edge's four more look-ups on every shadowed ground pixel cost a
+        // software GL about a sixth of the frame.
+        default: return {2048, 1, 0, 1};
     }
 }
 
@@ -132,6 +134,11 @@ bool SceneRenderer::Init(std::string& error) {
             program = LinkProgram(shaders::Specialised(shaders::kLitVertex, taps, surface).c_str(),
                                   shaders::Specialised(shaders::kLitFragment, taps, surface).c_str(), error);
             if (!program) return false;
+            if (f >= kModelFilters) continue;
+            unsigned& fading = soilFadePrograms_[f][surface];
+            fading = LinkProgram(shaders::Specialised(shaders::kLitVertex, taps, surface, true).c_str(),
+                                 shaders::Specialised(shaders::kLitFragment, taps, surface, true).c_str(), error);
+            if (!fading) return false;
         }
         groundPrograms_[f] = LinkProgram(shaders::Specialised(shaders::kGroundVertex, taps, 1).c_str(),
                                          shaders::Specialised(shaders::kGroundFragment, taps, 1).c_str(), error);
@@ -146,7 +153,7 @@ bool SceneRenderer::Init(std::string& error) {
         glUniform1i(glGetUniformLocation(program, "uNoise"), 0);
         glUniform1i(glGetUniformLocation(program, "uShadow"), 1);
     }
-    for (unsigned program : groundPrograms_) {
+    for (unsigned program : LitPrograms()) {
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "uSoil"), 2);
     }
@@ -209,6 +216,7 @@ void SceneRenderer::Shutdown() {
     for (unsigned program : LitPrograms())
         if (program) glDeleteProgram(program);
     litPrograms_ = {};
+    soilFadePrograms_ = {};
     groundPrograms_ = {};
     for (unsigned* p : {&depthProgram_, &pointProgram_}) {
         if (*p) glDeleteProgram(*p);
@@ -404,6 +412,7 @@ void SceneRenderer::DrawShapes(const ShapeBatches& batches, bool seeThrough, eng
 std::vector<unsigned> SceneRenderer::LitPrograms() const {
     std::vector<unsigned> all(groundPrograms_.begin(), groundPrograms_.end());
     for (const auto& bySurface : litPrograms_) all.insert(all.end(), bySurface.begin(), bySurface.end());
+    for (const auto& bySurface : soilFadePrograms_) all.insert(all.end(), bySurface.begin(), bySurface.end());
     return all;
 }
 
@@ -534,9 +543,10 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     // The soft filter is for the ground, where shadows lie large and their edges show; on
     // models one tap of the filtered map looks the same and costs a quarter of the look-ups.
     modelFilter_ = std::min(filter_, 1);
-    std::array<unsigned, kSurfaces + 2> used{};
+    std::array<unsigned, 2 * kSurfaces + 2> used{};
     std::size_t usedCount = 0;
     for (unsigned program : litPrograms_[modelFilter_]) used[usedCount++] = program;
+    for (unsigned program : soilFadePrograms_[modelFilter_]) used[usedCount++] = program;
     used[usedCount++] = groundPrograms_[filter_];
     if (filter_ != 0) used[usedCount++] = groundPrograms_[0];  // for the ground no shadow falls on
     for (std::size_t u = 0; u < usedCount; ++u) {
@@ -575,7 +585,8 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     float projScale = 1.0f / std::tan(camera->fieldOfView * kPi / 360.0f);
     float pixelsPerUnit = projScale * static_cast<float>(viewH) * 0.5f;  // at one metre
     DrawModels(modelBatches_, false);
-    stats_.drawCalls += fields_.Draw(frustum, cameraPos, fogEnd, litPrograms_[modelFilter_], stats_.meshes);
+    stats_.drawCalls += fields_.Draw(frustum, cameraPos, fogEnd, litPrograms_[modelFilter_],
+                                     soilFadePrograms_[modelFilter_], stats_.meshes);
     PassDone(kModelPass);
     if (!groundAndModelsOnly_) DrawShapes(batches_, false, cameraPos, pixelsPerUnit, CoarsePixels(level));
     PassDone(kShapePass);

@@ -43,7 +43,7 @@ bool CastsShadow(const eng::MeshRenderer& renderer, const eng::Model* model);
 
 // What a quality level turns on. The game starts at the highest level (5), which keeps 60
 // frames a second on a software GL at 1280x720; level 4, which no screen offers, adds
-// what costs most.
+// soft shadow edges and multisampling.
 struct ViewQuality {
     int shadowMapSize = 0;  // texels a side; 0: no shadows
     int shadowTaps = 0;     // filter taps of the shadow edge (1 or 4)
@@ -117,6 +117,10 @@ private:
     static constexpr int kShadowFilters = 3, kSurfaces = 4;
     static constexpr int kShadowTaps[kShadowFilters] = {0, 1, 4};
     std::array<std::array<unsigned, kSurfaces>, kShadowFilters> litPrograms_{};
+    // The same for the fields' ground-hugging models, which fade into the ground's soil
+    // texture towards the distance it takes over from them; models take at most one tap.
+    static constexpr int kModelFilters = 2;
+    std::array<std::array<unsigned, kSurfaces>, kModelFilters> soilFadePrograms_{};
     std::array<unsigned, kShadowFilters> groundPrograms_{};
     int filter_ = 0;       // this frame's shadow filter on the ground
     int modelFilter_ = 0;  // and on everything else

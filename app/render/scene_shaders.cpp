@@ -2,11 +2,11 @@
 
 namespace app::render::shaders {
 
-std::string Specialised(const char* source, int shadowTaps, int surface) {
+std::string Specialised(const char* source, int shadowTaps, int surface, bool soilFade) {
     std::string text = source;
     std::size_t line = text.find('\n') + 1;  // after the version line
     text.insert(line, "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define SURFACE " +
-                          std::to_string(surface) + "\n");
+                          std::to_string(surface) + "\n#define SOIL_FADE " + (soilFade ? "1" : "0") + "\n");
     return text;
 }
 
@@ -98,6 +98,21 @@ std::string Specialised(const char* source, int shadowTaps, int surface) {
     "    return vec4(sqrt(mix(lit, uFogColor, vFog)), alpha);\n"                            \
     "}\n"
 
+// The fields' worked soil as the ground shows it from a texture (alpha 0 where there is
+// none; x and z of its corner, and 1 / its size in metres): its colour with the clods and
+// rows of the models' field-soil surface. `close` is the pixel's close look at the noise.
+// Nearer the camera than uSoilNear metres the soil's models are drawn instead.
+#define FARMSIM_SOIL_LOOK                                                                     \
+    "uniform sampler2D uSoil;\n"                                                              \
+    "uniform vec4 uSoilArea;\n"                                                               \
+    "uniform vec3 uCamera;\n"                                                                 \
+    "uniform float uSoilNear;\n"                                                              \
+    "float FromCamera(vec2 place) { return length(vec3(place.x, 0.0, place.y) - uCamera); }\n" \
+    "vec4 SoilLook(vec2 place, vec4 close) {\n"                                               \
+    "    vec4 soil = texture(uSoil, (place - uSoilArea.xy) * uSoilArea.zw);\n"                \
+    "    return vec4(soil.rgb * (0.83 + 0.24 * close.r) * (0.9 + 0.1 * sin(place.x * 6.2832)), soil.a);\n" \
+    "}\n"
+
 const char* const kLitVertex = "#version 330 core\n" FARMSIM_LIGHT_CORNER R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -119,7 +134,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = "#version 330 core\n" FARMSIM_LIGHT_PIXEL R"(
+const char* const kLitFragment = "#version 330 core\n" FARMSIM_LIGHT_PIXEL FARMSIM_SOIL_LOOK R"(
 in vec2 vPlace;
 in vec4 vColor;
 
@@ -148,7 +163,25 @@ vec3 Surface(vec3 base) {
 #endif
 }
 
+#if SOIL_FADE
+// The fields' ground-hugging models (SOIL_FADE): over the last metres before uSoilNear their
+// own look gives way to what the ground shows from there on, the soil texture's colour lit as
+// flat ground, so no line shows where the models stop and the texture begins.
+uniform vec3 uSun;
+uniform vec3 uSkyAmbient;
+uniform vec3 uLightDir;
+const float kFadeMetres = 6.0;
+void main() {
+    float sun = Sunlit();
+    vec3 own = Surface(vColor.rgb) * (vAmbient + vSunlight * sun);
+    vec4 soil = SoilLook(vPlace, texture(uNoise, vPlace * 0.37));
+    vec3 ground = soil.rgb * (uSkyAmbient + uSun * (max(-uLightDir.y, 0.0) * sun));
+    float fade = smoothstep(uSoilNear - kFadeMetres, uSoilNear, FromCamera(vPlace)) * soil.a;
+    fragColor = vec4(sqrt(mix(mix(own, ground, fade), uFogColor, vFog)), vColor.a);
+}
+#else
 void main() { fragColor = Shade(Surface(vColor.rgb), vColor.a); }
+#endif
 )";
 
 // The ground's grid: its corners are metres apart, closer than the wide grass patches, so
@@ -177,25 +210,16 @@ void main() {
 }
 )";
 
-const char* const kGroundFragment = "#version 330 core\n" FARMSIM_LIGHT_PIXEL R"(
+const char* const kGroundFragment = "#version 330 core\n" FARMSIM_LIGHT_PIXEL FARMSIM_SOIL_LOOK R"(
 in vec2 vPlace;
 in vec3 vPatch;
 in float vShade;
-// The fields' worked soil as a texture over the ground (alpha 0 where there is none): x and
-// z of its corner, and 1 / its size in metres.
-// Nearer the camera than uSoilNear metres the soil's models are drawn, and the ground under
-// them stays as it was.
-uniform sampler2D uSoil;
-uniform vec4 uSoilArea;
-uniform vec3 uCamera;
-uniform float uSoilNear;
+// Nearer than uSoilNear the soil's models are drawn, and the ground under them stays grass.
 void main() {
     vec4 close = texture(uNoise, vPlace * 0.37);
-    vec4 soil = texture(uSoil, (vPlace - uSoilArea.xy) * uSoilArea.zw);
-    soil.a *= step(uSoilNear, length(vec3(vPlace.x, 0.0, vPlace.y) - uCamera));
-    // Soil as the field-soil surface of the models shows it: clods and rows.
-    vec3 clods = soil.rgb * (0.83 + 0.24 * close.r) * (0.9 + 0.1 * sin(vPlace.x * 6.2832));
-    fragColor = Shade(mix(vPatch * (vShade + 0.28 * close.b), clods, soil.a), 1.0);
+    vec4 soil = SoilLook(vPlace, close);
+    soil.a *= step(uSoilNear, FromCamera(vPlace));
+    fragColor = Shade(mix(vPatch * (vShade + 0.28 * close.b), soil.rgb, soil.a), 1.0);
 }
 )";
 
@@ -237,5 +261,6 @@ void main() {
 #undef FARMSIM_RELIEF
 #undef FARMSIM_LIGHT_CORNER
 #undef FARMSIM_LIGHT_PIXEL
+#undef FARMSIM_SOIL_LOOK
 
 }  // namespace app::render::shaders

@@ -9,8 +9,10 @@
 namespace app::render::shaders {
 
 // A lit program's source (vertex or fragment) for one shadow filter (0, 1 or 4 taps) and
-// one surface (the Surface values of model_meshes.h; the ground's source has only grass).
-std::string Specialised(const char* source, int shadowTaps, int surface);
+// one surface (the Surface values of model_meshes.h; the ground's source has only grass);
+// `soilFade` for the fields' ground-hugging models, which fade into the ground's soil
+// texture before the distance where it takes over from them.
+std::string Specialised(const char* source, int shadowTaps, int surface, bool soilFade = false);
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;

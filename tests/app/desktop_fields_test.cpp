@@ -5,6 +5,9 @@
 // the field (each its own root object), which the view then draws as loose renderers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -200,4 +203,109 @@ TEST(DesktopFarSoil, FarWorkedTilesAreShownByTheGroundNotAsModels) {
     player.Frame(1.0f / 60);
     player.Frame(1.0f / 60);
     EXPECT_GT(player.drawStats().meshes, meshesBare);
+}
+
+namespace {
+
+// Of each row of the picture's middle third: the mean of its pixels' brightness (0..255, the
+// sum of the channels over 3) and how far they spread about it (the standard deviation): the
+// furrows' ridges and troughs across a row spread it, flat soil does not.
+struct RowLook {
+    double mean = 0, spread = 0;
+};
+std::vector<RowLook> RowLooks(const app::desktop::RgbaImage& img) {
+    std::vector<RowLook> rows(static_cast<std::size_t>(img.height));
+    for (int y = 0; y < img.height; ++y) {
+        double sum = 0, squares = 0;
+        int n = 0;
+        for (int x = img.width / 3; x < img.width * 2 / 3; ++x, ++n) {
+            std::uint32_t p = img.At(x, y);
+            double v = static_cast<double>(((p >> 24) & 0xFF) + ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF)) / 3;
+            sum += v;
+            squares += v * v;
+        }
+        double mean = sum / n;
+        rows[static_cast<std::size_t>(y)] = {mean, std::sqrt(std::max(0.0, squares / n - mean * mean))};
+    }
+    return rows;
+}
+
+}  // namespace
+
+// Worked soil handed over from the models to the ground's texture: looking along a worked
+// field from a driver's height, the picture changes no more across the distance where the
+// models stop than it does a metre nearer, where both are models.
+TEST(DesktopFarSoil, NoLineShowsWhereTheSoilModelsHandOverToTheGround) {
+    [[maybe_unused]] testkit::DriverAllocations driverAllocations;
+    app::desktop::DesktopPlayer player;
+    app::desktop::PlayerOptions options = testkit::OffscreenSmokeOptions();
+    options.window.width = 480;
+    options.window.height = 270;
+    std::string error;
+    if (!player.Open(options, error)) GTEST_SKIP() << "no offscreen GL context: " << error;
+    player.engine().log().SetSink(nullptr);
+    ASSERT_TRUE(player.LoadStartScene());
+    for (eng::ParticleSystem* dust : player.engine().FindObjectsOfType<eng::ParticleSystem>())
+        dust->gameObject().SetActive(false);
+    player.Frame(1.0f / 60);
+    eng::Camera* main = eng::Camera::main();
+    ASSERT_NE(main, nullptr);
+    // Beyond the scene's own field: a view 2.5 m up, looking down along a field of 24 x 48
+    // worked tiles that starts 3 m ahead.
+    eng::Vector3 ahead = main->transform().forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    eng::Vector3 eye = main->transform().position() + ahead * 60;
+    eye.y = 2.5f;
+    constexpr float kPitch = 12;  // degrees down
+    auto& view = player.engine().CreateObject("driver's view");
+    auto& camera = view.AddComponent<eng::Camera>();
+    camera.fieldOfView = 60;
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = 500;
+    camera.backgroundColor = main->backgroundColor;
+    camera.depth = main->depth + 100;
+    eng::Vector3 look = ahead * std::cos(kPitch * 3.14159265f / 180) + eng::Vector3{0, -std::sin(kPitch * 3.14159265f / 180), 0};
+    view.transform().SetPosition(eye);
+    view.transform().SetRotation(eng::Quaternion::LookRotation(look));
+    auto& field = player.engine().CreateObject("Worked field");
+    field.transform().SetPosition({eye.x, 0, eye.z});
+    field.transform().SetRotation(eng::Quaternion::LookRotation(ahead));
+    for (int i = 0; i < 64 * 64; ++i) {
+        auto& tile = player.engine().CreateObject("tile", &field.transform());
+        tile.transform().SetLocalPosition({static_cast<float>(i % 64) - 31.5f, 0, static_cast<float>(i / 64) + 3.5f});
+        tile.AddComponent<eng::MeshRenderer>().model = "crop_worked";
+    }
+    player.Frame(1.0f / 60);
+    fs::path dir = fs::path(FARMSIM_BINARY_DIR) / "test-desktop-soil-hand-over";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path file = dir / "along the field.png";
+    player.RequestScreenshot(file);
+    player.Frame(1.0f / 60);
+    app::desktop::RgbaImage img;
+    ASSERT_TRUE(app::desktop::ReadPng(file, img, error)) << error;
+
+    // The distance from the eye to the ground each row of the picture shows.
+    const float tanHalf = std::tan(camera.fieldOfView * 3.14159265f / 360);
+    auto groundDistance = [&](int row) {
+        float ndc = 1 - 2 * (static_cast<float>(row) + 0.5f) / static_cast<float>(img.height);
+        float angle = kPitch * 3.14159265f / 180 - std::atan(ndc * tanHalf);  // below the horizon
+        return angle <= 0 ? 1e9f : eye.y / std::sin(angle);
+    };
+    const auto looks = RowLooks(img);
+    // From one row to the next, from 8 m (models) to 40 m (the ground's texture, models of
+    // near chunks between), the look changes gradually: no row where it jumps.
+    double most = 0;
+    float at = 0;
+    for (int y = 0; y + 1 < img.height; ++y) {
+        float d = groundDistance(y), next = groundDistance(y + 1);
+        if (std::min(d, next) < 8 || std::max(d, next) > 40) continue;
+        const RowLook& a = looks[static_cast<std::size_t>(y)];
+        const RowLook& b = looks[static_cast<std::size_t>(y + 1)];
+        double step = std::max(std::fabs(a.mean - b.mean), std::fabs(a.spread - b.spread));
+        if (step > most) most = step, at = d;
+    }
+    EXPECT_GT(groundDistance(img.height - 1), 0.0f);
+    EXPECT_LT(most, 3.0) << "a line shows " << at << " m away: the rows' look jumps by " << most;
 }
