@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "app/render/scene_shaders.h"
 #include "app/render/shape_meshes.h"
@@ -55,7 +56,13 @@ std::pair<const MeshInstance*, std::size_t> Layer(const std::vector<MeshInstance
 
 }  // namespace
 
-ViewQuality ViewQuality::ForLevel(int level) {
+bool IsSoftwareRenderer(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+ViewQuality ViewQuality::ForLevel(int level, bool softwareGl) {
     switch (std::clamp(level, 0, eng::ApplicationService::kMaxQualityLevel)) {
         // The lowest level draws the view at half size and stretches it; the widgets stay
         // sharp.
@@ -63,18 +70,18 @@ ViewQuality ViewQuality::ForLevel(int level) {
         case 1: return {0, 0, 0, 1};
         case 2: return {512, 1, 0, 1};
         case 3: return {1024, 1, 0, 1};
-        // No screen offers level 4: soft shadow edges over the fine map, and multisampling.
+        // No screen offers level 4: the finest shadows with soft edges, and multisampling.
         case 4: return {2048, 4, 4, 1};
-        // The menus' "ultra", also the level of a fresh game: a map of twice the texels a
-        // side of level 3's, so shadows keep their smaller parts, at one look-up a pixel as
-        // there. The soft edge's four more look-ups on every shadowed ground pixel cost a
-        // software GL about a sixth of the frame.
-        default: return {2048, 1, 0, 1};
+        // The menus' "ultra", also the level of a fresh game: soft shadow edges. A software
+        // GL runs every look-up of the edge's filter on every pixel a shadow may fall on,
+        // which costs it about a sixth of the frame: there ultra draws as high does and
+        // keeps 60 frames a second.
+        default: return softwareGl ? ViewQuality{1024, 1, 0, 1} : ViewQuality{1024, 4, 0, 1};
     }
 }
 
-ViewQuality ViewQuality::ForScreen(int level, float pixelsPerPoint) {
-    ViewQuality q = ForLevel(level);
+ViewQuality ViewQuality::ForScreen(int level, float pixelsPerPoint, bool softwareGl) {
+    ViewQuality q = ForLevel(level, softwareGl);
     if (pixelsPerPoint > kMaxViewDensity) q.scale = std::min(q.scale, kMaxViewDensity / pixelsPerPoint);
     return q;
 }
@@ -127,6 +134,8 @@ void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, en
 }
 
 bool SceneRenderer::Init(std::string& error) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareGl_ = renderer && IsSoftwareRenderer(renderer);
     for (int f = 0; f < kShadowFilters; ++f) {
         int taps = kShadowTaps[f];
         for (int surface = 0; surface < kSurfaces; ++surface) {
@@ -505,7 +514,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     }
     auto* app = engine.Find<eng::ApplicationService>();
     int level = app ? app->qualityLevel() : eng::ApplicationService::kMaxQualityLevel;
-    ViewQuality quality = ViewQuality::ForScreen(level, pixelsPerPoint_);
+    ViewQuality quality = ViewQuality::ForScreen(level, pixelsPerPoint_, softwareGl_);
     EnsureTargets(quality, width, height);
     if (shadowSize_ <= 0 || groundAndModelsOnly_) quality.shadowMapSize = quality.shadowTaps = 0;
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/render/field_chunks.h"
@@ -41,21 +42,25 @@ void CollectMeshes(eng::Engine& engine, std::array<std::vector<MeshInstance>, en
 // of a level and put all its ground under the shadow look-ups.
 bool CastsShadow(const eng::MeshRenderer& renderer, const eng::Model* model);
 
-// What a quality level turns on. The game starts at the highest level (5), which keeps 60
-// frames a second on a software GL at 1280x720; level 4, which no screen offers, adds
-// soft shadow edges and multisampling.
+// Whether the GL's renderer string names a software renderer (Mesa's llvmpipe or softpipe,
+// SwiftShader); a browser's WebGL names none.
+bool IsSoftwareRenderer(std::string_view renderer);
+
+// What a quality level turns on. The game starts at the highest level (5), which on a
+// software GL at 1280x720 leaves out the soft shadow edge to keep 60 frames a second;
+// level 4, which no screen offers, adds the finest shadows and multisampling.
 struct ViewQuality {
     int shadowMapSize = 0;  // texels a side; 0: no shadows
     int shadowTaps = 0;     // filter taps of the shadow edge (1 or 4)
     int samples = 0;        // multisampling; 0: none
     float scale = 1;        // of the window's size that the view is drawn at, then stretched
-    static ViewQuality ForLevel(int qualityLevel);
+    static ViewQuality ForLevel(int qualityLevel, bool softwareGl = false);
     // The level's quality on a screen of `pixelsPerPoint` pixels a point: the view is drawn
     // at no more than kMaxViewDensity pixels a point and stretched, since a phone's 2.6 cost
     // nearly three times the pixels for a picture the eye hardly tells apart; the widgets
     // are drawn over it at the screen's own pixels, sharp.
     static constexpr float kMaxViewDensity = 1.5f;
-    static ViewQuality ForScreen(int qualityLevel, float pixelsPerPoint);
+    static ViewQuality ForScreen(int qualityLevel, float pixelsPerPoint, bool softwareGl = false);
 };
 
 class SceneRenderer {
@@ -90,6 +95,8 @@ public:
     // The window's pixels a point (window.h), for the view's resolution (ViewQuality::ForScreen).
     void SetPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio; }
     bool passTiming() const { return passTiming_; }
+    // Whether the GL draws in software (IsSoftwareRenderer), which the quality levels follow.
+    bool softwareGl() const { return softwareGl_; }
     // For the benchmarks: only the ground and the models, without shadows (no shapes, no
     // see-through things, no particles): the floor a quality's frame is measured against.
     void SetGroundAndModelsOnly(bool on) { groundAndModelsOnly_ = on; }
@@ -160,6 +167,7 @@ private:
     Stats stats_;
     bool passTiming_ = false;
     bool groundAndModelsOnly_ = false;
+    bool softwareGl_ = false;
     float pixelsPerPoint_ = 1;
     double passStart_ = 0;
     void PassDone(Pass pass);

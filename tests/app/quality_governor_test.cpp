@@ -55,4 +55,22 @@ TEST(ViewQuality, DenseScreensDrawTheViewAtMostOneAndAHalfPixelsAPoint) {
     }
 }
 
+// The renderers whose strings say they draw in software, where ultra leaves out the soft
+// shadow edge; a browser's WebGL hides its renderer and keeps it.
+TEST(ViewQuality, SoftwareRenderersAreToldByTheirNames) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Google SwiftShader", true},
+                 {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+                 {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"NVIDIA GeForce GTX 1660/PCIe/SSE2", false},
+                 {"WebKit WebGL", false}};
+    for (const Case& c : cases) EXPECT_EQ(app::render::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    EXPECT_EQ(app::render::ViewQuality::ForLevel(5, true).shadowTaps, 1);
+    EXPECT_EQ(app::render::ViewQuality::ForLevel(5, false).shadowTaps, 4);
+}
+
 }  // namespace
