@@ -93,6 +93,16 @@ def seat(body, center, width=0.46):
     body.box("seat", (x, y + 0.22, z - 0.22), (width, 0.34, 0.08))
 
 
+def axles(root, rim, front, rear):
+    """The four wheels, front and rear each given as (half track, z, radius, width, lugs);
+    returns the wheel nodes, front left first, then rear left."""
+    nodes = []
+    for axle, (x, z, radius, width, lugs) in (("front", front), ("rear", rear)):
+        for side, tag in ((-1, "left"), (1, "right")):
+            nodes.append(wheel(root, "wheel_%s_%s" % (axle, tag), (side * x, radius, z), radius, width, rim, lugs=lugs))
+    return nodes
+
+
 def tractor_orchard():
     """A compact orchard tractor: low and narrow to pass under branches, small wheels, flat
     mudguards, and a roll bar behind an open seat."""
@@ -119,9 +129,7 @@ def tractor_orchard():
     body.box("white", (0, 1.4, -1.25), (1.02, 0.05, 0.05))
     body.box("dark_metal", (0, 0.62, -1.6), (0.26, 0.26, 0.45))
     body.box("dark_metal", (0, 0.5, -1.4), (1.0, 0.07, 0.07))
-    for side, tag in ((-1, "left"), (1, "right")):
-        wheel(root, "wheel_front_" + tag, (side * 0.68, 0.38, 0.95), 0.38, 0.24, "white", lugs=8)
-        wheel(root, "wheel_rear_" + tag, (side * 0.74, 0.58, -0.95), 0.58, 0.36, "white", lugs=10)
+    axles(root, "white", (0.68, 0.95, 0.38, 0.24, 8), (0.74, -0.95, 0.58, 0.36, 10))
     return root
 
 
@@ -159,9 +167,7 @@ def tractor_vintage():
     body.box("dark_metal", (0, 1.95, -1.42), (0.05, 1.0, 0.05))
     body.cylinder("cream", (0, 2.42, -1.2), 0.85, 0.14, "y", 10, top_radius=0.08)
     body.box("dark_metal", (0, 0.62, -1.72), (0.25, 0.2, 0.5))  # drawbar
-    for side, tag in ((-1, "left"), (1, "right")):
-        wheel(root, "wheel_front_" + tag, (side * 0.3, 0.36, 1.3), 0.36, 0.16, "cream", lugs=0)
-        w = wheel(root, "wheel_rear_" + tag, (side * 0.9, 0.78, -1.2), 0.78, 0.3, "cream", lugs=14)
+    for w in axles(root, "cream", (0.3, 1.3, 0.36, 0.16, 0), (0.9, -1.2, 0.78, 0.3, 14))[2:]:
         for k in range(6):  # spokes
             oriented_box(w, "cream", (0, 0, 0), (0.2, 0.06, 0.9), pitch=30 * k)
     return root
@@ -191,9 +197,7 @@ def tractor_express():
             body.box("black", (side * 1.0, 1.43, z), (0.5, 0.05, 1.0))
     body.box("dark_metal", (0, 0.8, -2.2), (0.3, 0.3, 0.5))
     body.box("dark_metal", (0, 0.62, -1.95), (1.2, 0.08, 0.08))
-    for side, tag in ((-1, "left"), (1, "right")):
-        wheel(root, "wheel_front_" + tag, (side * 1.0, 0.68, 1.45), 0.68, 0.4, "silver", lugs=12)
-        wheel(root, "wheel_rear_" + tag, (side * 1.0, 0.68, -1.45), 0.68, 0.4, "silver", lugs=12)
+    axles(root, "silver", (1.0, 1.45, 0.68, 0.4, 12), (1.0, -1.45, 0.68, 0.4, 12))
     return root
 
 
@@ -220,11 +224,8 @@ def tractor_titan():
             body.box("black", (side * 1.35, 1.98, z), (0.85, 0.06, 1.3))
     body.box("dark_metal", (0, 1.0, -2.55), (0.4, 0.4, 0.6))
     body.box("dark_metal", (0, 0.8, -2.3), (1.6, 0.1, 0.1))
-    for side, tag in ((-1, "left"), (1, "right")):
-        for axle, z in (("front", 1.75), ("rear", -1.75)):
-            w = wheel(root, "wheel_%s_%s" % (axle, tag), (side * 1.35, 0.95, z), 0.95, 0.75, "yellow", lugs=14)
-            # The twin tyres' gap.
-            w.cylinder("dark_metal", (0, 0, 0), 0.8, 0.06, "x", 12)
+    for w in axles(root, "yellow", (1.35, 1.75, 0.95, 0.75, 14), (1.35, -1.75, 0.95, 0.75, 14)):
+        w.cylinder("dark_metal", (0, 0, 0), 0.8, 0.06, "x", 12)  # the twin tyres' gap
     return root
 
 
