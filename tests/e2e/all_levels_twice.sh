@@ -37,12 +37,16 @@ if ! diff "$work/steady1.txt" "$work/steady2.txt"; then
   echo "the two runs differ" >&2
   exit 1
 fi
-# One line per level, in the order a player meets them: the normal series, then the cotton one.
-expected=$( (for i in $(seq 0 16); do echo "normal $i"; done; for i in $(seq 0 7); do echo "cotton $i"; done) )
+# One line per level, in the order a player meets them: the normal series, then the cotton
+# one, each as long as its gameplay scene's list of levels.
+normal=$(grep -c '"levels/' "$content/scenes/Gameplay.json")
+cotton=$(grep -c '"levels/' "$content/scenes/C_Gameplay.json")
+expected=$( (for i in $(seq 0 $((normal - 1))); do echo "normal $i"; done
+             for i in $(seq 0 $((cotton - 1))); do echo "cotton $i"; done) )
 played=$(awk '$1 == "normal" || $1 == "cotton" { print $1, $2 }' "$work/run1.txt")
 if [ "$played" != "$expected" ]; then
-  echo "the levels played were not normal 0-16 then cotton 0-7:" >&2
+  echo "the levels played were not normal 0-$((normal - 1)) then cotton 0-$((cotton - 1)):" >&2
   diff <(echo "$expected") <(echo "$played") >&2 || true
   exit 1
 fi
-echo "both runs: 20 levels, the same frames, seconds, cash and store"
+echo "both runs: $((normal + cotton)) levels, the same frames, seconds, cash and store"

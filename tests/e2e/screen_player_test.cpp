@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,17 +39,40 @@ app::AllLevelsRun PlayBothSeries(bool screenOnly) {
     return app::PlayAllLevels(*engine, nullptr, nullptr, false, screenOnly, kSampleLevels);
 }
 
+// How many levels the two series hold: the lengths of the gameplay scenes' lists (the
+// cotton scene's is an override of the normal one's).
+std::size_t LevelsOfBothSeries() {
+    std::size_t count = 0;
+    for (const char* scene : {"/scenes/Gameplay.json", "/scenes/C_Gameplay.json"}) {
+        std::ifstream in(std::string(FARMSIM_CONTENT_DIR) + scene);
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        const nlohmann::json& entries = doc.contains("overrides") ? doc["overrides"] : doc["objects"];
+        for (const auto& entry : entries) {
+            const nlohmann::json& components =
+                entry.contains("components") ? entry["components"] : nlohmann::json::array({entry});
+            for (const auto& c : components) {
+                const auto type = c.value("type", c.value("component", ""));
+                if (type == "LevelsManager") count += c["fields"]["Levels"].size();
+            }
+        }
+    }
+    return count;
+}
+
 TEST(ScreenPlayer, FinishesEveryLevelWithinTwiceTheBuiltInPlayersTime) {
     const app::AllLevelsRun builtIn = PlayBothSeries(false);
     const app::AllLevelsRun screen = PlayBothSeries(true);
     ASSERT_TRUE(builtIn.finished) << builtIn.error;
     ASSERT_TRUE(screen.finished) << screen.error;
     ASSERT_EQ(screen.rows.size(), builtIn.rows.size());
-    EXPECT_EQ(screen.rows.size(), kSampleLevels > 0 ? static_cast<std::size_t>(kSampleLevels) : 25u);
     if (kSampleLevels > 0) {
+        EXPECT_EQ(screen.rows.size(), static_cast<std::size_t>(kSampleLevels));
         std::set<std::string> kinds;
         for (const app::LevelRow& row : screen.rows) kinds.insert(row.kind);
         EXPECT_EQ(kinds.size(), 7u) << "the sample holds one level of each kind";
+    } else {
+        EXPECT_EQ(screen.rows.size(), LevelsOfBothSeries());
+        EXPECT_GE(LevelsOfBothSeries(), 42u) << "the scenes' lists were not read";
     }
     for (std::size_t i = 0; i < screen.rows.size(); ++i) {
         EXPECT_EQ(screen.rows[i].series, builtIn.rows[i].series) << i;

@@ -48,7 +48,8 @@ TEST_F(CompletePanel, ReportsTheLevelItsPayAndTheNextLevel) {
         {2, "LEVEL 2 COMPLETE!", "TRANSPORT", "+300", "NEXT: WATERING"},
         {11, "LEVEL 11 COMPLETE!", "HARVESTING", "+300", "NEXT: WATERING"},
         {15, "LEVEL 15 COMPLETE!", "PLOUGHING", "+300", "NEXT: HARVESTING"},
-        {16, "LEVEL 16 COMPLETE!", "HARVESTING", "+300", ""},  // the series' last level
+        {16, "LEVEL 16 COMPLETE!", "HARVESTING", "+300", "NEXT: PLOUGHING"},
+        {33, "LEVEL 33 COMPLETE!", "HARVESTING", "+300", ""},  // the series' last level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);

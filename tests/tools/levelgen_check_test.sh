@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level generator's check: the shipped content is what it writes, and a copy with one
 # stale file (a level, a list of the selection screen, a briefing line, a missing level)
-# is refused with that file named, and only that file.
+# is refused with that file named, and only that file; so is a level file no row lists.
 # Usage: levelgen_check_test.sh PYTHON
 set -euo pipefail
 python=$1
@@ -32,4 +32,11 @@ scenes/LevelSelection.json|0,/"argument": 13/s//"argument": 3/
 scenes/C_Gameplay.json|/cotton_06.json/d
 templates/briefing_cotton.json|s/pick the ripe white cotton/pick the cotton/
 CASES
+rm -rf "$work/content"
+cp -r "$root/content" "$work/content"
+cp "$work/content/levels/normal_12.json" "$work/content/levels/normal_99.json"
+if out=$("$python" -B "$gen" --check --content-dir "$work/content" 2>&1) ||
+   ! grep -q "^content/levels/normal_99.json: in no row" <<<"$out"; then
+  echo "a level file in no row was reported as: $out" >&2; fail=1
+fi
 exit $fail

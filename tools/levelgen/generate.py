@@ -165,10 +165,11 @@ def with_buttons(path, series, files):
 def build(content):
     """Every file this program writes, by its path under content/, as text."""
     wanted = {}
+    made = {row.path: row for series in SERIES for row in series.rows if row.base is not None}
     for series in SERIES:
         check_table(series)
         for row in series.rows:
-            level = row.content()
+            level = row.content(content, made)
             if level is not None:
                 wanted[row.path] = level
     edited = {}
@@ -210,10 +211,17 @@ def main(argv):
         if not check:
             with open(full, "w", encoding="utf-8") as f:
                 f.write(text)
+    listed = {row.path for series in SERIES for row in series.rows}
+    orphans = sorted("content/levels/" + name for name in os.listdir(os.path.join(content, "levels"))
+                     if name.endswith(".json") and "levels/" + name not in listed)
+    for path in orphans:
+        print(f"{path}: in no row of tools/levelgen/normal.py or cotton.py; add its row or delete it",
+              file=sys.stderr)
     if check and stale:
         for path in stale:
             print(f"{path}: not what tools/levelgen/generate.py writes; run it and check the result in",
                   file=sys.stderr)
+    if check and (stale or orphans):
         return 1
     if not check:
         for path in stale:

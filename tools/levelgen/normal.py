@@ -5,7 +5,33 @@ Indices 5, 16, 21, 22, 27, 32 and 33 bring their own vehicle (the gameplay place
 tractor there).
 """
 
-from layout import Level, bushes, changes, field, off, script, sign, target, tiles
+from layout import (Level, bush_field, bushes, changes, deliver, drop, field, gates, machine, off, pump,
+                    script, sign, target, tile_field, tiles)
+
+
+def stand_in(index, columns, rows):
+    """Holds an index that brings its own vehicle until that level is written: the hired
+    combine of level 16 on a field of its own size."""
+    return Level(index, f"normal_{index}_stand_in.json",
+                 "Drive the hired combine harvester again: fit its header and cut the wheat.",
+                 base="normal_16", pieces=[bush_field(columns, rows), target(columns * rows - 8)])
+
+
+BOARD = "Walk the farmer to the tractor and climb in."
+
+
+def lines(start=None, drive=None, coupled=None, intro=None):
+    """The level's own instruction lines, where the base's would tell of another layout:
+    at the start, once the engine runs, once the machine is on, and before the field."""
+    names = {"StartInstructions": start, "AfterTractorStartInstructions": drive,
+             "AfterMachineConnectedInstructions": coupled, "FieldIntroInstructions": intro}
+    return script(**{k: v for k, v in names.items() if v is not None})
+
+
+def road_gates(count, first=30, step=8, sway=0):
+    """`count` gates up the fenced road from z = `first`, every `step` metres, swaying
+    `sway` metres left and right of its middle."""
+    return gates(*((sway * (1 if k % 2 else -1) if sway else 0, first + step * k) for k in range(count)))
 
 NORMAL = [
     Level(0, "normal_00.json", "Plough the big field by the road, then bring the plough back and park."),
@@ -60,4 +86,108 @@ NORMAL = [
                        "fields": {"model": "combine_header"}},
                       objects=[{"id": "combine", "parent": "level", "template": "templates/combine.json",
                                 "position": [0, 0.9, 0]}])]),
+    Level(17, "normal_17.json", "Plough the new field out to the right: pump, six gates, then a turn off the road.",
+          base="normal_10", pieces=[
+              lines(start=["A new field has been cleared to the right of the road.", BOARD],
+                    drive=["Fill up at the pump, then drive through the six gates.",
+                           "The plough waits where the road opens out. Drive past it to hook it on."],
+                    coupled=["The plough is on! Turn off the road and follow the arrow to the new field.",
+                             "Drive up and down the field until the bar at the top is full."]),
+              target(480), pump(0, 18), road_gates(6, first=28, step=8, sway=1.5),
+              machine(0, 86, toward=(30, 150)), tile_field(20, 28, x=30, z=150), drop(8, 176)]),
+    Level(18, "normal_18.json", "Sow seven long rows on the far left field, past five gates.",
+          base="normal_09", pieces=[
+              lines(start=["The far field on the left is ploughed and waiting for seed.", BOARD],
+                    drive=["Drive through all five gates on the road.",
+                           "The seeder waits past the last gate. Drive past it to hook it on."],
+                    coupled=["The seeder is on! Turn left off the road and follow the arrow to the field."],
+                    intro=["Seven long rows, far from the road.",
+                           "Drive along each row so the seeder drops a seed on every mark."]),
+              target(118), road_gates(5, first=30, step=9, sway=1.5), machine(0, 88, toward=(-30, 150)),
+              bush_field(7, 18, x=-30, z=150), drop(-8, 184)]),
+    Level(19, "normal_19.json", "Take the milk to the new dairy, far across the meadow on the right.",
+          base="normal_07", pieces=[
+              lines(start=["The new dairy across the meadow wants our milk.",
+                           "Walk the farmer to the tractor. The milk is already on the trolley."],
+                    drive=["The dairy is far away on the right, past the windmill.",
+                           "Drive carefully over the grass and stop on the green square by the dairy."]),
+              deliver(60, 180)]),
+    Level(20, "normal_20.json", "Fill up, pass four gates and water the long bed at the top of the road.",
+          base="normal_12", pieces=[
+              lines(start=["The longest bed of young plants is at the very top of the road.", BOARD],
+                    drive=["Fill up at the pump, then drive through the four gates.",
+                           "The water tank waits past the gates. Drive past it so that it hooks on."]),
+              target(118), pump(0, 24, side=-1), road_gates(4, first=34, step=10),
+              machine(0, 96), bush_field(7, 18, z=170), drop(0, 206)]),
+    stand_in(21, 6, 18),
+    stand_in(22, 6, 14),
+    Level(23, "normal_23.json", "Flatten a big rough field far to the left: pump, six gates, then off the road.",
+          base="normal_08", pieces=[
+              lines(start=["The big field far to the left is all bumps and stones.", BOARD],
+                    drive=["Fill up at the pump, then drive through the six gates.",
+                           "The planer waits where the road opens out. Drive past it to hook it on."],
+                    coupled=["The planer is on! Turn left off the road and follow the arrow to the field.",
+                             "Drive up and down the field until the bar at the top is full."]),
+              target(450), pump(0, 20, side=-1), road_gates(6, first=30, step=8, sway=2),
+              machine(0, 90, toward=(-34, 160)), tile_field(18, 30, x=-34, z=160), drop(-6, 196)]),
+    Level(24, "normal_24.json", "Harvest seven rows of twenty on the hill field to the right.",
+          base="normal_14", pieces=[
+              lines(start=["The wheat on the hill field to the right is ripe.", BOARD],
+                    drive=["Fill up at the pump and drive through the five gates.",
+                           "The harvester waits past the gates. Drive past it to hook it on."],
+                    coupled=["The harvester is on! Turn right off the road and follow the arrow to the wheat."],
+                    intro=["Seven rows of twenty, the longest yet.",
+                           "Drive along every row to cut it all. Fill the bar at the top."]),
+              target(132), pump(0, 22), road_gates(5, first=32, step=9, sway=2),
+              machine(0, 88, toward=(34, 165)), bush_field(7, 20, x=34, z=165), drop(8, 204)]),
+    Level(25, "normal_25.json", "Haul a trolley of wheat to the old mill, the longest way across the farm.",
+          base="normal_02", pieces=[
+              lines(start=["The old mill on the far left is out of wheat.", BOARD],
+                    drive=["The old mill is a long way off to the left, past the trees.",
+                           "Follow the arrow and stop on the green square in the mill yard."]),
+              deliver(-69, 230)]),
+    Level(26, "normal_26.json", "Plough the widest field at the very top of the road, behind seven gates.",
+          base="normal_15", pieces=[
+              lines(start=["The top field is the widest on the farm, and it needs ploughing.", BOARD],
+                    drive=["Fill up at the pump, then weave through the seven gates.",
+                           "The plough waits past the last gate. Drive past it to hook it on."]),
+              target(560), pump(0, 16, side=-1), road_gates(7, first=26, step=7, sway=2),
+              machine(3, 86), tile_field(22, 30, z=180), drop(0, 212)]),
+    stand_in(27, 6, 20),
+    Level(28, "normal_28.json", "Sow eight rows of twenty on the right, behind the pump and six gates.",
+          base="normal_13", pieces=[
+              lines(start=["The big field on the right is ready for seed.", BOARD],
+                    drive=["Fill up at the pump, then drive through the six gates.",
+                           "The seeder waits past the last gate. Drive past it to hook it on."],
+                    coupled=["The seeder is on! Turn right off the road and follow the arrow to the field."],
+                    intro=["Eight rows of twenty: the biggest sowing yet.",
+                           "Drive along each row so the seeder drops a seed on every mark."]),
+              target(152), pump(0, 20), road_gates(6, first=30, step=8, sway=2),
+              machine(0, 90, toward=(36, 175)), bush_field(8, 20, x=36, z=175), drop(14, 212)]),
+    Level(29, "normal_29.json", "Take the cow to the hill barn, the farthest place on the farm.",
+          base="normal_06", pieces=[
+              lines(start=["A cow is waiting on the trolley: she is moving to the hill barn.", BOARD],
+                    drive=["The hill barn is the farthest place on the farm, away to the right.",
+                           "Drive gently and stop on the green square in front of the barn."]),
+              deliver(96, 250)]),
+    Level(30, "normal_30.json", "Water eight rows of twenty-two on the far left, past the pump and six gates.",
+          base="normal_12", pieces=[
+              lines(start=["The far left bed is the biggest on the farm, and it is thirsty.", BOARD],
+                    drive=["Fill up at the pump, then weave through the six gates.",
+                           "The water tank waits past the gates. Drive past it so that it hooks on."],
+                    coupled=["The tank is full. Turn left off the road, then water every plant until the bar is full."]),
+              target(168), pump(0, 24, side=-1), road_gates(6, first=34, step=8, sway=2),
+              machine(0, 92, toward=(-38, 180)), bush_field(8, 22, x=-38, z=180), drop(-4, 222)]),
+    Level(31, "normal_31.json", "The great harvest: eight rows of twenty-two on the far right, behind seven gates.",
+          base="normal_14", pieces=[
+              lines(start=["The greatest wheat field of all is ripe on the far right.", BOARD],
+                    drive=["Fill up at the pump and weave through the seven gates.",
+                           "The harvester waits past the gates. Drive past it to hook it on."],
+                    coupled=["The harvester is on! Turn right off the road and follow the arrow to the wheat."],
+                    intro=["Eight rows of twenty-two: the great harvest.",
+                           "Drive along every row to cut it all. Fill the bar at the top."]),
+              target(168), pump(0, 18), road_gates(7, first=28, step=7, sway=2),
+              machine(0, 92, toward=(40, 190)), bush_field(8, 22, x=40, z=190), drop(10, 232)]),
+    stand_in(32, 6, 12),
+    stand_in(33, 5, 16),
 ]
