@@ -10,11 +10,14 @@ from layout import (Level, bush_field, bushes, changes, deliver, drop, field, ga
 
 
 def stand_in(index, columns, rows):
-    """Holds an index that brings its own vehicle until that level is written: the hired
-    combine of level 16 on a field of its own size."""
+    """Holds an index that brings its own vehicle until that level is written: level 16 on
+    a field of its own size, with a borrowed yellow tractor and its harvester for the hired
+    combine."""
     return Level(index, f"normal_{index}_stand_in.json",
-                 "Drive the hired combine harvester again: fit its header and cut the wheat.",
-                 base="normal_16", pieces=[bush_field(columns, rows), target(columns * rows - 8)])
+                 "Drive the borrowed yellow tractor: fit the harvester and cut the wheat.",
+                 base="normal_16", pieces=[
+                     bush_field(columns, rows), target(columns * rows - 8),
+                     changes({"object": "combine", "template": "templates/tractor_yellow.json"})])
 
 
 BOARD = "Walk the farmer to the tractor and climb in."
