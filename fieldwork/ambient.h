@@ -3,6 +3,8 @@
 // their vehicles.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/engine.h"
 
 namespace eng {
@@ -18,6 +20,13 @@ public:
     float yAmount = 2;  // degrees per frame
 
     void Update() override;
+
+private:
+    // The turn of one frame, worked out again only when yAmount changes (bit for bit: a
+    // -0 turns as -0 does).
+    bool stepKnown_ = false;
+    std::uint32_t stepAmount_ = 0;
+    eng::Quaternion step_;
 };
 
 // Registers this file's components with their fields and operations, for scene files.

@@ -247,11 +247,7 @@ void Engine::SetComponentEnabled(Component& c, bool enabled) {
         DeactivateComponent(c);  // routines keep running: only deactivation ends them
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
-
 std::string Component::TypeName() const { return TypeNameOf(typeid(*this)); }
-
-Transform& Component::transform() const { return gameObject_->transform(); }
 
 GameObject& Engine::Instantiate(const Template& source, Vector3 position, Quaternion rotation,
                                 Transform* parent) {

@@ -338,6 +338,10 @@ private:
     bool inBatch_ = false;  // created in an open creation batch, not yet awoken
 };
 
+// In the header: every component's frame code asks these, many times a frame.
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
 namespace detail {
 // Where a T sits in `c` (kNotA when c is no T); asked once per component type and T.
 template <class T>

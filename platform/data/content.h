@@ -129,6 +129,15 @@ private:
         std::shared_ptr<const DataTemplate> tmpl;
         std::vector<std::string> faults;
     };
+    // A scene file read and checked without fault, with the size and time of the file it
+    // was read from: the same scene comes back (the gameplay for every level), and a file
+    // changed since is read again.
+    struct CachedScene {
+        std::shared_ptr<const ObjectTree> tree;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+    };
+    std::shared_ptr<const ObjectTree> LoadScene(const std::string& path, std::vector<std::string>& faults);
     std::shared_ptr<const ObjectTree> ReadAndParse(const std::filesystem::path& file, const std::string& shownName,
                                                    std::vector<std::string>& faults);
     static bool ReadFile(const std::filesystem::path& file, const std::string& shownName, std::string& text,
@@ -137,6 +146,7 @@ private:
     const TypeRegistry& types_;
     std::filesystem::path contentDir_;
     std::unordered_map<std::string, CachedTemplate> templates_;
+    std::unordered_map<std::string, CachedScene> scenes_;
     std::vector<std::string> loading_;  // template paths being read, to catch a file that includes itself
     std::shared_ptr<const ObjectTree> checked_;  // the scene last checked, until it is built
     std::string checkedName_;

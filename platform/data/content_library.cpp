@@ -129,13 +129,28 @@ bool ContentLibrary::HasScene(const std::string& sceneName) const {
            std::filesystem::is_regular_file(contentDir_ / "scenes" / (sceneName + ".json"), ec);
 }
 
+std::shared_ptr<const ObjectTree> ContentLibrary::LoadScene(const std::string& path, std::vector<std::string>& faults) {
+    const std::filesystem::path file = contentDir_ / path;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const auto written = std::filesystem::last_write_time(file, timeError);
+    const bool known = !sizeError && !timeError;
+    if (auto it = scenes_.find(path); known && it != scenes_.end() && it->second.size == size &&
+                                      it->second.written == written)
+        return it->second.tree;
+    auto tree = Load(path, faults);
+    if (tree && known) scenes_[path] = {tree, size, written};
+    else scenes_.erase(path);
+    return tree;
+}
+
 bool ContentLibrary::CheckScene(Engine& engine, const std::string& sceneName) {
     checked_.reset();
     std::vector<std::string> faults;
     if (!IsPlainSceneName(sceneName))
         faults.push_back("scene name " + Quote(sceneName) + " is not a plain name");
     else
-        checked_ = Load("scenes/" + sceneName + ".json", faults);
+        checked_ = LoadScene("scenes/" + sceneName + ".json", faults);
     for (auto& f : faults) engine.log().Write(LogLevel::Error, f, engine.time().time);
     checkedName_ = checked_ ? sceneName : std::string();
     return checked_ != nullptr;

@@ -254,6 +254,25 @@ TEST_F(DataTest, TheEngineKnowsOnlyTheScenesThatHaveAFile) {
     for (const Case& c : cases) EXPECT_EQ(engine.HasScene(c.name), c.known) << '"' << c.name << '"';
 }
 
+// The same scene loaded again is its file as it is then: kept while the file stays as it
+// was, read again once it changed (another size, or the same size written later), and a
+// fault once it is gone.
+TEST_F(DataTest, ASceneLoadedAgainIsItsFileAsItIsNow) {
+    const std::filesystem::path file = dir / "scenes" / "Field.json";
+    LoadScene("Field", R"({"objects": [{"id": "a"}]})");
+    LoadScene("Field", R"({"objects": [{"id": "a"}]})");
+    EXPECT_NE(Find("a"), nullptr) << "unchanged";
+    LoadScene("Field", R"({"objects": [{"id": "a"}, {"id": "b"}]})");
+    EXPECT_NE(Find("b"), nullptr) << "longer";
+    Write("scenes/Field.json", R"({"objects": [{"id": "c"}, {"id": "d"}]})");
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    ASSERT_TRUE(engine.LoadSceneImmediate("Field")) << Log();
+    EXPECT_NE(Find("c"), nullptr) << "as long, written later";
+    EXPECT_EQ(Find("b"), nullptr);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(engine.LoadSceneImmediate("Field")) << "gone";
+}
+
 TEST_F(DataTest, SceneFilesReplaceTheSceneThroughTheEngine) {
     LoadScene("First", R"({"objects": [{"id": "a", "components": [{"type": "Counter"}]}]})");
     eng::Ref<eng::GameObject> a(Find("a"));
