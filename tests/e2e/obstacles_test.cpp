@@ -128,12 +128,12 @@ TEST_P(PiecesInTheWay, BothPlayersGoRoundThemAndFinish) {
 }
 
 std::vector<Course> Courses() {
-    const std::vector<Piece> baleGateRock = {{"bales", "templates/obstacle_bales.json", 1, 29, 0},
-                                             {"gate", "templates/narrow_gate.json", 0, 52, 0},
-                                             {"rock", "templates/obstacle_rock.json", -0.5f, 85, 0}};
+    const std::vector<Piece> baleGateRock = {{"test_bales", "templates/obstacle_bales.json", 1, 29, 0},
+                                             {"test_gate", "templates/narrow_gate.json", 0, 52, 0},
+                                             {"test_rock", "templates/obstacle_rock.json", -0.5f, 85, 0}};
     // The bend that swings left first, and a fence run across the way to the field.
-    const std::vector<Piece> bendFence = {{"bend", "templates/bend_left.json", 0, 46, 0},
-                                          {"fence", "templates/obstacle_fence.json", -2, 88, 0}};
+    const std::vector<Piece> bendFence = {{"test_bend", "templates/bend_left.json", 0, 46, 0},
+                                          {"test_fence", "templates/obstacle_fence.json", -2, 88, 0}};
     return {{"BalesAGateAndARock", baleGateRock, false}, {"BalesAGateAndARock", baleGateRock, true},
             {"ABendAndAFenceRun", bendFence, false}, {"ABendAndAFenceRun", bendFence, true}};
 }

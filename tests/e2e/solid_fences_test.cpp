@@ -30,7 +30,7 @@ TEST(SolidFences, EveryFenceOfEveryLevelIsSolidAlongItsLength) {
     struct Series {
         const char* scene;
         int mode, levels;
-    } series[] = {{"Gameplay", game::keys::NormalSeries, 12}, {"C_Gameplay", game::keys::CottonSeries, 8}};
+    } series[] = {{"Gameplay", game::keys::NormalSeries, 34}, {"C_Gameplay", game::keys::CottonSeries, 32}};
     int fences = 0;
     for (const Series& s : series)
         for (int level = 0; level < s.levels; ++level) {
@@ -43,12 +43,15 @@ TEST(SolidFences, EveryFenceOfEveryLevelIsSolidAlongItsLength) {
             game->ForEachObjectOfType<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
                 if (!r.enabled() || !IsFence(r.model)) return;
                 ++fences;
-                // Both ends and the middle of the fence along its length, at its foot.
+                // Both ends and the middle of the fence along its length (a fence model runs
+                // along its own x, turned any way on the ground), at its foot.
                 eng::Bounds b = r.bounds();
-                const bool alongX = b.extents.x >= b.extents.z;
-                for (float t : {-0.95f, 0.0f, 0.95f}) {
-                    eng::Vector3 at = b.center;
-                    (alongX ? at.x : at.z) += t * (alongX ? b.extents.x : b.extents.z);
+                eng::Vector3 along = r.transform().TransformDirection({1, 0, 0});
+                along.y = 0;
+                along = along.normalized();
+                const float half = b.extents.x * std::fabs(along.x) + b.extents.z * std::fabs(along.z);
+                for (float t : {-0.9f, 0.0f, 0.9f}) {
+                    eng::Vector3 at = b.center + along * (t * half);
                     at.y = 0.3f;
                     EXPECT_TRUE(InsideASolidBox(r.gameObject(), at))
                         << r.gameObject().name << " (" << r.model << ") can be driven through at " << at.x << "," << at.z;

@@ -297,19 +297,21 @@ TEST_F(ShippedSelection, EverySeriesLevelCanBeStartedThroughItsButtonOnceUnlocke
         bool last;  // the series' last level: the gameplay hides its next-level button
         // The grid opens on the page of the next level to play; this page button comes first.
         const char* page = nullptr;
-        int unlocked = 16;  // the stored normal progress
+        int unlocked = 16;       // the stored normal progress
+        int cottonUnlocked = 7;  // and the cotton one
     } cases[] = {{"btn_mode_normal", "level_0", "wheat_screen_next", "Gameplay", 0, 0, false, "wheat_screen_page_back"},
                  {"btn_mode_normal", "level_11", "wheat_screen_next", "Gameplay", 0, 11, false, "wheat_screen_page_back"},
                  {"btn_mode_normal", "level_16", "wheat_screen_next", "Gameplay", 0, 16, false},
                  {"btn_mode_normal", "level_23", "wheat_screen_next", "Gameplay", 0, 23, false, "wheat_screen_page_back", 33},
                  {"btn_mode_normal", "level_33", "wheat_screen_next", "Gameplay", 0, 33, true, nullptr, 33},
                  {"btn_mode_cotton", "cotton_level_0", "cotton_screen_next", "C_Gameplay", 1, 0, false},
-                 {"btn_mode_cotton", "cotton_level_7", "cotton_screen_next", "C_Gameplay", 1, 7, true}};
+                 {"btn_mode_cotton", "cotton_level_7", "cotton_screen_next", "C_Gameplay", 1, 7, false},
+                 {"btn_mode_cotton", "cotton_level_31", "cotton_screen_next", "C_Gameplay", 1, 31, true, nullptr, 16, 31}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Open("Splash");
         eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, c.unlocked);
-        eng::PlayerPrefs::SetInt(game::keys::CottonUnlocked, 7);
+        eng::PlayerPrefs::SetInt(game::keys::CottonUnlocked, c.cottonUnlocked);
         Open("LevelSelection");
         EXPECT_FALSE(Shown(c.play));
         Press(c.modeButton);
