@@ -108,12 +108,32 @@ std::string Specialised(const char* source, int shadowTaps, int surface, bool so
     "uniform vec3 uCamera;\n"                                                                 \
     "uniform float uSoilNear;\n"                                                              \
     "float FromCamera(vec2 place) { return length(vec3(place.x, 0.0, place.y) - uCamera); }\n" \
+    "vec3 SoilClods(vec3 soil, vec2 place, vec4 close) {\n"                                   \
+    "    return soil * (0.83 + 0.24 * close.r) * (0.9 + 0.1 * sin(place.x * 6.2832));\n"      \
+    "}\n"                                                                                    \
     "vec4 SoilLook(vec2 place, vec4 close) {\n"                                               \
     "    vec4 soil = texture(uSoil, (place - uSoilArea.xy) * uSoilArea.zw);\n"                \
-    "    return vec4(soil.rgb * (0.83 + 0.24 * close.r) * (0.9 + 0.1 * sin(place.x * 6.2832)), soil.a);\n" \
+    "    return vec4(SoilClods(soil.rgb, place, close), soil.a);\n"                           \
     "}\n"
 
 const char* const kLitVertex = "#version 330 core\n" FARMSIM_LIGHT_CORNER R"(
+#if SOIL_FADE
+// The fields' ground-hugging models fade, over the last metres before uSoilNear, into what
+// the ground shows from there on. The soil texture's colour and the fade are smooth over a
+// tile, so they are worked out per corner: the pixels pay only for the clods and rows.
+uniform sampler2D uSoil;
+uniform vec4 uSoilArea;
+uniform float uSoilNear;
+out vec4 vSoil;  // the soil texture's colour, and how far the ground's look has taken over
+const float kFadeMetres = 6.0;
+void FadeIntoSoil(vec3 world) {
+    vec4 soil = textureLod(uSoil, (world.xz - uSoilArea.xy) * uSoilArea.zw, 0.0);
+    float fromCamera = length(vec3(world.x, 0.0, world.z) - uCamera);
+    vSoil = vec4(soil.rgb, smoothstep(uSoilNear - kFadeMetres, uSoilNear, fromCamera) * soil.a);
+}
+#else
+void FadeIntoSoil(vec3 world) {}
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -131,6 +151,7 @@ void main() {
     Light(world.xyz, m * (aNormal / scale2));
     vPlace = world.xz;
     vColor = aColor * aTint;
+    FadeIntoSoil(world.xyz);
 }
 )";
 
@@ -164,20 +185,19 @@ vec3 Surface(vec3 base) {
 }
 
 #if SOIL_FADE
-// The fields' ground-hugging models (SOIL_FADE): over the last metres before uSoilNear their
-// own look gives way to what the ground shows from there on, the soil texture's colour lit as
+// The fields' ground-hugging models (SOIL_FADE): their own look gives way (vSoil.a) to the
+// ground's from beyond uSoilNear, the soil texture's colour with its clods and rows lit as
 // flat ground, so no line shows where the models stop and the texture begins.
+in vec4 vSoil;
 uniform vec3 uSun;
 uniform vec3 uSkyAmbient;
 uniform vec3 uLightDir;
-const float kFadeMetres = 6.0;
 void main() {
     float sun = Sunlit();
     vec3 own = Surface(vColor.rgb) * (vAmbient + vSunlight * sun);
-    vec4 soil = SoilLook(vPlace, texture(uNoise, vPlace * 0.37));
-    vec3 ground = soil.rgb * (uSkyAmbient + uSun * (max(-uLightDir.y, 0.0) * sun));
-    float fade = smoothstep(uSoilNear - kFadeMetres, uSoilNear, FromCamera(vPlace)) * soil.a;
-    fragColor = vec4(sqrt(mix(mix(own, ground, fade), uFogColor, vFog)), vColor.a);
+    vec3 soil = SoilClods(vSoil.rgb, vPlace, texture(uNoise, vPlace * 0.37));
+    vec3 ground = soil * (uSkyAmbient + uSun * (max(-uLightDir.y, 0.0) * sun));
+    fragColor = vec4(sqrt(mix(mix(own, ground, vSoil.a), uFogColor, vFog)), vColor.a);
 }
 #else
 void main() { fragColor = Shade(Surface(vColor.rgb), vColor.a); }
