@@ -12,13 +12,22 @@
 
 namespace app {
 
+// Whether a control on an active object answers now, by the first of its parts it has: a
+// button, else a held button, else the engine's start button.
+inline bool Answers(const eng::Button* b, const eng::PointerEvents* p, const eng::EngineStartButton* e) {
+    if (b) return b->interactable && b->enabled();
+    if (p) return p->enabled();
+    if (e) return e->enabled();
+    return false;
+}
+
 // Whether the on-screen control on this object would answer a click or press now.
 inline bool Reachable(const eng::GameObject& go) {
     if (!go.activeInHierarchy()) return false;
-    if (auto* b = go.GetComponent<eng::Button>()) return b->interactable && b->enabled();
-    if (auto* p = go.GetComponent<eng::PointerEvents>()) return p->enabled();
-    if (auto* e = go.GetComponent<eng::EngineStartButton>()) return e->enabled();
-    return false;
+    const auto* b = go.GetComponent<eng::Button>();
+    const auto* p = b ? nullptr : go.GetComponent<eng::PointerEvents>();
+    const auto* e = b || p ? nullptr : go.GetComponent<eng::EngineStartButton>();
+    return Answers(b, p, e);
 }
 
 // Whether a panel drawn later in `order` (eng::WidgetDrawOrder) lies over the button's

@@ -1,6 +1,7 @@
 // Every level of both series in one headless run, from the splash and a fresh store, as
 // `farmsim --headless --autoplay --all` plays it. One iteration is the whole run; counters:
-// game seconds, wall seconds, how many times faster than real time, frames and levels.
+// game seconds, wall seconds, how many times faster than real time, wall milliseconds per
+// hour of game time, frames and levels.
 #include <benchmark/benchmark.h>
 
 #include "app/all_levels.h"
@@ -26,6 +27,8 @@ void BM_AllLevels(benchmark::State& state) {
     state.counters["game_s"] = benchmark::Counter(game, benchmark::Counter::kAvgIterations);
     state.counters["wall_s"] = benchmark::Counter(wall, benchmark::Counter::kAvgIterations);
     state.counters["x_real_time"] = wall > 0 ? game / wall : 0;
+    // Comparable as levels are added: the whole run grows with them, this much less.
+    state.counters["wall_ms_per_game_hour"] = game > 0 ? wall * 1e3 / (game / 3600) : 0;
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["levels"] = benchmark::Counter(levels, benchmark::Counter::kAvgIterations);
 }

@@ -23,12 +23,34 @@ namespace app::autopilot {
 
 namespace {
 
+// An on-screen button and the parts of its object that decide whether it answers. The
+// parts are looked up again whenever the engine's tree changed: components come and go
+// (and references lapse) only with a change of it.
+struct Control {
+    eng::Ref<eng::ShortcutKey> ref;
+    std::uint64_t seenAt = UINT64_MAX;  // the tree's version when the parts were looked up
+    eng::ShortcutKey* key = nullptr;
+    const eng::Button* button = nullptr;
+    const eng::PointerEvents* held = nullptr;
+    const eng::EngineStartButton* start = nullptr;
+
+    void LookUp(std::uint64_t version) {
+        seenAt = version;
+        key = ref.get();
+        if (!key) return;
+        const eng::GameObject& go = key->gameObject();
+        button = go.GetComponent<eng::Button>();
+        held = button ? nullptr : go.GetComponent<eng::PointerEvents>();
+        start = button || held ? nullptr : go.GetComponent<eng::EngineStartButton>();
+    }
+};
+
 // The on-screen buttons by action, kept in the engine. The tree is looked at again only
 // when it changed, and the buttons sorted by action again only when the set of controls on
 // screen changed with it (a panel opened or closed, a button came or went).
 class ControlIndex {
 public:
-    const std::vector<eng::Ref<eng::ShortcutKey>>* Find(eng::Engine& engine, const std::string& action) {
+    std::vector<Control>* Find(eng::Engine& engine, const std::string& action) {
         if (engine.structureVersion() != checkedVersion_) {
             checkedVersion_ = engine.structureVersion();
             Refresh(engine);
@@ -51,13 +73,13 @@ private:
         signature_ = signature;
         byAction_.clear();
         engine.ForEachObjectOfType<eng::ShortcutKey>(
-            [&](eng::ShortcutKey& s) { byAction_[s.action].push_back(eng::Ref<eng::ShortcutKey>(s)); });
+            [&](eng::ShortcutKey& s) { byAction_[s.action].push_back({eng::Ref<eng::ShortcutKey>(s)}); });
     }
 
     std::uint64_t checkedVersion_ = UINT64_MAX;
     std::size_t count_ = SIZE_MAX;
     std::uint64_t signature_ = 0;
-    std::map<std::string, std::vector<eng::Ref<eng::ShortcutKey>>, std::less<>> byAction_;
+    std::map<std::string, std::vector<Control>, std::less<>> byAction_;
 };
 
 }  // namespace
@@ -65,12 +87,15 @@ private:
 eng::GameObject* FindControl(eng::Engine& engine, const std::string& action, const eng::GameObject* scope) {
     auto* index = engine.Find<ControlIndex>();
     if (!index) index = &engine.Add(std::make_unique<ControlIndex>());
-    const auto* candidates = index->Find(engine, action);
+    auto* candidates = index->Find(engine, action);
     if (!candidates) return nullptr;
     eng::GameObject* found = nullptr;
-    for (const auto& ref : *candidates) {
-        eng::ShortcutKey* s = ref.get();
-        if (!s || !s->enabled() || s->action != action || !Reachable(s->gameObject())) continue;
+    for (Control& c : *candidates) {
+        if (c.seenAt != engine.structureVersion()) c.LookUp(engine.structureVersion());
+        eng::ShortcutKey* s = c.key;
+        if (!s || !s->enabled() || s->action != action || !s->gameObject().activeInHierarchy() ||
+            !Answers(c.button, c.held, c.start))
+            continue;
         if (scope && !s->gameObject().transform().IsChildOf(scope->transform())) continue;
         found = &s->gameObject();
     }
