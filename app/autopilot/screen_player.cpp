@@ -17,6 +17,10 @@ using autopilot::SeenButton;
 
 // How far off a solid thing the player keeps when going round it, metres.
 constexpr float kClearance = 2.6f;
+// Half a tractor and a little, and how far ahead of its middle the player watches for
+// something solid while turning round.
+constexpr float kHalfWidth = 1.4f;
+constexpr float kLookAhead = 5.5f;
 // Metres before a corner at which the player already steers for the leg after it.
 constexpr float kTurnEarly = 2.5f;
 
@@ -254,9 +258,20 @@ void ScreenPlayer::Drive(const ScreenView& seen, double now) {
     const bool pushing = held_["gas"].down && kmh < 1;
     if (!pushing) stuckSince_ = -1;
     else if (stuckSince_ < 0) stuckSince_ = now;
-    if (backUntil_ < now && stuckSince_ >= 0 && now - stuckSince_ > 1.5) backUntil_ = now + 3;
+    if (backUntil_ < now && stuckSince_ >= 0 && now - stuckSince_ > 1.5) {
+        backUntil_ = now + 3;
+        backing_ = "backing away from what holds the tractor";
+    }
+    // Turning round for a pin behind with a fence or a rock right before the bonnet: back up
+    // the same way before it holds the tractor.
+    const float h = seen.map.heading / 57.29578f;
+    if (backUntil_ < now && bearing && std::fabs(*bearing) > 60 && kmh > 0 &&
+        autopilot::SolidAhead(seen.solids, {0, 0}, {std::sin(h), std::cos(h)}, kLookAhead, kHalfWidth)) {
+        backUntil_ = now + 2;
+        backing_ = "backing up before what stands ahead";
+    }
     if (now < backUntil_) {
-        Say(*engine_, "backing away from what holds the tractor");
+        Say(*engine_, backing_);
         SetHeld("gas", gas, false, now);
         SetHeld("brake", brake, true, now);
         SetHeld("left", left, bearing && *bearing > 0, now);

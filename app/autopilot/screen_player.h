@@ -74,6 +74,7 @@ private:
     // when the player backs away from it.
     double stuckSince_ = -1;
     double backUntil_ = -1;
+    const char* backing_ = "";  // what the player says while backing
     std::string activity_;
     eng::Engine* engine_ = nullptr;
 };

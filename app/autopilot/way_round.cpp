@@ -123,6 +123,13 @@ WayRound FindWayRound(Vector2 from, Vector2 to, std::span<const GroundBox> boxes
     return {nodes[first], nodes[second], first != 1};
 }
 
+bool SolidAhead(std::span<const GroundBox> boxes, Vector2 from, Vector2 heading, float reach, float halfWidth) {
+    const Vector2 to = from + heading * reach;
+    for (const GroundBox& box : boxes)
+        if (Blocks(box, halfWidth, from, to)) return true;
+    return false;
+}
+
 GroundBox FootprintOf(const eng::BoxCollider& box) {
     const eng::Transform& t = box.transform();
     const eng::Vector3 centre = t.TransformPoint(box.center);

@@ -34,6 +34,10 @@ struct WayRound {
 // no way round it aims straight at the place.
 WayRound FindWayRound(eng::Vector2 from, eng::Vector2 to, std::span<const GroundBox> boxes, float clearance);
 
+// Whether a vehicle `halfWidth` metres to either side of its middle, going `reach` metres on
+// from `from` along the unit vector `heading`, runs into one of the boxes.
+bool SolidAhead(std::span<const GroundBox> boxes, eng::Vector2 from, eng::Vector2 heading, float reach, float halfWidth);
+
 // The footprint of a box collider standing on the ground.
 GroundBox FootprintOf(const eng::BoxCollider& box);
 

@@ -143,3 +143,39 @@ INSTANTIATE_TEST_SUITE_P(Courses, PiecesInTheWay, ::testing::ValuesIn(Courses())
 });
 
 }  // namespace
+
+namespace {
+
+// Cotton levels whose turns at the end of a row swing the tractor towards a fence (the farm
+// road's at the field's near end in level 15, the long fence of the gate before the field in
+// level 28): the screen-only player sees it coming and backs up, instead of running into it
+// and backing away once held.
+class TurnsNearAFence : public ::testing::TestWithParam<int> {};
+
+TEST_P(TurnsNearAFence, TheScreenPlayerBacksUpBeforeItIsHeld) {
+    testkit::HeadlessGame game;
+    std::vector<std::string> heldUp;
+    game->log().SetSink([&](const eng::LogEntry& e) {
+        if (Says(e.text, {"backing away"})) heldUp.push_back(std::to_string(e.time) + " s: " + e.text);
+    });
+    eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, 5);
+    eng::PlayerPrefs::SetInt(game::keys::Mode, game::keys::CottonSeries);
+    eng::PlayerPrefs::SetInt(game::keys::CottonUnlocked, GetParam());
+    eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, GetParam());
+    eng::PlayerPrefs::SetInt(game::keys::Earning, 5000);  // the fuel bought at each pump
+    ASSERT_TRUE(game->LoadSceneImmediate("C_Gameplay"));
+    app::ScreenPlayer player;
+    bool complete = false;
+    while (!complete && game->time().time < 10 * 60.0) {
+        player.Update(game.engine());
+        game.Frames(1);
+        if (game::GameplayManager* level = app::autopilot::PlayedLevel(game.engine()))
+            complete = app::autopilot::Visible(level->LevelCompletePanel);
+    }
+    EXPECT_TRUE(complete);
+    for (const std::string& h : heldUp) ADD_FAILURE() << "held up: " << h;
+}
+
+INSTANTIATE_TEST_SUITE_P(CottonLevels, TurnsNearAFence, ::testing::Values(15, 28));
+
+}  // namespace
