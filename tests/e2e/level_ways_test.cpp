@@ -149,7 +149,7 @@ TEST_P(LevelWays, NothingSolidStandsBetweenOnePlaceAndTheNext) {
 
 std::vector<LevelCase> AllLevels() {
     std::vector<LevelCase> cases;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 34; ++i)
         cases.push_back({"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, i});
     for (int i = 0; i < 32; ++i) cases.push_back({"C_Gameplay", game::keys::CottonSeries, game::keys::CottonUnlocked, i});
     return cases;
