@@ -1,8 +1,8 @@
 // The garage in the shipped scene: ownership, the price label in each of its forms, buying
 // with cash (exactly enough included) through the confirmation, the unlock panel and the
-// warning, every tractor bought and selected through the buttons, browsing without wrapping,
-// selecting, the camera orbiting the tractor on display, and the gameplay placing the
-// selected tractor.
+// warning, every tractor bought and selected through the buttons, prices that the levels' pay
+// reaches one after another along both series, browsing without wrapping, selecting, the
+// camera orbiting the tractor on display, and the gameplay placing the selected tractor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/garage.h"
+#include "frontend/levels.h"
 #include "levelplay/gameplay_manager.h"
 #include "platform/media/renderers.h"
 #include "platform/physics/physics.h"
@@ -295,6 +296,38 @@ TEST_F(Garage, EveryTractorIsBoughtAndSelectedThroughTheButtons) {
             if (r->model.rfind("tractor_", 0) == 0) drawn = r->model;
         EXPECT_EQ(drawn, shown) << "the gameplay places the tractor bought";
     }
+}
+
+// A player who finishes each level of both series once, in order, and buys the next tractor
+// as soon as the cash covers it: the first comes after the first level and the whole garage
+// before the run ends, with never more than a fifth of the run between two purchases.
+TEST_F(Garage, TheLevelsPayForTheNextTractorEveryFewLevels) {
+    int levels[2] = {0, 0};
+    const char* scenes[2] = {"Gameplay", "C_Gameplay"};
+    for (int series = 0; series < 2; ++series) {
+        Open("Splash");
+        Open(scenes[series]);
+        ASSERT_TRUE(game::LevelsManager::instance);
+        levels[series] = static_cast<int>(game::LevelsManager::instance->Levels.size());
+    }
+    OpenWithCash(0);
+    const std::vector<int> prices = garage().Price;
+    const int run = levels[0] + levels[1];
+    // The first run's cash and the first day's reward come before any level.
+    int cash = 100 + 1500, next = 1, played = 0, lastBuy = 0, longestWait = 0;
+    for (int series = 0; series < 2; ++series)
+        for (int level = 0; level < levels[series]; ++level) {
+            cash += game::LevelPay(level);
+            ++played;
+            while (next < static_cast<int>(prices.size()) && cash >= prices[next]) {
+                cash -= prices[next++];
+                longestWait = std::max(longestWait, played - lastBuy);
+                lastBuy = played;
+            }
+        }
+    EXPECT_EQ(next, static_cast<int>(prices.size())) << "the run of " << run << " levels leaves tractors unbought";
+    EXPECT_LE(longestWait, std::max(3, run / 5)) << "levels between two purchases";
+    for (std::size_t i = 2; i < prices.size(); ++i) EXPECT_GT(prices[i], prices[i - 1]) << "prices rise along the row";
 }
 
 TEST_F(Garage, BoughtTractorIsOwnedOnTheNextVisitAndSelectOpensTheLevelSelection) {
