@@ -1,5 +1,8 @@
 #include "app/shortcut_keys.h"
 
+#include "app/screen_controls.h"
+#include "frontend/levels.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/shortcuts.h"
@@ -40,6 +43,8 @@ std::string HintFor(const eng::GameObject& button) {
         return {};
     }
     if (button.GetComponent<eng::EngineStartButton>()) return std::string(FindBinding("Engine")->hint);
+    if (button.GetComponent<game::ButtonScript>() && PlayNextLevelButton(button.engine()) == &button)
+        return std::string(FindBinding("Next")->hint);
     // The dashboard's pedals and arrows: the arrow keys drive through the same input.
     if (const auto* held = button.GetComponent<eng::PointerEvents>())
         for (eng::MobileDriveControls* d : button.engine().FindObjectsOfType<eng::MobileDriveControls>()) {
@@ -50,6 +55,20 @@ std::string HintFor(const eng::GameObject& button) {
             if (d->handbrakeButton.get() == held) return "Shift";
         }
     return {};
+}
+
+eng::GameObject* PlayNextLevelButton(eng::Engine& engine) {
+    bool marked = false;
+    engine.ForEachObjectOfType<eng::ShortcutKey>([&](eng::ShortcutKey& s) {
+        marked = marked || (s.enabled() && s.action == "Next" && Reachable(s.gameObject()));
+    });
+    if (marked) return nullptr;
+    eng::GameObject* found = nullptr;
+    engine.ForEachObjectOfType<game::ButtonScript>([&](game::ButtonScript& b) {
+        if (!found && b.nextMark && b.nextMark->activeInHierarchy() && Reachable(b.gameObject()))
+            found = &b.gameObject();
+    });
+    return found;
 }
 
 }  // namespace app

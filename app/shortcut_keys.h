@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace eng {
+class Engine;
 class GameObject;
 }  // namespace eng
 
@@ -38,5 +39,10 @@ const ShortcutBinding* FindBinding(std::string_view action);
 
 // What to draw beside a button with a shortcut; empty when it has none.
 std::string HintFor(const eng::GameObject& button);
+
+// The level selection's button marked PLAY NEXT, when it is on screen and open: it answers
+// to "Next" while no button marked with that action is reachable, so the keys alone can
+// start a level (the level buttons carry no key of their own). Null otherwise.
+eng::GameObject* PlayNextLevelButton(eng::Engine& engine);
 
 }  // namespace app

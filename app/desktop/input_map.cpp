@@ -65,6 +65,8 @@ eng::GameObject* FindShortcutTarget(eng::Engine& engine, std::string_view action
     if (found.empty() && action == "Engine")
         for (eng::EngineStartButton* e : engine.FindObjectsOfType<eng::EngineStartButton>())
             if (Reachable(e->gameObject())) found.push_back(&e->gameObject());
+    if (found.empty() && action == "Next")
+        if (eng::GameObject* next = PlayNextLevelButton(engine)) found.push_back(next);
     LeaveOutCovered(engine, found);
     return Topmost(engine, found);
 }
