@@ -4,7 +4,7 @@ From level 8 on the ways grow harder: pieces in the way (hay bales, rocks, fence
 gate, bends; ways.py), a second pump, fields further off and bigger. Indices 16, 21, 22, 27,
 32 and 33 bring their own vehicle."""
 
-from layout import Level, bushes, changes, field, move, off, script, sign, target, tiles
+from layout import Level, bushes, changes, field, gates, move, off, script, sign, target, tiles
 from ways import gate_in_fence, piece, pump_stop, road, shift
 
 # What moves with a field that is further off, by base level.
@@ -92,13 +92,14 @@ COTTON = [
               field(28.5, 36, info=True), bushes(-11.25, -15, rows=16, columns=6), sign(17.25, 108),
               piece("bales", "obstacle_bales", 1, 18), piece("gate", "narrow_gate", 0, 58), pump_stop("pump", 0, 82)]),
     placeholder(16),
-    Level(17, "cotton_17.json", "The far field: fill up, round two stacks of bales and a rock, plough fourteen columns.",
+    Level(17, "cotton_17.json", "The far field: fill up, round the bales, through three gates, round a rock and more bales.",
           base="cotton_00", pieces=[
-              start_lines("Fill up at the new pump. The field lies far up the road.",
-                          "Bales and a rock are in the way. The plough waits at the end of the road."),
+              start_lines("Fill up at the new pump, steer round the bales and pass the three gates.",
+                          "The plough waits at the end of the road. The field lies far beyond it."),
               target(300), shift("cotton_00", 0, 40, *FIELD_PLOUGH), field(14.4, 24.4),
               tiles(-6.5, -11.5, rows=24, columns=14), sign(10.2, 148), road("road_far", 0, 170, 8, 66),
-              pump_stop("pump", 0, 20), piece("bales", "obstacle_bales", 1, 32), piece("rock", "obstacle_rock", 0.5, 90),
+              pump_stop("pump", 0, 20), piece("bales", "obstacle_bales", 1, 32), gates((0, 46), (0, 54), (0, 62)),
+              piece("rock", "obstacle_rock", 0.5, 90),
               piece("bales_2", "obstacle_bales", -1, 112)]),
     Level(18, "cotton_18.json", "Two pumps and a bend on the way to eight rows of thirsty cotton.",
           base="cotton_03", pieces=[
@@ -160,14 +161,14 @@ COTTON = [
               shift("cotton_00", 0, 22, *FIELD_PLOUGH), field(16.4, 26.4), tiles(-7.5, -12.5, rows=26, columns=16),
               sign(11.2, 130), road("road_far", 0, 165, 8, 56), pump_stop("pump", 0, 22),
               piece("bend", "bend_left", 0, 46), piece("fence", "obstacle_fence", 3, 94)]),
-    Level(26, "cotton_26.json", "The mill has moved far up the farm: take the wheat round bales, a rock and a fence.",
+    Level(26, "cotton_26.json", "The mill has moved far up the farm: take the wheat through two gates, round bales, a rock and a fence.",
           base="cotton_04", pieces=[
-              start_lines("The mill is far up the farm, to the right.",
+              start_lines("The mill is far up the farm, to the right. Pass the two gates in the meadow.",
                           "Bales, a rock and a fence stand on the way. Keep the trolley clear of them."),
               shift("cotton_04", 14, 40, "delivery_point", "yard", "mill", "mill_silo"),
               changes({"object": "road_0", "position": [30, 0, 164]},
                       {"object": "road_0", "component": "MeshRenderer", "fields": {"size": [60, 1, 8]}}),
-              road("road_far", 0, 150, 8, 28), piece("bales", "obstacle_bales", 14.6, 40, 20),
+              road("road_far", 0, 150, 8, 28), piece("bales", "obstacle_bales", 14.6, 40, 20), gates((20, 58), (25.7, 75)),
               piece("rock", "obstacle_rock", 38, 104), piece("fence", "obstacle_fence", 50, 137, 20)]),
     placeholder(27),
     Level(28, "cotton_28.json", "A bend, two pumps and a gate in a long fence before nine rows of cotton to water.",
