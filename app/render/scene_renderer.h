@@ -97,6 +97,10 @@ public:
     bool passTiming() const { return passTiming_; }
     // Whether the GL draws in software (IsSoftwareRenderer), which the quality levels follow.
     bool softwareGl() const { return softwareGl_; }
+    // The off-screen view's pixels (the quality's scale, the density cap); 0 while the view
+    // is drawn straight into the window.
+    int viewWidth() const { return viewWidth_; }
+    int viewHeight() const { return viewHeight_; }
     // For the benchmarks: only the ground and the models, without shadows (no shapes, no
     // see-through things, no particles): the floor a quality's frame is measured against.
     void SetGroundAndModelsOnly(bool on) { groundAndModelsOnly_ = on; }

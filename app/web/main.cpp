@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "app/desktop/player.h"
 #include "app/web/web_storage.h"
 #include "frontend/loading.h"
+#include "levelplay/prefs_keys.h"
+#include "platform/services/application.h"
 #include "platform/media/audio.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/widgets.h"
@@ -48,6 +51,8 @@ struct WebGame {
 enum PageScreen { kMenus = 0, kMainMenu = 1, kInPlay = 2 };
 
 constexpr double kFullTiltDegrees = 45;  // the device turned this far is a full lock
+// A touch device's first graphics: "Graphics" 2, the settings' medium (engine level 2).
+constexpr int kPhoneGraphics = 2, kPhoneQualityLevel = 2;
 
 // The game the page runs, for the functions the page calls.
 WebGame* instance = nullptr;
@@ -122,6 +127,9 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* ar
         eng::Engine& engine = game.player.engine();
         if (eng::GameObject* pause = app::desktop::FindShortcutTarget(engine, "Pause"))
             if (auto* button = pause->GetComponent<eng::Button>()) button->Click();
+        // Told now, not on the next frame: the page starts the sound again the moment it is
+        // shown, before that frame.
+        FollowSound(game);
         SDL_Event away{};
         away.type = SDL_WINDOWEVENT;
         away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -168,6 +176,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void farmsim_step_frames(int frames, double seco
     for (int i = 0; i < frames; ++i) Step(*instance, static_cast<float>(seconds));
 }
 
+// For the browser tests: the graphics in force, as JSON: the level (0..5), the player's
+// choice ("Graphics", -1 when none), the window's pixels and the 3D view's (the same when it
+// is drawn straight into the window). The caller frees the text.
+extern "C" EMSCRIPTEN_KEEPALIVE char* farmsim_graphics() {
+    if (!instance) return nullptr;
+    app::desktop::DesktopPlayer& player = instance->player;
+    const int w = player.window().width(), h = player.window().height();
+    const app::render::SceneRenderer& scene = player.sceneRenderer();
+    const int vw = scene.viewWidth() > 0 ? scene.viewWidth() : w, vh = scene.viewHeight() > 0 ? scene.viewHeight() : h;
+    const int level = eng::QualitySettings::GetQualityLevel();
+    const int chosen = eng::PlayerPrefs::HasKey(game::keys::Graphics) ? eng::PlayerPrefs::GetInt(game::keys::Graphics) : -1;
+    const std::string json = "{\"level\":" + std::to_string(level) + ",\"chosen\":" + std::to_string(chosen) +
+                             ",\"window\":[" + std::to_string(w) + "," + std::to_string(h) + "],\"view\":[" +
+                             std::to_string(vw) + "," + std::to_string(vh) + "]}";
+    return strdup(json.c_str());
+}
+
 // Lets the clock run with the page's frames again.
 extern "C" EMSCRIPTEN_KEEPALIVE void farmsim_run_clock() {
     if (!instance) return;
@@ -185,10 +210,9 @@ int main() {
     options.window.width = 1280;
     options.window.height = 720;
     options.fingers = true;
-    // Not yet: the view's stretch from its capped size crashed the headless browser's GPU
-    // process at pixel ratio 2.6 (SwiftShader); options.adaptQuality waits for that, and a
-    // phone's start at a lower level for the main menu's daily-reward panel to answer its
-    // CLOSE over the quality row's medium.
+    // Whatever the device: the view at most 1.5 pixels a point, the quality stepped down
+    // while frames stay slow.
+    options.adaptQuality = true;
     // A phone or tablet: its main pointer is a finger. A laptop with a touch screen also has
     // a mouse, and keeps the key hints.
     options.touchScreen = emscripten_run_script_int(
@@ -202,6 +226,13 @@ int main() {
     // A commit counts as saved once it is in IndexedDB too.
     if (auto* store = dynamic_cast<eng::SqlitePrefsStore*>(game->player.engine().Find<eng::PrefsStore>()))
         store->SetLastingCopy(std::make_unique<app::web::IndexedDbCopy>());
+    // A browser can be any device: on a phone or tablet a fresh game starts at the medium
+    // graphics, stored as the settings' choice (so they show it), where a desktop's starts at
+    // the game's own ultra; either way frames that stay slow step the level down.
+    if (options.touchScreen && !eng::PlayerPrefs::HasKey(game::keys::Graphics)) {
+        eng::PlayerPrefs::SetInt(game::keys::Graphics, kPhoneGraphics);
+        eng::QualitySettings::SetQualityLevel(kPhoneQualityLevel);
+    }
     if (!game->player.LoadStartScene()) return 1;
     if (AddressHas("autoplay")) game->player.EnableAutopilot();
     emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);

@@ -100,6 +100,121 @@ const frameTimes = (page, ms) => page.evaluate(ms => new Promise(done => {
   requestAnimationFrame(tick);
 }), ms);
 
+// The graphics in force: { level, chosen, window: [w, h], view: [w, h] } in pixels.
+const graphics = page => page.evaluate(() => {
+  const p = Module._farmsim_graphics();
+  const g = JSON.parse(UTF8ToString(p));
+  Module._free(p);
+  return g;
+});
+const median = list => [...list].sort((a, b) => a - b)[list.length >> 1];
+
+// What the game's frames draw: WebGL draw calls and triangles a frame, counted over 30
+// frames by wrapping the context's draw calls (from the first call on).
+const countDraws = page => page.evaluate(() => {
+  const p = WebGL2RenderingContext.prototype;
+  if (!p.counted) {
+    p.counted = { calls: 0, triangles: 0 };
+    const wrap = (name, triangles) => {
+      const plain = p[name];
+      p[name] = function (...a) {
+        p.counted.calls++;
+        if (a[0] === this.TRIANGLES) p.counted.triangles += triangles(a);
+        return plain.apply(this, a);
+      };
+    };
+    wrap('drawArrays', a => a[2] / 3);
+    wrap('drawElements', a => a[1] / 3);
+    wrap('drawArraysInstanced', a => a[2] / 3 * a[3]);
+    wrap('drawElementsInstanced', a => a[1] / 3 * a[4]);
+  }
+  return new Promise(done => {
+    const frames = [];
+    let last = { ...p.counted };
+    const tick = () => {
+      frames.push({ calls: p.counted.calls - last.calls, triangles: p.counted.triangles - last.triangles });
+      last = { ...p.counted };
+      if (frames.length < 31) requestAnimationFrame(tick); else done(frames.slice(1));
+    };
+    requestAnimationFrame(tick);
+  });
+});
+
+// The floor for a frame of that many triangles on this browser: a page of its own on the
+// same screen, a plain WebGL 2 loop drawing `triangles` lit triangles in `calls` draw calls
+// each animation frame, a grid over the whole canvas at the screen's pixels with depth
+// testing, nothing else. Its frame times over `ms` of wall-clock time.
+async function rawLoopFrames(browser, screen, { calls, triangles }, ms) {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio,
+                             hasTouch: true, isMobile: true });
+    await page.setContent('<body style="margin:0;overflow:hidden"><canvas style="display:block;width:100vw;height:100vh"></canvas></body>');
+    return await page.evaluate(({ calls, triangles, ms }) => new Promise((done, fail) => {
+      const canvas = document.querySelector('canvas');
+      canvas.width = Math.round(innerWidth * devicePixelRatio);
+      canvas.height = Math.round(innerHeight * devicePixelRatio);
+      const gl = canvas.getContext('webgl2', { antialias: false });
+      if (!gl) return fail(new Error('no WebGL 2 for the raw loop'));
+      const shader = (type, text) => {
+        const s = gl.createShader(type);
+        gl.shaderSource(s, '#version 300 es\nprecision mediump float;\n' + text);
+        gl.compileShader(s);
+        return s;
+      };
+      const program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+        'in vec3 p; in vec3 n; out vec3 c; void main() { gl_Position = vec4(p, 1.0);' +
+        ' c = vec3(0.35, 0.6, 0.25) * max(dot(n, normalize(vec3(0.3, 0.9, 0.3))), 0.2); }'));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER, 'in vec3 c; out vec4 o; void main() { o = vec4(c, 1.0); }'));
+      gl.bindAttribLocation(program, 0, 'p');
+      gl.bindAttribLocation(program, 1, 'n');
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return fail(new Error(gl.getProgramInfoLog(program)));
+      // Two triangles a cell of a grid over the canvas, each cell tilted a little.
+      const cells = Math.max(1, Math.ceil(triangles / 2)), side = Math.ceil(Math.sqrt(cells));
+      const data = new Float32Array(cells * 6 * 6);
+      let k = 0;
+      for (let i = 0; i < cells; i++) {
+        const x0 = -1 + 2 * (i % side) / side, y0 = -1 + 2 * Math.floor(i / side) / side, d = 2 / side;
+        const z = (i % 7) / 10, n = [Math.sin(i), 1, Math.cos(i)];
+        for (const [x, y] of [[0, 0], [1, 0], [1, 1], [0, 0], [1, 1], [0, 1]]) {
+          data.set([x0 + x * d, y0 + y * d, z, ...n], k);
+          k += 6;
+        }
+      }
+      const buffer = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+      gl.bufferData(gl.ARRAY_BUFFER, data, gl.STATIC_DRAW);
+      const vao = gl.createVertexArray();
+      gl.bindVertexArray(vao);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 24, 0);
+      gl.enableVertexAttribArray(1);
+      gl.vertexAttribPointer(1, 3, gl.FLOAT, false, 24, 12);
+      gl.useProgram(program);
+      gl.enable(gl.DEPTH_TEST);
+      gl.viewport(0, 0, canvas.width, canvas.height);
+      const vertices = cells * 6, perCall = Math.max(3, Math.ceil(vertices / Math.max(1, calls) / 3) * 3);
+      const times = [];
+      let last = performance.now();
+      const end = last + ms;
+      const frame = now => {
+        times.push(now - last);
+        last = now;
+        gl.clearColor(0.5, 0.7, 0.9, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+        for (let first = 0; first < vertices; first += perCall)
+          gl.drawArrays(gl.TRIANGLES, first, Math.min(perCall, vertices - first));
+        if (now < end) requestAnimationFrame(frame); else done(times.slice(2));
+      };
+      requestAnimationFrame(frame);
+    }), { calls, triangles, ms });
+  } finally {
+    await page.close();
+  }
+}
+
 // FARMSIM_WEB_ONLY=WORDS runs only the tests whose name has them.
 async function test(name, body) {
   if (process.env.FARMSIM_WEB_ONLY && !name.includes(process.env.FARMSIM_WEB_ONLY)) return;
@@ -361,6 +476,12 @@ await test(`fingers tap through the menus into the level on a ${named(desktop)} 
 await test(`fingers play into the level on a ${named(phone)} phone; a hidden page pauses it; tilt steers the way the phone turns; two fingers drive`, async browser => {
   const page = await openPage(browser, { touch: true, screen: phone });
   await intoTheFirstLevel(page);
+  // A phone's fresh game starts at the settings' medium, and its 3D view is drawn at no
+  // more than 1.5 pixels a point (the quality may have stepped down since).
+  const started = await graphics(page);
+  if (started.chosen !== 2 || started.level > 2 || started.view[0] > Math.ceil(phone.width * 1.5) ||
+      started.window[0] !== Math.round(phone.width * phone.ratio))
+    throw new Error(`a fresh game on the phone started with ${JSON.stringify(started)}`);
   await nextMovesTheLine(page);
   // Through the rest of the lines to the farmer's own controls; a NEXT that moves nothing on
   // (one under another panel) fails here rather than being tapped for ever.
@@ -514,6 +635,17 @@ await test(`fingers play into the level on a ${named(phone)} phone; a hidden pag
   await touch('touchEnd', []);
   await held({ gas: false, right: false });
   console.log('  accelerate and steer held by two fingers at once, each let go on its own');
+
+  // The report's row: a frame of the first level in the tractor against the raw loop
+  // drawing as many triangles in as many calls, both on this phone's screen.
+  const draws = await countDraws(page);
+  const game = median(await frameTimes(page, 5000));
+  const g = await graphics(page);
+  const drawn = { calls: median(draws.map(d => d.calls)), triangles: median(draws.map(d => d.triangles)) };
+  const raw = median(await rawLoopFrames(browser, phone, drawn, 5000));
+  console.log(`  first level at ${named(phone)}: the game's frame ${game.toFixed(1)} ms at graphics level ${g.level}` +
+              ` (chosen ${g.chosen}, view ${g.view.join('x')} of ${g.window.join('x')} pixels), ${drawn.triangles} triangles` +
+              ` in ${drawn.calls} draw calls; a raw WebGL 2 loop drawing as many ${raw.toFixed(1)} ms: ${(game / raw).toFixed(2)}x`);
 });
 
 // How far two screenshots of one CSS size apart: both scaled to that size in a page of
