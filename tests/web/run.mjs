@@ -12,10 +12,12 @@
 //    the arrow over his head, and two fingers hold the pedal and a steering button at once.
 //    No key hints are drawn on the touch screen. The walk runs on a held clock, a fixed
 //    number of game frames between two moves of the finger, so it goes the same way however
-//    slowly the page runs.
+//    slowly the page runs. A fresh game on the phone starts at the settings' medium with its
+//    3D view at no more than 1.5 pixels a point.
 // 3. Upright (412x915): the screen at ratio 2.6, scaled to its CSS size, looks like the
 //    same screen at ratio 1, and a click lands on the button drawn there at both.
-// Prints the time to the first frame and the frame time of the first level.
+// Prints the time to the first frame and the frame time of the first level, and on the
+// phone's screen that frame against a raw WebGL 2 loop drawing as many triangles.
 // FARMSIM_WEB_TRACE=1 prints the page's console, FARMSIM_WEB_SHOTS=DIR keeps a picture of the
 // screen at a failure, FARMSIM_WEB_ONLY=WORDS runs only the tests whose name has them.
 import fs from 'node:fs';
@@ -109,9 +111,12 @@ const graphics = page => page.evaluate(() => {
 });
 const median = list => [...list].sort((a, b) => a - b)[list.length >> 1];
 
-// What the game's frames draw: WebGL draw calls and triangles a frame, counted over 30
-// frames by wrapping the context's draw calls (from the first call on).
-const countDraws = page => page.evaluate(() => {
+// The work of a frame, as the report compares it: from the start of an animation frame's
+// drawing callback until the GL has finished what it drew (a one-pixel read waits for
+// that), so neither the display's 60 frames a second nor the browser's queueing of frames
+// hides it; and the WebGL draw calls and triangles it made. In the page `gl`, for `frames`
+// frames that drew; installs itself on the page's first call.
+function measureFrames(glOf, frames) {
   const p = WebGL2RenderingContext.prototype;
   if (!p.counted) {
     p.counted = { calls: 0, triangles: 0 };
@@ -127,35 +132,40 @@ const countDraws = page => page.evaluate(() => {
     wrap('drawElements', a => a[1] / 3);
     wrap('drawArraysInstanced', a => a[2] / 3 * a[3]);
     wrap('drawElementsInstanced', a => a[1] / 3 * a[4]);
+    const plainFrame = window.requestAnimationFrame.bind(window);
+    const pixel = new Uint8Array(4);
+    window.requestAnimationFrame = callback => plainFrame(now => {
+      const start = performance.now(), calls = p.counted.calls, triangles = p.counted.triangles;
+      callback(now);
+      if (p.counted.calls === calls || !p.measured) return;
+      const gl = p.measured.gl;
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      p.measured.frames.push({ ms: performance.now() - start, calls: p.counted.calls - calls,
+                               triangles: p.counted.triangles - triangles });
+      if (p.measured.frames.length >= p.measured.wanted) { p.measured.done(p.measured.frames); p.measured = null; }
+    });
   }
-  return new Promise(done => {
-    const frames = [];
-    let last = { ...p.counted };
-    const tick = () => {
-      frames.push({ calls: p.counted.calls - last.calls, triangles: p.counted.triangles - last.triangles });
-      last = { ...p.counted };
-      if (frames.length < 31) requestAnimationFrame(tick); else done(frames.slice(1));
-    };
-    requestAnimationFrame(tick);
-  });
-});
+  return new Promise(done => { p.measured = { gl: glOf(), frames: [], wanted: frames, done }; });
+}
+const gameFrames = (page, frames) =>
+  page.evaluate(`(${measureFrames})(() => window.GLctx || Module.ctx, ${frames})`);
 
 // The floor for a frame of that many triangles on this browser: a page of its own on the
 // same screen, a plain WebGL 2 loop drawing `triangles` lit triangles in `calls` draw calls
 // each animation frame, a grid over the whole canvas at the screen's pixels with depth
-// testing, nothing else. Its frame times over `ms` of wall-clock time.
-async function rawLoopFrames(browser, screen, { calls, triangles }, ms) {
+// testing, nothing else; measured as the game's frames are.
+async function rawLoopFrames(browser, screen, { calls, triangles }, frames) {
   const page = await browser.newPage();
   try {
     await page.setViewport({ width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio,
                              hasTouch: true, isMobile: true });
     await page.setContent('<body style="margin:0;overflow:hidden"><canvas style="display:block;width:100vw;height:100vh"></canvas></body>');
-    return await page.evaluate(({ calls, triangles, ms }) => new Promise((done, fail) => {
+    await page.evaluate(({ calls, triangles }) => {
       const canvas = document.querySelector('canvas');
       canvas.width = Math.round(innerWidth * devicePixelRatio);
       canvas.height = Math.round(innerHeight * devicePixelRatio);
-      const gl = canvas.getContext('webgl2', { antialias: false });
-      if (!gl) return fail(new Error('no WebGL 2 for the raw loop'));
+      const gl = window.rawGl = canvas.getContext('webgl2', { antialias: false });
+      if (!gl) throw new Error('no WebGL 2 for the raw loop');
       const shader = (type, text) => {
         const s = gl.createShader(type);
         gl.shaderSource(s, '#version 300 es\nprecision mediump float;\n' + text);
@@ -170,8 +180,8 @@ async function rawLoopFrames(browser, screen, { calls, triangles }, ms) {
       gl.bindAttribLocation(program, 0, 'p');
       gl.bindAttribLocation(program, 1, 'n');
       gl.linkProgram(program);
-      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return fail(new Error(gl.getProgramInfoLog(program)));
-      // Two triangles a cell of a grid over the canvas, each cell tilted a little.
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
+      // Two triangles a cell of a grid over the canvas, each cell at a depth and facing of its own.
       const cells = Math.max(1, Math.ceil(triangles / 2)), side = Math.ceil(Math.sqrt(cells));
       const data = new Float32Array(cells * 6 * 6);
       let k = 0;
@@ -183,11 +193,9 @@ async function rawLoopFrames(browser, screen, { calls, triangles }, ms) {
           k += 6;
         }
       }
-      const buffer = gl.createBuffer();
-      gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
       gl.bufferData(gl.ARRAY_BUFFER, data, gl.STATIC_DRAW);
-      const vao = gl.createVertexArray();
-      gl.bindVertexArray(vao);
+      gl.bindVertexArray(gl.createVertexArray());
       gl.enableVertexAttribArray(0);
       gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 24, 0);
       gl.enableVertexAttribArray(1);
@@ -196,20 +204,17 @@ async function rawLoopFrames(browser, screen, { calls, triangles }, ms) {
       gl.enable(gl.DEPTH_TEST);
       gl.viewport(0, 0, canvas.width, canvas.height);
       const vertices = cells * 6, perCall = Math.max(3, Math.ceil(vertices / Math.max(1, calls) / 3) * 3);
-      const times = [];
-      let last = performance.now();
-      const end = last + ms;
-      const frame = now => {
-        times.push(now - last);
-        last = now;
+      const frame = () => {
         gl.clearColor(0.5, 0.7, 0.9, 1);
         gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
         for (let first = 0; first < vertices; first += perCall)
           gl.drawArrays(gl.TRIANGLES, first, Math.min(perCall, vertices - first));
-        if (now < end) requestAnimationFrame(frame); else done(times.slice(2));
+        requestAnimationFrame(frame);
       };
-      requestAnimationFrame(frame);
-    }), { calls, triangles, ms });
+      window.startRawLoop = () => requestAnimationFrame(frame);
+    }, { calls, triangles });
+    return await page.evaluate(`(() => { const frames = (${measureFrames})(() => window.rawGl, ${frames + 5});
+                                         startRawLoop(); return frames; })()`).then(f => f.slice(5));
   } finally {
     await page.close();
   }
@@ -635,17 +640,22 @@ await test(`fingers play into the level on a ${named(phone)} phone; a hidden pag
   await touch('touchEnd', []);
   await held({ gas: false, right: false });
   console.log('  accelerate and steer held by two fingers at once, each let go on its own');
+});
 
-  // The report's row: a frame of the first level in the tractor against the raw loop
-  // drawing as many triangles in as many calls, both on this phone's screen.
-  const draws = await countDraws(page);
-  const game = median(await frameTimes(page, 5000));
+// The report's row, not a test of speed: the work of a frame of the first level on the
+// phone's screen against the raw loop drawing as many triangles in as many calls. The game
+// is measured once its graphics have settled: 20 s for the steps down or up.
+await test(`report: the first level's frame on a ${named(phone)} phone against a raw WebGL 2 loop`, async browser => {
+  const page = await openPage(browser, { touch: true, screen: phone });
+  await intoTheFirstLevel(page);
+  await sleep(20000);
+  const game = await gameFrames(page, 60);
   const g = await graphics(page);
-  const drawn = { calls: median(draws.map(d => d.calls)), triangles: median(draws.map(d => d.triangles)) };
-  const raw = median(await rawLoopFrames(browser, phone, drawn, 5000));
-  console.log(`  first level at ${named(phone)}: the game's frame ${game.toFixed(1)} ms at graphics level ${g.level}` +
+  const drawn = { calls: median(game.map(f => f.calls)), triangles: median(game.map(f => f.triangles)) };
+  const gameMs = median(game.map(f => f.ms)), rawMs = median((await rawLoopFrames(browser, phone, drawn, 60)).map(f => f.ms));
+  console.log(`  first level at ${named(phone)}: the game's frame ${gameMs.toFixed(1)} ms at graphics level ${g.level}` +
               ` (chosen ${g.chosen}, view ${g.view.join('x')} of ${g.window.join('x')} pixels), ${drawn.triangles} triangles` +
-              ` in ${drawn.calls} draw calls; a raw WebGL 2 loop drawing as many ${raw.toFixed(1)} ms: ${(game / raw).toFixed(2)}x`);
+              ` in ${drawn.calls} draw calls; a raw WebGL 2 loop drawing as many ${rawMs.toFixed(1)} ms: ${(gameMs / rawMs).toFixed(2)}x`);
 });
 
 // How far two screenshots of one CSS size apart: both scaled to that size in a page of
