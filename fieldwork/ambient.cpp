@@ -1,13 +1,16 @@
 #include "fieldwork/ambient.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/data/registry.h"
 
 namespace game {
 
 void Rotate_::Update() {
-    const auto amount = std::bit_cast<std::uint32_t>(yAmount);
+    // The float's bits (std::bit_cast is missing from the browser build's library).
+    std::uint32_t amount;
+    std::memcpy(&amount, &yAmount, sizeof amount);
     if (!stepKnown_ || amount != stepAmount_) {
         stepKnown_ = true;
         stepAmount_ = amount;
