@@ -157,6 +157,9 @@ bool SceneRenderer::Init(std::string& error) {
     if (!depthProgram_) return false;
     pointProgram_ = LinkProgram(shaders::kPointVertex, shaders::kPointFragment, error);
     if (!pointProgram_) return false;
+    stretchProgram_ = LinkProgram(shaders::kStretchVertex, shaders::kStretchFragment, error);
+    if (!stretchProgram_) return false;
+    glGenVertexArrays(1, &stretchVao_);  // the triangle's corners come from gl_VertexID
     for (unsigned program : LitPrograms()) {
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "uNoise"), 0);
@@ -203,11 +206,16 @@ bool SceneRenderer::Init(std::string& error) {
 void SceneRenderer::ReleaseTargets() {
     shadows_.Shutdown();
     shadowSize_ = 0;
-    if (viewFbo_) glDeleteFramebuffers(1, &viewFbo_);
-    unsigned rbs[2] = {viewColor_, viewDepth_};
-    if (viewColor_) glDeleteRenderbuffers(2, rbs);
-    viewFbo_ = viewColor_ = viewDepth_ = 0;
+    ReleaseView();
     viewSamples_ = viewWidth_ = viewHeight_ = 0;
+}
+
+void SceneRenderer::ReleaseView() {
+    if (viewFbo_) glDeleteFramebuffers(1, &viewFbo_);
+    for (unsigned* rb : {&viewColor_, &viewDepth_})
+        if (*rb) glDeleteRenderbuffers(1, rb);
+    if (viewTexture_) glDeleteTextures(1, &viewTexture_);
+    viewFbo_ = viewColor_ = viewDepth_ = viewTexture_ = 0;
 }
 
 void SceneRenderer::Shutdown() {
@@ -227,7 +235,9 @@ void SceneRenderer::Shutdown() {
     litPrograms_ = {};
     soilFadePrograms_ = {};
     groundPrograms_ = {};
-    for (unsigned* p : {&depthProgram_, &pointProgram_}) {
+    if (stretchVao_) glDeleteVertexArrays(1, &stretchVao_);
+    stretchVao_ = 0;
+    for (unsigned* p : {&depthProgram_, &pointProgram_, &stretchProgram_}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
@@ -251,23 +261,34 @@ void SceneRenderer::EnsureTargets(const ViewQuality& q, int width, int height) {
     int w = offscreen ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * std::min(1.0f, q.scale)))) : 0;
     int h = offscreen ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * std::min(1.0f, q.scale)))) : 0;
     if (q.samples != viewSamples_ || w != viewWidth_ || h != viewHeight_) {
-        if (viewFbo_) glDeleteFramebuffers(1, &viewFbo_);
-        unsigned rbs[2] = {viewColor_, viewDepth_};
-        if (viewColor_) glDeleteRenderbuffers(2, rbs);
-        viewFbo_ = viewColor_ = viewDepth_ = 0;
+        ReleaseView();
         viewSamples_ = q.samples;
         viewWidth_ = w;
         viewHeight_ = h;
         if (offscreen) {
-            glGenRenderbuffers(1, &viewColor_);
-            glBindRenderbuffer(GL_RENDERBUFFER, viewColor_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, viewSamples_, kWindowColour, w, h);
+            glGenFramebuffers(1, &viewFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+            if (viewSamples_ == 0) {
+                // Stretched by a triangle rather than a scaled blit, which software GLs do
+                // far more slowly (SwiftShader at a phone's 2379 x 1071: 19 ms against 12).
+                glGenTextures(1, &viewTexture_);
+                glBindTexture(GL_TEXTURE_2D, viewTexture_);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glBindTexture(GL_TEXTURE_2D, 0);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewTexture_, 0);
+            } else {
+                glGenRenderbuffers(1, &viewColor_);
+                glBindRenderbuffer(GL_RENDERBUFFER, viewColor_);
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, viewSamples_, kWindowColour, w, h);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, viewColor_);
+            }
             glGenRenderbuffers(1, &viewDepth_);
             glBindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, viewSamples_, GL_DEPTH_COMPONENT24, w, h);
-            glGenFramebuffers(1, &viewFbo_);
-            glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, viewColor_);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth_);
             // A driver without such targets draws straight into the window.
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -621,7 +642,17 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (viewFbo_) {
+    if (viewTexture_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glUseProgram(stretchProgram_);
+        glBindVertexArray(stretchVao_);
+        glBindTexture(GL_TEXTURE_2D, viewTexture_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    } else if (viewFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         bool scaled = viewW != width || viewH != height;

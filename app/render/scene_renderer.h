@@ -109,6 +109,7 @@ private:
     using ShapeBatches = std::array<std::vector<MeshInstance>, eng::kPrimitiveShapeCount>;
     void EnsureTargets(const ViewQuality& q, int width, int height);
     void ReleaseTargets();
+    void ReleaseView();
     void UpdateFlatArea(eng::Engine& engine);
     Mat4 SunViewProj(eng::Vector3 cameraPos, eng::Vector3 cameraForward, float reach) const;
     void DrawShadows(eng::Engine& engine, const Mat4& sunViewProj);
@@ -136,7 +137,7 @@ private:
     int filter_ = 0;       // this frame's shadow filter on the ground
     int modelFilter_ = 0;  // and on everything else
     std::vector<unsigned> LitPrograms() const;
-    unsigned depthProgram_ = 0, pointProgram_ = 0;
+    unsigned depthProgram_ = 0, pointProgram_ = 0, stretchProgram_ = 0;
     std::array<GlMesh, eng::kPrimitiveShapeCount> meshes_;
     std::array<GlMesh, eng::kPrimitiveShapeCount> farMeshes_;  // coarse versions of round shapes
     GlMesh ground_;
@@ -152,7 +153,9 @@ private:
     // window), remade when the quality or size changes.
     ShadowCache shadows_;
     int shadowSize_ = 0;
-    unsigned viewFbo_ = 0, viewColor_ = 0, viewDepth_ = 0;
+    // A view without multisampling keeps its colour in viewTexture_ (stretched over the
+    // window by a triangle), one with it in the viewColor_ renderbuffer (resolved by a blit).
+    unsigned viewFbo_ = 0, viewColor_ = 0, viewDepth_ = 0, viewTexture_ = 0, stretchVao_ = 0;
     int viewSamples_ = 0, viewWidth_ = 0, viewHeight_ = 0;
 
     // The play area the hills stay out of: everything the scene placed, grown as it moves,

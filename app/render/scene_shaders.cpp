@@ -278,6 +278,22 @@ void main() {
 }
 )";
 
+const char* const kStretchVertex = R"(#version 330 core
+out vec2 vPlace;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vPlace = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+in vec2 vPlace;
+uniform sampler2D uView;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uView, vPlace).rgb, 1.0); }
+)";
+
 #undef FARMSIM_RELIEF
 #undef FARMSIM_LIGHT_CORNER
 #undef FARMSIM_LIGHT_PIXEL

@@ -1,7 +1,7 @@
 // GLSL of the 3D view: the lit surface program (sun with a shadow map, sky and ground
 // ambient, textures made from a noise image, distance fog, gamma) and its cheaper twin for
-// the ground's grassy hills, the depth-only program of the shadow pass, and the point
-// program of particles and trails.
+// the ground's grassy hills, the depth-only program of the shadow pass, the point program
+// of particles and trails, and the stretch of a smaller view over the window.
 #pragma once
 
 #include <string>
@@ -22,5 +22,8 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kPointVertex;
 extern const char* const kPointFragment;
+// One triangle over the whole window showing the view drawn at a size of its own (uView).
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 
 }  // namespace app::render::shaders
