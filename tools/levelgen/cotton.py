@@ -193,7 +193,7 @@ COTTON = [
               road("road_far", 0, 160, 8, 46),
               piece("bales", "obstacle_bales", 1, 12), piece("bend", "bend_left", 0, 44),
               piece("fence", "obstacle_fence", -3, 86)]),
-    Level(30, "cotton_30.json", "Take the cow to the far barn through a gate in a long fence and round the rocks.",
+    Level(30, "cotton_30.json", "Take the cow to the far barn round the bales, through a gate in a long fence and round a rock.",
           base="cotton_07", pieces=[
               start_lines("The barn is far to the left, across the meadow.",
                           "Steer round the bales, through the narrow gate and round the rock."),
