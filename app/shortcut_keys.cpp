@@ -45,6 +45,8 @@ std::string HintFor(const eng::GameObject& button) {
     if (button.GetComponent<eng::EngineStartButton>()) return std::string(FindBinding("Engine")->hint);
     if (button.GetComponent<game::ButtonScript>() && PlayNextLevelButton(button.engine()) == &button)
         return std::string(FindBinding("Next")->hint);
+    for (std::string_view turn : {"Left", "Right"})
+        if (PageArrowFor(button.engine(), turn) == &button) return std::string(FindBinding(turn)->hint);
     // The dashboard's pedals and arrows: the arrow keys drive through the same input.
     if (const auto* held = button.GetComponent<eng::PointerEvents>())
         for (eng::MobileDriveControls* d : button.engine().FindObjectsOfType<eng::MobileDriveControls>()) {
@@ -57,12 +59,30 @@ std::string HintFor(const eng::GameObject& button) {
     return {};
 }
 
-eng::GameObject* PlayNextLevelButton(eng::Engine& engine) {
+namespace {
+
+bool MarkedButtonReachable(eng::Engine& engine, std::string_view action) {
     bool marked = false;
     engine.ForEachObjectOfType<eng::ShortcutKey>([&](eng::ShortcutKey& s) {
-        marked = marked || (s.enabled() && s.action == "Next" && Reachable(s.gameObject()));
+        marked = marked || (s.enabled() && s.action == action && Reachable(s.gameObject()));
     });
-    if (marked) return nullptr;
+    return marked;
+}
+
+}  // namespace
+
+eng::GameObject* PageArrowFor(eng::Engine& engine, std::string_view action) {
+    if ((action != "Left" && action != "Right") || MarkedButtonReachable(engine, action)) return nullptr;
+    eng::GameObject* found = nullptr;
+    engine.ForEachObjectOfType<game::LevelPages>([&](game::LevelPages& pages) {
+        const eng::Ref<eng::GameObject>& arrow = action == "Right" ? pages.next : pages.previous;
+        if (!found && arrow && Reachable(*arrow)) found = arrow.get();
+    });
+    return found;
+}
+
+eng::GameObject* PlayNextLevelButton(eng::Engine& engine) {
+    if (MarkedButtonReachable(engine, "Next")) return nullptr;
     eng::GameObject* found = nullptr;
     engine.ForEachObjectOfType<game::ButtonScript>([&](game::ButtonScript& b) {
         if (!found && b.nextMark && b.nextMark->activeInHierarchy() && Reachable(b.gameObject()))

@@ -29,7 +29,8 @@ namespace app::desktop {
 // The on-screen button that answers to `action` now: the topmost active, interactable one
 // marked with a ShortcutKey of that action (the dashboard's engine start button also
 // answers to "Engine" unmarked, and the level button marked PLAY NEXT to "Next" while no
-// marked button does, so the keys can start a level). Null when none is on screen.
+// marked button does, so the keys can start a level; the level list's page arrows to "Left"
+// and "Right" likewise). Null when none is on screen.
 eng::GameObject* FindShortcutTarget(eng::Engine& engine, std::string_view action);
 // Same for a ShortcutKey whose own `key` names this SDL key ("M", "Tab").
 eng::GameObject* FindCustomKeyTarget(eng::Engine& engine, SDL_Keycode key);

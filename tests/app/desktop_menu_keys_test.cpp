@@ -1,7 +1,8 @@
 // The shipped menus played by the desktop player's keys alone. In the garage the arrow keys
 // browse, Space buys the tractor on show through the confirmation and the unlock panel, then
 // selects it, Backspace declines a purchase; in the level selection Space picks the series,
-// then the level marked PLAY NEXT (on whichever page it is), then plays it.
+// then the level marked PLAY NEXT (on whichever page it is), then plays it; the arrow keys
+// turn the grid's pages.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_keycode.h>
@@ -106,6 +107,28 @@ TEST_F(MenuKeys, SpacePicksTheSeriesThenTheLevelToPlayNextAndPlaysIt) {
         game.Step(8);
         EXPECT_EQ(game->activeSceneName(), "Gameplay");
     }
+}
+
+TEST_F(MenuKeys, TheArrowKeysTurnTheLevelPages) {
+    eng::PlayerPrefs::SetInt(game::keys::TotalUnlockedLevels, 0);
+    eng::PlayerPrefs::SetInt(game::keys::SelectedLevel, -1);
+    ASSERT_TRUE(game->LoadSceneImmediate("LevelSelection"));
+    game.Step(0.5);
+    Tap(SDLK_SPACE);
+    game::MissionsManager* missions = game->FindObjectOfType<game::MissionsManager>();
+    ASSERT_NE(missions, nullptr);
+    game::LevelPages& pages = *missions->WheatPages;
+    ASSERT_GE(pages.pages(), 3);
+    EXPECT_EQ(app::HintFor(*pages.next), "\xE2\x86\x92");
+    struct Step {
+        SDL_Keycode key;
+        int page;  // after the key
+    } steps[] = {{SDLK_LEFT, 0}, {SDLK_RIGHT, 1}, {SDLK_RIGHT, 2}, {SDLK_RIGHT, 2}, {SDLK_LEFT, 1}, {SDLK_LEFT, 0}};
+    for (const Step& s : steps) {
+        Tap(s.key);
+        EXPECT_EQ(pages.page(), s.page) << "after key " << s.key;
+    }
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(game::keys::SelectedLevel), -1) << "turning pages picks nothing";
 }
 
 }  // namespace
