@@ -95,7 +95,12 @@ TEST_P(OwnVehicle, IsTheOneDrivenAndCarriesItsWorkThere) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, OwnVehicle,
     ::testing::Values(
-        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 16, "combine", false}),
+        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 16, "combine", false},
+        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 21, "pickup", true},
+        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 22, "grader", false},
+        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 27, "combine", false},
+        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 32, "pickup", true},
+        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 33, "grader", false}),
     [](const auto& info) {
         return std::string(info.param.mode == game::keys::CottonSeries ? "Cotton" : "Normal") +
                std::to_string(info.param.level);

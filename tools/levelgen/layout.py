@@ -398,3 +398,9 @@ def _marks(base, prefix, start, end):
         f = k / (len(ids) + 1)
         out.append(_place(obj, start[0] + (end[0] - start[0]) * f, start[1] + (end[1] - start[1]) * f, rotation=yaw))
     return out
+
+
+def road_gates(count, first=30, step=8, sway=0):
+    """`count` gates up the fenced road from z = `first`, every `step` metres, swaying
+    `sway` metres left and right of its middle."""
+    return gates(*((sway * (1 if k % 2 else -1) if sway else 0, first + step * k) for k in range(count)))

@@ -5,20 +5,10 @@ Indices 5, 16, 21, 22, 27, 32 and 33 bring their own vehicle (the gameplay place
 tractor there).
 """
 
-from layout import (Level, bush_field, bushes, changes, deliver, drop, field, gates, machine, off, pump,
+from layout import (Level, bush_field, bushes, changes, deliver, drop, field, machine, off, pump, road_gates,
                     script, sign, target, tile_field, tiles)
 from ways import piece
-
-
-def stand_in(index, columns, rows):
-    """Holds an index that brings its own vehicle until that level is written: level 16 on
-    a field of its own size, with a borrowed yellow tractor and its harvester for the hired
-    combine."""
-    return Level(index, f"normal_{index}_stand_in.json",
-                 "Drive the borrowed yellow tractor: fit the harvester and cut the wheat.",
-                 base="normal_16", pieces=[
-                     bush_field(columns, rows), target(columns * rows - 8),
-                     changes({"object": "combine", "template": "templates/tractor_yellow.json"})])
+from own import NORMAL_OWN
 
 
 BOARD = "Walk the farmer to the tractor and climb in."
@@ -31,11 +21,6 @@ def lines(start=None, drive=None, coupled=None, intro=None):
              "AfterMachineConnectedInstructions": coupled, "FieldIntroInstructions": intro}
     return script(**{k: v for k, v in names.items() if v is not None})
 
-
-def road_gates(count, first=30, step=8, sway=0):
-    """`count` gates up the fenced road from z = `first`, every `step` metres, swaying
-    `sway` metres left and right of its middle."""
-    return gates(*((sway * (1 if k % 2 else -1) if sway else 0, first + step * k) for k in range(count)))
 
 NORMAL = [
     Level(0, "normal_00.json", "Plough the big field by the road, then bring the plough back and park."),
@@ -123,8 +108,8 @@ NORMAL = [
                            "The water tank waits past the gates. Drive past it so that it hooks on."]),
               target(118), pump(0, 24, side=-1), road_gates(4, first=34, step=10),
               machine(0, 96), bush_field(7, 18, z=170), drop(0, 206)]),
-    stand_in(21, 6, 18),
-    stand_in(22, 6, 14),
+    NORMAL_OWN[21],
+    NORMAL_OWN[22],
     Level(23, "normal_23.json", "Flatten a big rough field far to the left: pump, six gates, then off the road.",
           base="normal_08", pieces=[
               lines(start=["The big field far to the left is all bumps and stones.", BOARD],
@@ -159,7 +144,7 @@ NORMAL = [
               target(560), pump(0, 16, side=-1), road_gates(3, first=24, step=7, sway=2),
               piece("bend", "bend", 0, 48),
               machine(3, 86), tile_field(22, 30, z=180), drop(0, 212)]),
-    stand_in(27, 6, 20),
+    NORMAL_OWN[27],
     Level(28, "normal_28.json", "Sow eight rows of twenty on the right, behind the pump and six gates.",
           base="normal_13", pieces=[
               lines(start=["The big field on the right is ready for seed.", BOARD],
@@ -199,6 +184,6 @@ NORMAL = [
               piece("bend", "bend", 0, 48),
               machine(0, 92, toward=(40, 190)), bush_field(8, 22, x=40, z=190), drop(10, 232),
               piece("obstacle_bales", "obstacle_bales", 20, 141, -30)]),
-    stand_in(32, 6, 12),
-    stand_in(33, 5, 16),
+    NORMAL_OWN[32],
+    NORMAL_OWN[33],
 ]
