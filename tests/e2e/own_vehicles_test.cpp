@@ -100,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 22, "grader", false},
         OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 27, "combine", false},
         OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 32, "pickup", true},
-        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 33, "grader", false}),
+        OwnCase{"Gameplay", game::keys::NormalSeries, game::keys::TotalUnlockedLevels, 33, "grader", false},
+        OwnCase{"C_Gameplay", game::keys::CottonSeries, game::keys::CottonUnlocked, 16, "cotton_picker", false},
+        OwnCase{"C_Gameplay", game::keys::CottonSeries, game::keys::CottonUnlocked, 21, "pickup", true},
+        OwnCase{"C_Gameplay", game::keys::CottonSeries, game::keys::CottonUnlocked, 22, "grader", false},
+        OwnCase{"C_Gameplay", game::keys::CottonSeries, game::keys::CottonUnlocked, 27, "cotton_picker", false},
+        OwnCase{"C_Gameplay", game::keys::CottonSeries, game::keys::CottonUnlocked, 32, "pickup", true},
+        OwnCase{"C_Gameplay", game::keys::CottonSeries, game::keys::CottonUnlocked, 33, "cotton_picker", false}),
     [](const auto& info) {
         return std::string(info.param.mode == game::keys::CottonSeries ? "Cotton" : "Normal") +
                std::to_string(info.param.level);

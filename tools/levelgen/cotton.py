@@ -5,6 +5,7 @@ gate, bends; ways.py), a second pump, fields further off and bigger. Indices 16,
 32 and 33 bring their own vehicle."""
 
 from layout import Level, bushes, changes, field, gates, move, off, script, sign, target, tiles
+from own import COTTON_OWN
 from ways import gate_in_fence, piece, pump_stop, road, shift
 
 # What moves with a field that is further off, by base level.
@@ -15,12 +16,6 @@ FIELD_INTRO = FIELD_BUSH + ("field_info", "field_intro")
 
 def start_lines(*lines):
     return script(AfterTractorStartInstructions=list(lines))
-
-
-def placeholder(index):
-    """Until its own vehicle's level lands: the cotton drone level with a smaller target."""
-    return Level(index, "cotton_%02d.json" % index, "Fly the spraying drone over the cotton once more (placeholder).",
-                 base="cotton_05_drone", pieces=[target(30 + index % 7)])
 
 
 COTTON = [
@@ -91,7 +86,7 @@ COTTON = [
                   "Drive along each row so the seeder drops a seed on every mark."]),
               field(28.5, 36, info=True), bushes(-11.25, -15, rows=16, columns=6), sign(17.25, 108),
               piece("bales", "obstacle_bales", 1, 18), piece("gate", "narrow_gate", 0, 58), pump_stop("pump", 0, 82)]),
-    placeholder(16),
+    COTTON_OWN[16],
     Level(17, "cotton_17.json", "The far field: fill up, round the bales, through three gates, round a rock and more bales.",
           base="cotton_00", pieces=[
               start_lines("Fill up at the new pump, steer round the bales and pass the three gates.",
@@ -127,8 +122,8 @@ COTTON = [
                      AfterTractorStartInstructions=["The dairy is at the top of the farm, to the left.",
                                                     "Steer round the bales and the fence, and stop on the green square."]),
               piece("bales", "obstacle_bales", -12, 42, -16), piece("fence", "obstacle_fence", -27, 94, -16)]),
-    placeholder(21),
-    placeholder(22),
+    COTTON_OWN[21],
+    COTTON_OWN[22],
     Level(23, "cotton_23.json", "Round the rock and the bend, through a gate in a long fence, then plane the far field.",
           base="cotton_01", pieces=[
               start_lines("Fill up, steer round the rock and wind through the bend.",
@@ -170,7 +165,7 @@ COTTON = [
                       {"object": "road_0", "component": "MeshRenderer", "fields": {"size": [60, 1, 8]}}),
               road("road_far", 0, 150, 8, 28), piece("bales", "obstacle_bales", 14.6, 40, 20), gates((20, 58), (25.7, 75)),
               piece("rock", "obstacle_rock", 38, 104), piece("fence", "obstacle_fence", 50, 137, 20)]),
-    placeholder(27),
+    COTTON_OWN[27],
     Level(28, "cotton_28.json", "A bend, two pumps and a gate in a long fence before nine rows of cotton to water.",
           base="cotton_03", pieces=[
               start_lines("Fill up at the pump and wind through the bend.",
@@ -214,4 +209,6 @@ COTTON = [
               sign(24, 144), move("field_info", 0, 125), road("road_far", 0, 175, 8, 76), pump_stop("pump", 0, 14), piece("bales", "obstacle_bales", -1, 22),
               piece("gate", "narrow_gate", 0, 60), piece("fence", "obstacle_fence", -4, 90), pump_stop("pump_2", 0, 102),
               piece("rock", "obstacle_rock", 2, 114)]),
+    COTTON_OWN[32],
+    COTTON_OWN[33],
 ]

@@ -158,7 +158,7 @@ COTTON_OWN = {
                                ["Fill up at the pump and drive through the three gates.",
                                 "Then follow the arrow to the mill and stop on the green square."],
                                ["The mill has its wheat!", "Drive the pickup back and park where it started."]),
-                  *haul(-75, 195, 22, (40, 54, 68), side=1)]),
+                  *haul(-100, 190, 22, (40, 54, 68), side=1)]),
     22: Level(22, "cotton_22.json", "Level the stony field on the right with the hired motor grader.",
               base="cotton_01", pieces=[
                   GRADER, front("free_planer", "grader_blade"),
