@@ -128,9 +128,9 @@ NORMAL_OWN = {
                                ["Fill up at the pump and weave through the six gates.",
                                 "Then follow the arrow all the way to the hill dairy. Go gently with the milk."],
                                ["The dairy has its milk!", "Drive the pickup back and park where it started."]),
-                  *haul(-95, 265, 24, (40, 54, 68, 82, 96, 110), side=1),
-                  in_the_way("bales", "obstacle_bales", *on_the_way(-95, 265, 172), yaw=-20),
-                  in_the_way("rock", "obstacle_rock", *on_the_way(-95, 265, 244))]),
+                  *haul(-130, 247, 24, (40, 54, 68, 82, 96, 110), side=1),
+                  in_the_way("bales", "obstacle_bales", *on_the_way(-130, 247, 180), yaw=-20),
+                  in_the_way("rock", "obstacle_rock", *on_the_way(-130, 247, 250))]),
     33: Level(33, "normal_33.json", "The last job: level the biggest field on the farm with the grader, behind seven gates.",
               base="normal_08", pieces=[
                   GRADER, front("free_planer", "grader_blade"),
