@@ -49,7 +49,7 @@ TEST_F(CompletePanel, ReportsTheLevelItsPayAndTheNextLevel) {
         {11, "LEVEL 11 COMPLETE!", "HARVESTING", "+300", "NEXT: WATERING"},
         {15, "LEVEL 15 COMPLETE!", "PLOUGHING", "+300", "NEXT: HARVESTING"},
         {16, "LEVEL 16 COMPLETE!", "HARVESTING", "+300", "NEXT: PLOUGHING"},
-        {33, "LEVEL 33 COMPLETE!", "HARVESTING", "+300", ""},  // the series' last level
+        {33, "LEVEL 33 COMPLETE!", "LEVELLING", "+300", ""},  // the series' last level: the grader levels a field
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);

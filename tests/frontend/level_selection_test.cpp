@@ -306,7 +306,7 @@ TEST_F(ShippedSelection, EverySeriesLevelCanBeStartedThroughItsButtonOnceUnlocke
                  {"btn_mode_normal", "level_33", "wheat_screen_next", "Gameplay", 0, 33, true, nullptr, 33},
                  {"btn_mode_cotton", "cotton_level_0", "cotton_screen_next", "C_Gameplay", 1, 0, false},
                  {"btn_mode_cotton", "cotton_level_7", "cotton_screen_next", "C_Gameplay", 1, 7, false},
-                 {"btn_mode_cotton", "cotton_level_31", "cotton_screen_next", "C_Gameplay", 1, 31, true, nullptr, 16, 31}};
+                 {"btn_mode_cotton", "cotton_level_33", "cotton_screen_next", "C_Gameplay", 1, 33, true, nullptr, 16, 33}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Open("Splash");
