@@ -45,8 +45,6 @@ std::string HintFor(const eng::GameObject& button) {
     if (button.GetComponent<eng::EngineStartButton>()) return std::string(FindBinding("Engine")->hint);
     if (button.GetComponent<game::ButtonScript>() && PlayNextLevelButton(button.engine()) == &button)
         return std::string(FindBinding("Next")->hint);
-    for (std::string_view turn : {"Left", "Right"})
-        if (PageArrowFor(button.engine(), turn) == &button) return std::string(FindBinding(turn)->hint);
     // The dashboard's pedals and arrows: the arrow keys drive through the same input.
     if (const auto* held = button.GetComponent<eng::PointerEvents>())
         for (eng::MobileDriveControls* d : button.engine().FindObjectsOfType<eng::MobileDriveControls>()) {
@@ -70,16 +68,6 @@ bool MarkedButtonReachable(eng::Engine& engine, std::string_view action) {
 }
 
 }  // namespace
-
-eng::GameObject* PageArrowFor(eng::Engine& engine, std::string_view action) {
-    if ((action != "Left" && action != "Right") || MarkedButtonReachable(engine, action)) return nullptr;
-    eng::GameObject* found = nullptr;
-    engine.ForEachObjectOfType<game::LevelPages>([&](game::LevelPages& pages) {
-        const eng::Ref<eng::GameObject>& arrow = action == "Right" ? pages.next : pages.previous;
-        if (!found && arrow && Reachable(*arrow)) found = arrow.get();
-    });
-    return found;
-}
 
 eng::GameObject* PlayNextLevelButton(eng::Engine& engine) {
     if (MarkedButtonReachable(engine, "Next")) return nullptr;

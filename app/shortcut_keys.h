@@ -44,8 +44,5 @@ std::string HintFor(const eng::GameObject& button);
 // to "Next" while no button marked with that action is reachable, so the keys alone can
 // start a level (the level buttons carry no key of their own). Null otherwise.
 eng::GameObject* PlayNextLevelButton(eng::Engine& engine);
-// The level list's page arrow that "Right" (the next page) or "Left" (the previous one)
-// turns to while no button marked with that action is reachable, when it is on screen.
-eng::GameObject* PageArrowFor(eng::Engine& engine, std::string_view action);
 
 }  // namespace app

@@ -67,8 +67,6 @@ eng::GameObject* FindShortcutTarget(eng::Engine& engine, std::string_view action
             if (Reachable(e->gameObject())) found.push_back(&e->gameObject());
     if (found.empty() && action == "Next")
         if (eng::GameObject* next = PlayNextLevelButton(engine)) found.push_back(next);
-    if (found.empty())
-        if (eng::GameObject* arrow = PageArrowFor(engine, action)) found.push_back(arrow);
     LeaveOutCovered(engine, found);
     return Topmost(engine, found);
 }
