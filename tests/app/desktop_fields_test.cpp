@@ -30,14 +30,12 @@ struct FieldChange {
     int uploads;  // chunks uploaded again for it
 };
 
-class DesktopFields : public ::testing::TestWithParam<FieldChange> {
+// A small offscreen player on the start scene with its dust switched off, so that nothing
+// moves but what a test changes. Skips the test where no offscreen GL context can be had.
+class StillStartScene : public ::testing::Test {
 protected:
     testkit::DriverAllocations driverAllocations;
     app::desktop::DesktopPlayer player;
-    eng::GameObject* field = nullptr;
-    std::vector<eng::MeshRenderer*> tiles;
-    // One folder a case: the cases run side by side as processes of their own.
-    fs::path dir = fs::path(FARMSIM_BINARY_DIR) / (std::string("test-desktop-fields-") + GetParam().name);
 
     void SetUp() override {
         app::desktop::PlayerOptions options = testkit::OffscreenSmokeOptions();
@@ -47,9 +45,21 @@ protected:
         if (!player.Open(options, error)) GTEST_SKIP() << "no offscreen GL context: " << error;
         player.engine().log().SetSink(nullptr);
         ASSERT_TRUE(player.LoadStartScene());
-        // Nothing moves but what a case changes.
         for (eng::ParticleSystem* dust : player.engine().FindObjectsOfType<eng::ParticleSystem>())
             dust->gameObject().SetActive(false);
+    }
+};
+
+class DesktopFields : public StillStartScene, public ::testing::WithParamInterface<FieldChange> {
+protected:
+    eng::GameObject* field = nullptr;
+    std::vector<eng::MeshRenderer*> tiles;
+    // One folder a case: the cases run side by side as processes of their own.
+    fs::path dir = fs::path(FARMSIM_BINARY_DIR) / (std::string("test-desktop-fields-") + GetParam().name);
+
+    void SetUp() override {
+        StillStartScene::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // 96 tiles, 12 a row, of tall crops (they cast shadows either way) and, one in five,
         // not ploughed yet. The chunks' edges fall between the rows' 6th and 7th tiles.
         field = &player.engine().CreateObject("Test field");
@@ -140,20 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
+class DesktopFarSoil : public StillStartScene {};
+
 // Worked soil away from the camera is not drawn tile by tile: the ground shows it, from the
 // frame the tiles are worked, and again in the frame some are taken back.
-TEST(DesktopFarSoil, FarWorkedTilesAreShownByTheGroundNotAsModels) {
-    [[maybe_unused]] testkit::DriverAllocations driverAllocations;
-    app::desktop::DesktopPlayer player;
-    app::desktop::PlayerOptions options = testkit::OffscreenSmokeOptions();
-    options.window.width = 480;
-    options.window.height = 270;
-    std::string error;
-    if (!player.Open(options, error)) GTEST_SKIP() << "no offscreen GL context: " << error;
-    player.engine().log().SetSink(nullptr);
-    ASSERT_TRUE(player.LoadStartScene());
-    for (eng::ParticleSystem* dust : player.engine().FindObjectsOfType<eng::ParticleSystem>())
-        dust->gameObject().SetActive(false);
+TEST_F(DesktopFarSoil, FarWorkedTilesAreShownByTheGroundNotAsModels) {
     player.Frame(1.0f / 60);
     eng::Camera* camera = eng::Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -235,18 +236,7 @@ std::vector<RowLook> RowLooks(const app::desktop::RgbaImage& img) {
 // Worked soil handed over from the models to the ground's texture: looking along a worked
 // field from a driver's height, the picture changes no more across the distance where the
 // models stop than it does a metre nearer, where both are models.
-TEST(DesktopFarSoil, NoLineShowsWhereTheSoilModelsHandOverToTheGround) {
-    [[maybe_unused]] testkit::DriverAllocations driverAllocations;
-    app::desktop::DesktopPlayer player;
-    app::desktop::PlayerOptions options = testkit::OffscreenSmokeOptions();
-    options.window.width = 480;
-    options.window.height = 270;
-    std::string error;
-    if (!player.Open(options, error)) GTEST_SKIP() << "no offscreen GL context: " << error;
-    player.engine().log().SetSink(nullptr);
-    ASSERT_TRUE(player.LoadStartScene());
-    for (eng::ParticleSystem* dust : player.engine().FindObjectsOfType<eng::ParticleSystem>())
-        dust->gameObject().SetActive(false);
+TEST_F(DesktopFarSoil, NoLineShowsWhereTheSoilModelsHandOverToTheGround) {
     player.Frame(1.0f / 60);
     eng::Camera* main = eng::Camera::main();
     ASSERT_NE(main, nullptr);
@@ -284,6 +274,7 @@ TEST(DesktopFarSoil, NoLineShowsWhereTheSoilModelsHandOverToTheGround) {
     player.RequestScreenshot(file);
     player.Frame(1.0f / 60);
     app::desktop::RgbaImage img;
+    std::string error;
     ASSERT_TRUE(app::desktop::ReadPng(file, img, error)) << error;
 
     // The distance from the eye to the ground each row of the picture shows.
